@@ -1,0 +1,16 @@
+# One static library per subsystem folder: every source file in the folder belongs to it.
+function(calvex_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;QT" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(calvex_${name} STATIC ${_src} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_include_directories(calvex_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  set(_deps)
+  foreach(d IN LISTS ARG_DEPS)
+    list(APPEND _deps calvex_${d})
+  endforeach()
+  target_link_libraries(calvex_${name} PUBLIC ${_deps} Qt6::Core)
+  foreach(q IN LISTS ARG_QT)
+    target_link_libraries(calvex_${name} PUBLIC Qt6::${q})
+  endforeach()
+endfunction()

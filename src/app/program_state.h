@@ -1,0 +1,14 @@
+// Program-wide state and start-up wiring shared by the executable and the tests.
+#pragma once
+
+namespace calvex {
+
+// Puts every program-wide record, flag, buffer and table of every subsystem back to its
+// start-of-run value. Each subsystem's reset is called from here.
+void Reset_ProgramState();
+
+// Fills the hooks through which lower layers call into higher ones (whole-configuration read
+// -> drivers, curve dispatch -> driver corrections, menus -> subsystem commands).
+void Install_Hooks();
+
+} // namespace calvex

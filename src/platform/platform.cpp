@@ -1,0 +1,243 @@
+#include "platform/platform.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSettings>
+#include <QThread>
+#include <QUrl>
+
+namespace calvex::platform {
+namespace {
+
+class QtMessages final : public MessageService {
+public:
+    int Show(const QString& text, int style, const QString& caption) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        box.setText(text);
+        box.setWindowTitle(caption.isEmpty() ? DefaultCaption() : caption);
+        switch (style & 0x70) {
+        case Critical: box.setIcon(QMessageBox::Critical); break;
+        case Question: box.setIcon(QMessageBox::Question); break;
+        case Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case Information: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+        }
+        struct B { QMessageBox::StandardButton button; int answer; };
+        QList<B> buttons;
+        switch (style & 0x7) {
+        case OkCancel: buttons = {{QMessageBox::Ok, AnsOk}, {QMessageBox::Cancel, AnsCancel}}; break;
+        case AbortRetryIgnore:
+            buttons = {{QMessageBox::Abort, AnsAbort}, {QMessageBox::Retry, AnsRetry}, {QMessageBox::Ignore, AnsIgnore}};
+            break;
+        case YesNoCancel:
+            buttons = {{QMessageBox::Yes, AnsYes}, {QMessageBox::No, AnsNo}, {QMessageBox::Cancel, AnsCancel}};
+            break;
+        case YesNo: buttons = {{QMessageBox::Yes, AnsYes}, {QMessageBox::No, AnsNo}}; break;
+        case RetryCancel: buttons = {{QMessageBox::Retry, AnsRetry}, {QMessageBox::Cancel, AnsCancel}}; break;
+        default: buttons = {{QMessageBox::Ok, AnsOk}}; break;
+        }
+        QMessageBox::StandardButtons all;
+        for (const B& b : buttons)
+            all |= b.button;
+        box.setStandardButtons(all);
+        const int defIndex = (style & DefaultButton2) ? 1 : 0;
+        if (defIndex < buttons.size())
+            box.setDefaultButton(buttons[defIndex].button);
+        const int clicked = box.exec();
+        for (const B& b : buttons) {
+            if (b.button == clicked)
+                return b.answer;
+        }
+        // Closed with Esc or the window's close box: the cancelling answer of the style.
+        for (const B& b : buttons) {
+            if (b.answer == AnsCancel)
+                return AnsCancel;
+        }
+        if ((style & 0x7) == YesNo)
+            return AnsNo;
+        return AnsOk;
+    }
+};
+
+class QtEvents final : public EventPump {
+public:
+    void DoEvents() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+};
+
+class QtCursor final : public BusyCursor {
+public:
+    void SetBusy(bool busy) override
+    {
+        if (busy == busy_)
+            return;
+        busy_ = busy;
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return;
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    }
+    bool IsBusy() const override { return busy_; }
+
+private:
+    bool busy_ = false;
+};
+
+class QtClock final : public Clock {
+public:
+    QtClock() { timer_.start(); }
+    std::int64_t NowMs() override { return timer_.elapsed(); }
+    void SleepMs(int ms) override
+    {
+        if (ms > 0)
+            QThread::msleep(static_cast<unsigned long>(ms));
+    }
+
+private:
+    QElapsedTimer timer_;
+};
+
+class QtSettings final : public SettingsStore {
+public:
+    QString Get(const QString& app, const QString& section, const QString& key, const QString& def) override
+    {
+        QSettings s(QSettings::IniFormat, QSettings::UserScope, app, app);
+        const QVariant v = s.value(section + QLatin1Char('/') + key);
+        return v.isValid() ? v.toString() : def;
+    }
+    bool Save(const QString& app, const QString& section, const QString& key, const QString& value) override
+    {
+        QSettings s(QSettings::IniFormat, QSettings::UserScope, app, app);
+        s.setValue(section + QLatin1Char('/') + key, value);
+        s.sync();
+        return s.status() == QSettings::NoError;
+    }
+    bool Contains(const QString& app, const QString& section, const QString& key) override
+    {
+        QSettings s(QSettings::IniFormat, QSettings::UserScope, app, app);
+        return s.contains(section + QLatin1Char('/') + key);
+    }
+    QString GetSystem(const QString& app, const QString& section, const QString& key) override
+    {
+        QSettings s(QSettings::IniFormat, QSettings::SystemScope, app, app);
+        return s.value(section + QLatin1Char('/') + key).toString();
+    }
+};
+
+class QtFileDialogs final : public FileDialogs {
+public:
+    std::optional<QString> Open(const FileDialogRequest& req) override { return run(req, QFileDialog::AcceptOpen); }
+    std::optional<QString> Save(const FileDialogRequest& req) override { return run(req, QFileDialog::AcceptSave); }
+    std::optional<QString> ChooseDirectory(const QString& title, const QString& initialDir) override
+    {
+        const QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, initialDir);
+        if (dir.isEmpty())
+            return std::nullopt;
+        return dir;
+    }
+
+private:
+    static std::optional<QString> run(const FileDialogRequest& req, QFileDialog::AcceptMode mode)
+    {
+        QFileDialog dlg(QApplication::activeWindow(), req.title, req.initialDir, req.filter);
+        dlg.setAcceptMode(mode);
+        dlg.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        // The program asks its own overwrite question.
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+        if (!req.defaultSuffix.isEmpty())
+            dlg.setDefaultSuffix(req.defaultSuffix);
+        if (!req.initialName.isEmpty())
+            dlg.selectFile(req.initialName);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dlg.selectedFiles().constFirst();
+    }
+};
+
+class QtHelp final : public HelpViewer {
+public:
+    bool Show(const QString& helpFile) override
+    {
+        if (!QFile::exists(helpFile))
+            return false;
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile));
+    }
+};
+
+class QtLauncher final : public ProgramLauncher {
+public:
+    bool StartDetached(const QString& program, const QStringList& args) override
+    {
+        return QProcess::startDetached(program, args);
+    }
+};
+
+QString& captionStore()
+{
+    static QString caption = QStringLiteral("Calvex");
+    return caption;
+}
+
+Services makeQtServices()
+{
+    static QtMessages messages;
+    static QtEvents events;
+    static QtCursor cursor;
+    static QtClock clock;
+    static QtSettings settings;
+    static QtFileDialogs files;
+    static QtHelp help;
+    static QtLauncher launcher;
+    return Services{&messages, &events, &cursor, &clock, &settings, &files, &help, &launcher};
+}
+
+} // namespace
+
+Services& services()
+{
+    static Services current = makeQtServices();
+    return current;
+}
+
+void InstallQtServices() { services() = makeQtServices(); }
+
+void SetDefaultCaption(const QString& caption) { captionStore() = caption; }
+QString DefaultCaption() { return captionStore(); }
+
+int MsgBox(const QString& text, int style, const QString& caption)
+{
+    return services().messages->Show(text, style, caption.isEmpty() ? DefaultCaption() : caption);
+}
+
+void DoEvents() { services().events->DoEvents(); }
+void SetBusy(bool busy) { services().cursor->SetBusy(busy); }
+std::int64_t NowMs() { return services().clock->NowMs(); }
+void SleepMs(int ms) { services().clock->SleepMs(ms); }
+
+void WaitWithEvents(int ms)
+{
+    const std::int64_t start = NowMs();
+    for (;;) {
+        DoEvents();
+        const std::int64_t elapsed = NowMs() - start;
+        if (elapsed > ms)
+            break;
+        SleepMs(static_cast<int>(std::min<std::int64_t>(5, ms - elapsed + 1)));
+    }
+    DoEvents();
+}
+
+} // namespace calvex::platform

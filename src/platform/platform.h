@@ -1,0 +1,134 @@
+// The program's own stand-ins for the desktop services it needs: message boxes, event
+// processing, the busy pointer, a monotonic clock, the settings store, file dialogs, help and
+// the external editor. Code above this layer only talks to these interfaces; the Qt
+// implementations are installed at start-up and tests install fakes (tests/support).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace calvex::platform {
+
+// Message box styles and answers; the numbers are the classic message-box codes.
+enum MsgStyle : int {
+    OkOnly = 0,
+    OkCancel = 1,
+    AbortRetryIgnore = 2,
+    YesNoCancel = 3,
+    YesNo = 4,
+    RetryCancel = 5,
+    Critical = 16,
+    Question = 32,
+    Exclamation = 48,
+    Information = 64,
+    DefaultButton2 = 256,
+};
+enum MsgAnswer : int { AnsOk = 1, AnsCancel = 2, AnsAbort = 3, AnsRetry = 4, AnsIgnore = 5, AnsYes = 6, AnsNo = 7 };
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    // Shows a modal message (plain text, never rich text) and returns the answer code.
+    virtual int Show(const QString& text, int style, const QString& caption) = 0;
+};
+
+class EventPump {
+public:
+    virtual ~EventPump() = default;
+    // Hands control to the event loop once: pending events are processed, then it returns.
+    virtual void DoEvents() = 0;
+};
+
+class BusyCursor {
+public:
+    virtual ~BusyCursor() = default;
+    virtual void SetBusy(bool busy) = 0;
+    virtual bool IsBusy() const = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Milliseconds on a monotonic clock (does not start again at midnight).
+    virtual std::int64_t NowMs() = 0;
+    // Blocks the thread for about ms milliseconds without spinning.
+    virtual void SleepMs(int ms) = 0;
+};
+
+// The per-user settings store ("registry"): application name, section and key, all values text.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual QString Get(const QString& app, const QString& section, const QString& key,
+                        const QString& defaultValue) = 0;
+    virtual bool Save(const QString& app, const QString& section, const QString& key, const QString& value) = 0;
+    virtual bool Contains(const QString& app, const QString& section, const QString& key) = 0;
+    // The installation-wide store (read only for the program): secrets such as the master code.
+    virtual QString GetSystem(const QString& app, const QString& section, const QString& key) = 0;
+};
+
+struct FileDialogRequest {
+    QString title;
+    QString filter;         // e.g. "Configuration files (*.kyb)"
+    QString initialDir;
+    QString defaultSuffix;  // without the dot
+    QString initialName;
+};
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // The chosen full path, or nothing when the user cancelled.
+    virtual std::optional<QString> Open(const FileDialogRequest& req) = 0;
+    virtual std::optional<QString> Save(const FileDialogRequest& req) = 0;
+    virtual std::optional<QString> ChooseDirectory(const QString& title, const QString& initialDir) = 0;
+};
+
+class HelpViewer {
+public:
+    virtual ~HelpViewer() = default;
+    // Opens the help file with the desktop's handler; false when it could not be shown.
+    virtual bool Show(const QString& helpFile) = 0;
+};
+
+class ProgramLauncher {
+public:
+    virtual ~ProgramLauncher() = default;
+    // Starts a program detached, with an argument list (never a shell command line).
+    virtual bool StartDetached(const QString& program, const QStringList& args) = 0;
+};
+
+struct Services {
+    MessageService* messages = nullptr;
+    EventPump* events = nullptr;
+    BusyCursor* cursor = nullptr;
+    Clock* clock = nullptr;
+    SettingsStore* settings = nullptr;
+    FileDialogs* files = nullptr;
+    HelpViewer* help = nullptr;
+    ProgramLauncher* launcher = nullptr;
+};
+
+// The services in force. Before anything is installed they are the Qt implementations.
+Services& services();
+// Installs the Qt implementations of every service.
+void InstallQtServices();
+
+// The caption a message box gets when none is given (the product name once the edition is set).
+void SetDefaultCaption(const QString& caption);
+QString DefaultCaption();
+
+// Convenience calls through the services in force.
+int MsgBox(const QString& text, int style = OkOnly, const QString& caption = QString());
+void DoEvents();
+void SetBusy(bool busy);
+std::int64_t NowMs();
+void SleepMs(int ms);
+
+// Hands control to the event loop until more than ms milliseconds have passed on the
+// monotonic clock, sleeping briefly between rounds, and once more before returning.
+void WaitWithEvents(int ms);
+
+} // namespace calvex::platform

@@ -1,0 +1,260 @@
+#include "shell/shared_state.h"
+
+namespace calvex {
+
+TransConfRecord CurConf;
+TransConfRecord TransConf;
+TransConfRecord PrintConf;
+TransConfRecord DefConf;
+TransConfRecord FileConf;
+AppSettingsRec AppSettings;
+EditionStringsRec EditionStrings;
+
+QString InpUnitStr;
+QString OutUnitStr;
+QString EngUnitStr;
+std::int16_t UnitModel = 0;
+
+std::array<float, InpTypeCode::Count> SensMin{};
+std::array<float, InpTypeCode::Count> SensMax{};
+std::array<float, InpTypeCode::Count> SensMinSpan{};
+
+PolyTextRec PolyText;
+std::int16_t PolyFileLoading = 0;
+std::array<float, 11> CustLinWork{};
+
+void Init_Edition()
+{
+    EditionStringsRec& e = EditionStrings;
+    e.FirmName = QStringLiteral("Kyb");
+    e.ProductName = QStringLiteral("Calvex");
+    e.FamilyName = QStringLiteral("Dravel / DL-X");
+    e.AppVersion = QStringLiteral("4.32.01");
+    e.ConfExt = QStringLiteral(".kyb");
+    e.RegAppName = QStringLiteral("CALVEX_v4.32");
+    e.DbFileName = QStringLiteral("kybdata.tab");
+    e.DiagFeatureName = QStringLiteral("Rideduvirur");
+
+    struct Slot { const char* name; bool enabled; };
+    // By index; the model code of each index is kModelCodeOfIndex. Unfilled slots have no name.
+    static constexpr Slot kSlots[kModelListSize] = {
+        {"Ulvo-2", false},  {"Dravel / DL-X", true}, {"Ulvo-L", false}, {"Ulvo-L(mA)", false},
+        {"", false},        {"", false},             {"", false},       {"", false},
+        {"Ulvo-4L", false}, {"Dravel-X", true},      {"Ulvo-2X", false}, {"Ulvo-LX", false},
+        {"", false},        {"", false},             {"Dravel+", true}, {"Ulvo-L+", false},
+        {"", false},        {"", false}};
+    for (int i = 0; i < kModelListSize; ++i) {
+        ModelEntry& m = e.ModelList[static_cast<std::size_t>(i)];
+        m.Name = QString::fromUtf8(kSlots[i].name);
+        m.Letter = m.Name.isEmpty() ? QString() : QStringLiteral("k");
+        m.Enabled = kSlots[i].enabled ? -1 : 0;
+    }
+}
+
+int ModelIndexOfCode(int modelCode)
+{
+    for (int i = 0; i < kModelListSize; ++i) {
+        if (kModelCodeOfIndex[static_cast<std::size_t>(i)] == modelCode)
+            return i;
+    }
+    return -1;
+}
+
+int ModelCodeOfIndex(int index)
+{
+    if (index < 0 || index >= kModelListSize)
+        return -1;
+    return kModelCodeOfIndex[static_cast<std::size_t>(index)];
+}
+
+// ---- record copies ----------------------------------------------------------------------------
+namespace {
+
+template <typename A>
+void copyFirst(A& to, const A& from, std::size_t count)
+{
+    for (std::size_t i = 0; i < count && i < from.size(); ++i)
+        to[i] = from[i];
+}
+
+// Every field but FormatCode; the custom-linearisation arrays only as far as the editors fill them.
+void copyRecord(TransConfRecord& to, const TransConfRecord& from, bool withModel4Outputs)
+{
+    to.FileDate = from.FileDate;
+    to.FileName = from.FileName;
+    to.InpType = from.InpType;
+    to.InpMin = from.InpMin;
+    to.InpMax = from.InpMax;
+    to.Connection = from.Connection;
+    to.CjcMode = from.CjcMode;
+    to.ExtRefTemp = from.ExtRefTemp;
+    to.LinType = from.LinType;
+    to.OutType = from.OutType;
+    to.Filter = from.Filter;
+    to.SensBreakOut = from.SensBreakOut;
+    if (withModel4Outputs) {
+        to.SensBreakOutMa = from.SensBreakOutMa;
+        to.SensBreakOutV = from.SensBreakOutV;
+    }
+    to.TagNo = from.TagNo;
+    to.RotarySwitch = from.RotarySwitch;
+    to.LowIsoOut = from.LowIsoOut;
+    to.LinPoints = from.LinPoints;
+    to.CjcEmf = from.CjcEmf;
+    to.TransType = from.TransType;
+    to.EngMin = from.EngMin;
+    to.EngMax = from.EngMax;
+    to.EngUnit = from.EngUnit;
+    to.CustEngUnit = from.CustEngUnit;
+    to.SensorErrorMin = from.SensorErrorMin;
+    to.SensorErrorMax = from.SensorErrorMax;
+    to.OutMin = from.OutMin;
+    to.OutMax = from.OutMax;
+    to.MinLimit = from.MinLimit;
+    to.MaxLimit = from.MaxLimit;
+    to.PtXR0 = from.PtXR0;
+    to.IsoResLimit = from.IsoResLimit;
+    to.Spare = from.Spare;
+    to.TransText = from.TransText;
+    to.CustNoOfPairs = from.CustNoOfPairs;
+    copyFirst(to.CustY, from.CustY, 40);
+    copyFirst(to.CustX, from.CustX, 40);
+    copyFirst(to.CustCJC, from.CustCJC, 8);
+    to.CustNoOfPoly = from.CustNoOfPoly;
+    copyFirst(to.CustPoly, from.CustPoly, 8);
+    to.CustNoOfCJCPoly = from.CustNoOfCJCPoly;
+    copyFirst(to.CustCJCPoly, from.CustCJCPoly, 4);
+    to.CustLinIsPoly = from.CustLinIsPoly;
+    to.DispMin = from.DispMin;
+    to.DispMax = from.DispMax;
+}
+
+} // namespace
+
+void Copy_CurToTrans() { copyRecord(TransConf, CurConf, false); }
+void Copy_TransToCur() { copyRecord(CurConf, TransConf, true); }
+void Copy_PrintToTrans() { copyRecord(TransConf, PrintConf, false); }
+void Copy_CurToPrint() { copyRecord(PrintConf, CurConf, true); }
+void Copy_TransToPrint() { copyRecord(PrintConf, TransConf, true); }
+
+void Copy_LinPointsToEdit()
+{
+    for (std::size_t k = 0; k < 7; ++k)
+        CustLinWork[k] = CurConf.LinPoints[k];
+    for (std::size_t j = 0; j < 4; ++j)
+        CustLinWork[7 + j] = CurConf.CjcEmf[j];
+}
+
+void Calc_LinPctFromEdit()
+{
+    const float span = CurConf.InpMax - CurConf.InpMin;
+    for (std::size_t k = 0; k < 7; ++k) {
+        // The table window opens only after the editor accepted the input span, so it is not 0;
+        // should it be, the stored points are left alone rather than filled with infinities.
+        if (span != 0.0f)
+            CurConf.LinPoints[k] = (CustLinWork[k] - CurConf.InpMin) / span * 100.0f;
+    }
+    for (std::size_t j = 0; j < 4; ++j)
+        CurConf.CjcEmf[j] = CustLinWork[7 + j];
+}
+
+bool Test_PrintNonTempInput()
+{
+    switch (PrintConf.InpType) {
+    case 2: case 4: case 5: case 16: case 30: return true;
+    default: return false;
+    }
+}
+
+// ---- unit texts ------------------------------------------------------------------------------
+namespace {
+
+QString degreeText() { return AppSettings.TemperatureUnit == 1 ? QStringLiteral("°C") : QStringLiteral("°F"); }
+
+QString inpUnitOf(int inpType)
+{
+    switch (inpType) {
+    case 2: return QStringLiteral("Ohm");
+    case 4: case 16: return QStringLiteral("mV");
+    case 5: return QStringLiteral("mA");
+    case 30: return QStringLiteral("V");
+    default: return degreeText();
+    }
+}
+
+QString outUnitOf(int outType) { return outType > 4 ? QStringLiteral("V") : QStringLiteral("mA"); }
+
+const char* const kEngUnitTexts[18] = {"%",  "°C", "°F", "bar", "mbar", "Pa", "kPa", "MPa", "us",
+                                       "ms", "s",  "mA", "mV",  "V",    "pH", "ppm", "1/min", "ohm"};
+
+void engUnit(int index, const TransConfRecord& rec, bool trimUserText)
+{
+    if (index >= 0 && index <= 17) {
+        EngUnitStr = QString::fromUtf8(kEngUnitTexts[index]);
+    } else if (index == EngUnitIndex::UserText) {
+        if (UnitModel < 100)
+            EngUnitStr = QStringLiteral("-");
+        else if (UnitModel <= 199)
+            EngUnitStr = trimUserText ? rec.CustEngUnit.trimmed() : rec.CustEngUnit.str();
+    }
+    if (rec.InpType == InpTypeCode::TcCustom)
+        EngUnitStr = degreeText();
+}
+
+} // namespace
+
+void Get_InpUnit() { InpUnitStr = inpUnitOf(CurConf.InpType); }
+void Get_TransInpUnit() { InpUnitStr = inpUnitOf(TransConf.InpType); }
+void Get_OutUnit() { OutUnitStr = outUnitOf(CurConf.OutType); }
+void Get_TransOutUnit() { OutUnitStr = outUnitOf(TransConf.OutType); }
+void Get_EngUnit(int index) { engUnit(index, CurConf, false); }
+void Get_TransEngUnit(int index) { engUnit(index, TransConf, true); }
+
+void Init_SensorLimits()
+{
+    struct Row { int type; float min, max, span; };
+    static constexpr Row kRows[] = {
+        {0, -200, 1000, 10},  {1, -200, 200, 10},   {2, 0, 2000, 10},     {3, -60, 250, 10},
+        {4, -10, 500, 2},     {5, -1, 50, 0.4f},    {6, 0, 1800, 700},    {7, -200, 1000, 50},
+        {8, -200, 1000, 50},  {9, -200, 1350, 50},  {10, -200, 900, 50},  {11, -270, 1300, 100},
+        {12, -50, 1750, 300}, {13, -50, 1750, 300}, {14, -200, 400, 50},  {15, -200, 600, 100},
+        {16, -10, 500, 2},    {17, -10, 2300, 100}, {18, -100, 150, 10},  {19, -200, 1000, 10},
+        {20, -200, 2000, 10}, {22, -70, 300, 10},   {23, -200, 1000, 10}, {24, -200, 260, 83},
+        {30, -10, 50, 0.25f}};
+    for (const Row& r : kRows) {
+        SensMin[static_cast<std::size_t>(r.type)] = r.min;
+        SensMax[static_cast<std::size_t>(r.type)] = r.max;
+        SensMinSpan[static_cast<std::size_t>(r.type)] = r.span;
+    }
+}
+
+void Clear_PolyTexts()
+{
+    // Every kept text goes, the CJC coefficients included: a kept coefficient would otherwise be
+    // shown over the values of a polynomial file just loaded, and OK would store it.
+    PolyText = PolyTextRec{};
+    PolyFileLoading = 0;
+}
+
+void Reset_SharedState()
+{
+    CurConf = TransConfRecord{};
+    TransConf = TransConfRecord{};
+    PrintConf = TransConfRecord{};
+    DefConf = TransConfRecord{};
+    FileConf = TransConfRecord{};
+    AppSettings = AppSettingsRec{};
+    EditionStrings = EditionStringsRec{};
+    InpUnitStr.clear();
+    OutUnitStr.clear();
+    EngUnitStr.clear();
+    UnitModel = 0;
+    SensMin.fill(0);
+    SensMax.fill(0);
+    SensMinSpan.fill(0);
+    PolyText = PolyTextRec{};
+    PolyFileLoading = 0;
+    CustLinWork.fill(0);
+}
+
+} // namespace calvex

@@ -1,0 +1,127 @@
+// Fakes of the platform services: they record what the program asked and answer from scripts.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace calvex::test {
+
+struct ShownMessage {
+    QString text;
+    int style = 0;
+    QString caption;
+};
+
+class FakeMessages final : public platform::MessageService {
+public:
+    int Show(const QString& text, int style, const QString& caption) override;
+    // Answers given in order; with none queued the first button of the style answers.
+    void Queue(int answer) { answers.push_back(answer); }
+    std::vector<ShownMessage> shown;
+    std::deque<int> answers;
+    QStringList texts() const;
+};
+
+class FakeEvents final : public platform::EventPump {
+public:
+    void DoEvents() override;
+    int calls = 0;
+    bool processQtEvents = true;
+};
+
+class FakeCursor final : public platform::BusyCursor {
+public:
+    void SetBusy(bool b) override { busy = b; ++changes; }
+    bool IsBusy() const override { return busy; }
+    bool busy = false;
+    int changes = 0;
+};
+
+// Virtual time: sleeping advances the clock at once, so time-outs run in microseconds.
+class FakeClock final : public platform::Clock {
+public:
+    std::int64_t NowMs() override { return now; }
+    void SleepMs(int ms) override
+    {
+        if (ms > 0)
+            now += ms;
+        ++sleeps;
+    }
+    std::int64_t now = 1'000'000;
+    int sleeps = 0;
+};
+
+class FakeSettings final : public platform::SettingsStore {
+public:
+    QString Get(const QString& app, const QString& section, const QString& key, const QString& def) override;
+    bool Save(const QString& app, const QString& section, const QString& key, const QString& value) override;
+    bool Contains(const QString& app, const QString& section, const QString& key) override;
+    QString GetSystem(const QString& app, const QString& section, const QString& key) override;
+    static QString Path(const QString& app, const QString& section, const QString& key)
+    {
+        return app + QLatin1Char('/') + section + QLatin1Char('/') + key;
+    }
+    QMap<QString, QString> values;       // user store
+    QMap<QString, QString> systemValues; // installation-wide store
+    int saves = 0;
+    bool failSaves = false;
+};
+
+class FakeFileDialogs final : public platform::FileDialogs {
+public:
+    std::optional<QString> Open(const platform::FileDialogRequest& req) override;
+    std::optional<QString> Save(const platform::FileDialogRequest& req) override;
+    std::optional<QString> ChooseDirectory(const QString& title, const QString& initialDir) override;
+    // Queued results; an empty optional means the user cancelled. Nothing queued = cancel.
+    std::deque<std::optional<QString>> results;
+    std::vector<platform::FileDialogRequest> requests;
+};
+
+class FakeHelp final : public platform::HelpViewer {
+public:
+    bool Show(const QString& helpFile) override
+    {
+        shown.push_back(helpFile);
+        return available;
+    }
+    QStringList shown;
+    bool available = true;
+};
+
+class FakeLauncher final : public platform::ProgramLauncher {
+public:
+    bool StartDetached(const QString& program, const QStringList& args) override
+    {
+        started.push_back({program, args});
+        return succeed;
+    }
+    struct Start {
+        QString program;
+        QStringList args;
+    };
+    std::vector<Start> started;
+    bool succeed = true;
+};
+
+// The fakes in force for the running test; fresh for every test.
+struct Fakes {
+    FakeMessages messages;
+    FakeEvents events;
+    FakeCursor cursor;
+    FakeClock clock;
+    FakeSettings settings;
+    FakeFileDialogs files;
+    FakeHelp help;
+    FakeLauncher launcher;
+};
+Fakes& fakes();
+// Replaces the fakes with fresh ones and installs them as the program's services.
+void InstallFreshFakes();
+
+} // namespace calvex::test

@@ -1,0 +1,38 @@
+// Test main: the offscreen platform and a temporary settings folder are chosen before the
+// application object exists; every test starts from the start-of-run state with fresh fakes.
+#include "app/program_state.h"
+#include "support/fakes.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FreshStateListener final : public testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        calvex::Reset_ProgramState();
+        calvex::test::InstallFreshFakes();
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir settingsDir;
+    qputenv("XDG_CONFIG_HOME", settingsDir.path().toUtf8());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path() + QStringLiteral("/user"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, settingsDir.path() + QStringLiteral("/system"));
+
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    calvex::Install_Hooks();
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshStateListener);
+    return RUN_ALL_TESTS();
+}
