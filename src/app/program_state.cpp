@@ -1,5 +1,6 @@
 #include "app/program_state.h"
 
+#include "shell/lang_tables.h"
 #include "shell/shared_state.h"
 
 namespace calvex {
@@ -7,6 +8,7 @@ namespace calvex {
 void Reset_ProgramState()
 {
     Reset_SharedState();
+    Clear_LangTables();
 }
 
 void Install_Hooks()
