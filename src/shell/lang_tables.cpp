@@ -18,6 +18,24 @@ TextTable<251> LangText;
 TextTable<21> LangErrCorr;
 TextTable<21> LangCalZero;
 
+TextTable<51> LangNames;
+std::int16_t LangNameCount = 0;
+TextTable<13> MonthName;
+
+void Set_LangName(int i, const QString& name)
+{
+    if (i < 0 || static_cast<std::size_t>(i) >= LangNames.size())
+        return;
+    LangNames[static_cast<std::size_t>(i)] = name.left(kLangNameWidth).leftJustified(kLangNameWidth, QLatin1Char(' '));
+}
+
+void Clear_LangNames()
+{
+    LangNames.clear();
+    LangNameCount = 0;
+    MonthName.clear();
+}
+
 void Clear_LangTables()
 {
     LangMisc.clear();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace calvex {
 
@@ -56,5 +57,20 @@ extern TextTable<21> LangCalZero;
 
 // Empties every table.
 void Clear_LangTables();
+
+// Display names of the languages, read from the language index: 51 texts of 15 characters
+// (longer names cut, shorter ones blank-padded; readers trim them). LangNames[i] names
+// language number i; LangNameCount of them were read (0..50).
+constexpr int kLangNameWidth = 15;
+extern TextTable<51> LangNames;
+extern std::int16_t LangNameCount;
+// Stores a name cut or blank-padded to kLangNameWidth; an index outside the table is ignored.
+void Set_LangName(int i, const QString& name);
+
+// Month names of the current language, MonthName[1..12] (index 0 holds no month).
+extern TextTable<13> MonthName;
+
+// Puts the language names, their count and the month names back to their start-of-run state.
+void Clear_LangNames();
 
 } // namespace calvex
