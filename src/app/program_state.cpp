@@ -1,6 +1,9 @@
 #include "app/program_state.h"
 
 #include "shell/lang_tables.h"
+#include "shell/language.h"
+#include "shell/password.h"
+#include "shell/settings.h"
 #include "shell/shared_state.h"
 
 namespace calvex {
@@ -9,6 +12,9 @@ void Reset_ProgramState()
 {
     Reset_SharedState();
     Clear_LangTables();
+    Reset_Language();
+    Reset_Settings();
+    Reset_Password();
 }
 
 void Install_Hooks()
