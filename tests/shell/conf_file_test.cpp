@@ -1,0 +1,460 @@
+#include "shell/conf_file.h"
+
+#include <QtEndian>
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+
+using namespace calvex;
+
+namespace {
+
+// Little-endian field writers for hand-built records.
+void put16(QByteArray& b, int off, int v) { qToLittleEndian<qint16>(static_cast<qint16>(v), b.data() + off); }
+void putF(QByteArray& b, int off, float v) { qToLittleEndian<float>(v, b.data() + off); }
+void putD(QByteArray& b, int off, double v) { qToLittleEndian<double>(v, b.data() + off); }
+void putText(QByteArray& b, int off, const char* text, int width)
+{
+    QByteArray t(text);
+    t = t.leftJustified(width, ' ', true);
+    std::memcpy(b.data() + off, t.constData(), static_cast<std::size_t>(width));
+}
+void putDate(QByteArray& b, int off, double days)
+{
+    put16(b, off, 7);
+    putD(b, off + 2, days);
+}
+int get16(const QByteArray& b, int off) { return qFromLittleEndian<qint16>(b.constData() + off); }
+float getF(const QByteArray& b, int off) { return qFromLittleEndian<float>(b.constData() + off); }
+double getD(const QByteArray& b, int off) { return qFromLittleEndian<double>(b.constData() + off); }
+
+// A record with a distinct value in every field.
+TransConfRecord sampleRecord()
+{
+    TransConfRecord r;
+    r.FormatCode = 31;
+    r.FileDate = TaggedValue::date(45352.0);
+    r.FileName = QStringLiteral("sample.kyb");
+    r.InpType = 9;
+    r.InpMin = -50.5f;
+    r.InpMax = 1200.25f;
+    r.Connection = 4;
+    r.CjcMode = 1;
+    r.ExtRefTemp = 23.5f;
+    r.LinType = 3;
+    r.OutType = 2;
+    r.Filter = TaggedValue::flag(true);
+    r.SensBreakOut = 21.5f;
+    r.SensBreakOutMa = 3.6f;
+    r.SensBreakOutV = 10.5f;
+    r.TagNo = QStringLiteral("TT-4711 Öl");
+    r.RotarySwitch = 7;
+    r.LowIsoOut = 3.8f;
+    for (std::size_t i = 0; i < 7; ++i)
+        r.LinPoints[i] = 12.5f * static_cast<float>(i + 1) + 0.25f;
+    for (std::size_t i = 0; i < 4; ++i)
+        r.CjcEmf[i] = 0.1f * static_cast<float>(i);
+    r.TransType = 101;
+    r.EngMin = -10;
+    r.EngMax = 110;
+    r.EngUnit = 18;
+    r.CustEngUnit = QStringLiteral("m³/h");
+    r.SensorErrorMin = 0.125f;
+    r.SensorErrorMax = -0.25f;
+    r.OutMin = 4;
+    r.OutMax = 20;
+    r.MinLimit = 3.8f;
+    r.MaxLimit = 20.5f;
+    r.PtXR0 = 500;
+    r.IsoResLimit = 250;
+    r.Spare = QStringLiteral("spare");
+    r.TransText = QStringLiteral("Boiler house, line 3 – € €");
+    r.CustNoOfPairs = 40;
+    for (std::size_t i = 0; i < 42; ++i) {
+        r.CustY[i] = static_cast<float>(i) * 1.5f;
+        r.CustX[i] = static_cast<float>(i) * -2.0f;
+    }
+    for (std::size_t i = 0; i < 9; ++i)
+        r.CustCJC[i] = static_cast<float>(i) / 7.0f;
+    r.CustNoOfPoly = 3;
+    for (std::size_t i = 0; i < 10; ++i)
+        r.CustPoly[i] = {1.0 + static_cast<double>(i), 1e-3, -1e-7, 3e-11, -200.0 + static_cast<double>(i), 850.0};
+    r.CustNoOfCJCPoly = 2;
+    for (std::size_t i = 0; i < 6; ++i)
+        r.CustCJCPoly[i] = {0.5, 0.04, static_cast<double>(i), 0, -50, 100};
+    r.CustLinIsPoly = -1;
+    r.DispMin = -99.5f;
+    r.DispMax = 999.5f;
+    return r;
+}
+
+QByteArray encoded(const TransConfRecord& r)
+{
+    const auto b = Encode_ConfRecord(r);
+    EXPECT_TRUE(b.has_value());
+    return b.value_or(QByteArray());
+}
+
+} // namespace
+
+TEST(ConfRecord, FlagFilterRecordHasTheDocumentedOffsetsAndFiller)
+{
+    const TransConfRecord r = sampleRecord();
+    const QByteArray b = encoded(r);
+    ASSERT_EQ(b.size(), 1490);
+    EXPECT_EQ(ConfRecord_ContentLength(r), 1472);
+    EXPECT_EQ(get16(b, 0), 31);
+    EXPECT_EQ(get16(b, 2), 7);
+    EXPECT_EQ(getD(b, 4), 45352.0);
+    EXPECT_EQ(b.mid(12, 12), QByteArray("sample.kyb  "));
+    EXPECT_EQ(get16(b, 24), 9);
+    EXPECT_EQ(getF(b, 38), 23.5f);
+    EXPECT_EQ(get16(b, 46), 11); // flag
+    EXPECT_EQ(get16(b, 48), -1);
+    EXPECT_EQ(getF(b, 50), 21.5f); // SensBreakOut
+    EXPECT_EQ(b.mid(62, 15), QByteArray("TT-4711 \xD6l     "));
+    EXPECT_EQ(getF(b, 83), r.LinPoints[0]);
+    EXPECT_EQ(get16(b, 127), 101);
+    EXPECT_EQ(b.mid(139, 8), QByteArray("m\xB3/h    "));
+    EXPECT_EQ(b.mid(179, 12), QByteArray("spare       "));
+    EXPECT_EQ(static_cast<unsigned char>(b[319]), 40u);
+    EXPECT_EQ(getF(b, 320 + 4), 1.5f);
+    EXPECT_EQ(static_cast<unsigned char>(b[692]), 3u);
+    EXPECT_EQ(getD(b, 693 + 48), 2.0); // CustPoly[1].P0
+    EXPECT_EQ(static_cast<unsigned char>(b[1173]), 2u);
+    EXPECT_EQ(get16(b, 1462), -1);
+    EXPECT_EQ(getF(b, 1464), -99.5f);
+    EXPECT_EQ(getF(b, 1468), 999.5f);
+    EXPECT_EQ(b.mid(1472), QByteArray(18, '\0'));
+}
+
+TEST(ConfRecord, EveryTaggedKindRoundTripsWithItsSize)
+{
+    struct Case {
+        TaggedValue filter;
+        int contentLength;
+    };
+    const Case cases[] = {
+        {TaggedValue(), 1470},
+        {TaggedValue::integer(-3), 1472},
+        {TaggedValue::single(2.5f), 1474},
+        {TaggedValue::dbl(0.1), 1478},
+        {TaggedValue::date(45352.75), 1478},
+        {TaggedValue::text(QStringLiteral("5")), 1473},
+        {TaggedValue::text(QString()), 1472},
+        {TaggedValue::text(QStringLiteral("12345678901234567\xE9")), 1490}, // 18 characters
+        {TaggedValue::flag(false), 1472},
+        {TaggedValue::flag(true), 1472},
+    };
+    for (const Case& c : cases) {
+        TransConfRecord r = sampleRecord();
+        r.Filter = c.filter;
+        SCOPED_TRACE(c.contentLength);
+        EXPECT_EQ(ConfRecord_ContentLength(r), c.contentLength);
+        const QByteArray b = encoded(r);
+        ASSERT_EQ(b.size(), 1490);
+        const int f = c.contentLength - 1422; // offset behind Filter
+        EXPECT_EQ(getF(b, f), 21.5f);
+        EXPECT_EQ(getF(b, f + 1418), 999.5f);
+        const auto back = Decode_ConfRecord(ConfLayout::Current, b);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->Filter, c.filter);
+        EXPECT_EQ(back->Filter.kind(), c.filter.kind());
+        EXPECT_EQ(back->FileDate, r.FileDate);
+        EXPECT_EQ(encoded(*back), b); // every other field came back as it was
+    }
+}
+
+TEST(ConfRecord, DoubleFilterPutsSensBreakOutAt56)
+{
+    TransConfRecord r = sampleRecord();
+    r.Filter = TaggedValue::dbl(2.0);
+    const QByteArray b = encoded(r);
+    EXPECT_EQ(get16(b, 46), 5);
+    EXPECT_EQ(getD(b, 48), 2.0);
+    EXPECT_EQ(getF(b, 56), 21.5f);
+    EXPECT_EQ(ConfRecord_ContentLength(r), 1478);
+}
+
+TEST(ConfRecord, TextFilterOf19CharactersCannotBeWritten)
+{
+    TransConfRecord r = sampleRecord();
+    r.Filter = TaggedValue::text(QString(18, QLatin1Char('x')));
+    EXPECT_TRUE(Encode_ConfRecord(r).has_value());
+    r.Filter = TaggedValue::text(QString(19, QLatin1Char('x')));
+    EXPECT_EQ(ConfRecord_ContentLength(r), 1491);
+    EXPECT_FALSE(Encode_ConfRecord(r).has_value());
+    r.Filter = TaggedValue::text(QString(70000, QLatin1Char('x')));
+    EXPECT_FALSE(Encode_ConfRecord(r).has_value());
+}
+
+TEST(ConfRecord, ARecordThatRunsPastItsLengthFails)
+{
+    const QByteArray b = encoded(sampleRecord()); // content 1472
+    for (int len = 0; len <= 1490; ++len) {
+        const auto d = Decode_ConfRecord(ConfLayout::Current, b.constData(), len);
+        EXPECT_EQ(d.has_value(), len >= 1472) << len;
+    }
+    EXPECT_FALSE(Decode_ConfRecord(ConfLayout::Current, nullptr, 1490).has_value());
+}
+
+TEST(ConfRecord, UnknownTypeCodesAndOverlongTextsFail)
+{
+    QByteArray b = encoded(sampleRecord());
+    for (int code : {1, 3, 6, 9, 10, 12, 17, 8192, -1}) {
+        QByteArray bad = b;
+        put16(bad, 46, code);
+        EXPECT_FALSE(Decode_ConfRecord(ConfLayout::Current, bad).has_value()) << code;
+    }
+    QByteArray badDate = b;
+    put16(badDate, 2, 99);
+    EXPECT_FALSE(Decode_ConfRecord(ConfLayout::Current, badDate).has_value());
+    // A text whose length runs past the record, and one whose length reads as negative.
+    for (int len : {2000, 0x7FFF, -1}) {
+        QByteArray bad = b;
+        put16(bad, 46, 8);
+        put16(bad, 48, len);
+        EXPECT_FALSE(Decode_ConfRecord(ConfLayout::Current, bad).has_value()) << len;
+    }
+    // A text that fits is read with its bytes as they stand, bytes behind the content ignored.
+    QByteArray text = b;
+    text.resize(1600);
+    put16(text, 46, 8);
+    put16(text, 48, 3);
+    std::memcpy(text.data() + 50, "\x80\x81z", 3);
+    const auto d = Decode_ConfRecord(ConfLayout::Current, text);
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->Filter.asText(), QStringLiteral("€\u0081z"));
+}
+
+TEST(ConfRecord, Layout111FixtureConvertsWithFixedValues)
+{
+    QByteArray b(111, '\0');
+    putDate(b, 0, 36000.0);
+    putText(b, 10, "old.kyb", 12);
+    put16(b, 22, 8);
+    putF(b, 24, -20.0f);
+    putF(b, 28, 300.0f);
+    put16(b, 32, 3);
+    put16(b, 34, 2);
+    put16(b, 36, 4);
+    put16(b, 38, 1);
+    put16(b, 40, 0); // empty Filter
+    putF(b, 42, 22.0f);
+    putText(b, 46, "TAG-111", 15);
+    put16(b, 61, 5);
+    putF(b, 63, 3.5f);
+    for (int i = 0; i < 7; ++i)
+        putF(b, 67 + 4 * i, static_cast<float>(10 * (i + 1)));
+    for (int i = 0; i < 4; ++i)
+        putF(b, 95 + 4 * i, 0.5f * static_cast<float>(i));
+
+    const auto d = Decode_ConfRecord(ConfLayout::Rec111, b);
+    ASSERT_TRUE(d.has_value());
+    TransConfRecord into = sampleRecord();
+    const TransConfRecord before = into;
+    Convert_ConfRecord(ConfLayout::Rec111, *d, into);
+
+    EXPECT_EQ(into.FileDate, TaggedValue::date(36000.0));
+    EXPECT_EQ(into.FileName.str(), QStringLiteral("old.kyb     "));
+    EXPECT_EQ(into.InpType, 8);
+    EXPECT_EQ(into.InpMin, -20.0f);
+    EXPECT_EQ(into.InpMax, 300.0f);
+    EXPECT_EQ(into.Connection, 3);
+    EXPECT_EQ(into.CjcMode, 2);
+    EXPECT_EQ(into.LinType, 4);
+    EXPECT_EQ(into.OutType, 1);
+    EXPECT_TRUE(into.Filter.isEmpty());
+    EXPECT_EQ(into.SensBreakOut, 22.0f);
+    EXPECT_EQ(into.TagNo.trimmed(), QStringLiteral("TAG-111"));
+    EXPECT_EQ(into.RotarySwitch, 5);
+    EXPECT_EQ(into.LowIsoOut, 3.5f);
+    EXPECT_EQ(into.LinPoints[6], 70.0f);
+    EXPECT_EQ(into.CjcEmf[3], 1.5f);
+    // Fixed values.
+    EXPECT_EQ(into.SensBreakOutMa, 0.0f);
+    EXPECT_EQ(into.SensBreakOutV, 0.0f);
+    EXPECT_EQ(into.TransType, 0);
+    EXPECT_EQ(into.EngMin, 0.0f);
+    EXPECT_EQ(into.EngMax, 100.0f);
+    EXPECT_EQ(into.EngUnit, 0);
+    EXPECT_EQ(into.SensorErrorMin, 0.0f);
+    EXPECT_EQ(into.SensorErrorMax, 0.0f);
+    EXPECT_EQ(into.OutMin, 4.0f);
+    EXPECT_EQ(into.OutMax, 20.0f);
+    EXPECT_EQ(into.PtXR0, 100.0f);
+    EXPECT_EQ(into.IsoResLimit, 100.0f);
+    EXPECT_EQ(into.Spare.str(), QString(12, QLatin1Char(' ')));
+    // Left as the receiving instance had them.
+    EXPECT_EQ(into.FormatCode, before.FormatCode);
+    EXPECT_EQ(into.ExtRefTemp, before.ExtRefTemp);
+    EXPECT_EQ(into.CustEngUnit, before.CustEngUnit);
+    EXPECT_EQ(into.MinLimit, before.MinLimit);
+    EXPECT_EQ(into.MaxLimit, before.MaxLimit);
+    EXPECT_EQ(into.TransText, before.TransText);
+    EXPECT_EQ(into.CustNoOfPairs, before.CustNoOfPairs);
+    EXPECT_EQ(into.CustY, before.CustY);
+    EXPECT_EQ(into.CustPoly, before.CustPoly);
+    EXPECT_EQ(into.CustLinIsPoly, before.CustLinIsPoly);
+    EXPECT_EQ(into.DispMin, before.DispMin);
+    EXPECT_EQ(into.DispMax, before.DispMax);
+}
+
+namespace {
+// The 149- and 157-byte fixtures share everything up to SensBreakOut; 'shift' is 8 for the 157-byte
+// layout (its two model-4 outputs) and 0 for the 149-byte one.
+QByteArray shortFixture(int length)
+{
+    const int s = length == 157 ? 8 : 0;
+    QByteArray b(length, '\0');
+    put16(b, 0, 77); // FormatCode, not taken
+    putDate(b, 2, 40000.0);
+    putText(b, 12, "mid.kyb", 12);
+    put16(b, 24, 0);
+    putF(b, 26, -100.0f);
+    putF(b, 30, 400.0f);
+    put16(b, 34, 4);
+    put16(b, 36, 0);
+    put16(b, 38, 1);
+    put16(b, 40, 2);
+    put16(b, 42, 0); // empty Filter
+    putF(b, 44, 21.0f);
+    if (s) {
+        putF(b, 48, 22.5f);
+        putF(b, 52, 10.25f);
+    }
+    putText(b, 48 + s, "TAG-MID", 15);
+    put16(b, 63 + s, 2);
+    putF(b, 65 + s, 3.25f);
+    putF(b, 69 + s, 11.0f);
+    putF(b, 97 + s, 0.75f);
+    put16(b, 113 + s, 11);
+    putF(b, 115 + s, -5.0f);
+    putF(b, 119 + s, 55.0f);
+    put16(b, 123 + s, 3);
+    putF(b, 125 + s, 0.5f);
+    putF(b, 129 + s, -0.5f);
+    putF(b, 133 + s, 0.0f);
+    putF(b, 137 + s, 10.0f);
+    putF(b, 141 + s, 1000.0f);
+    putF(b, 145 + s, 50.0f);
+    return b;
+}
+} // namespace
+
+TEST(ConfRecord, Layouts149And157FixturesConvert)
+{
+    for (int length : {149, 157}) {
+        SCOPED_TRACE(length);
+        const ConfLayout layout = length == 149 ? ConfLayout::Rec149 : ConfLayout::Rec157;
+        const auto d = Decode_ConfRecord(layout, shortFixture(length));
+        ASSERT_TRUE(d.has_value());
+        TransConfRecord into = sampleRecord();
+        const TransConfRecord before = into;
+        Convert_ConfRecord(layout, *d, into);
+        EXPECT_EQ(into.FormatCode, before.FormatCode);
+        EXPECT_EQ(into.FileDate, TaggedValue::date(40000.0));
+        EXPECT_EQ(into.FileName.trimmed(), QStringLiteral("mid.kyb"));
+        EXPECT_EQ(into.InpMin, -100.0f);
+        EXPECT_EQ(into.Connection, 4);
+        EXPECT_EQ(into.OutType, 2);
+        EXPECT_EQ(into.SensBreakOut, 21.0f);
+        EXPECT_EQ(into.SensBreakOutMa, length == 157 ? 22.5f : 0.0f);
+        EXPECT_EQ(into.SensBreakOutV, length == 157 ? 10.25f : 0.0f);
+        EXPECT_EQ(into.TagNo.trimmed(), QStringLiteral("TAG-MID"));
+        EXPECT_EQ(into.RotarySwitch, 2);
+        EXPECT_EQ(into.LowIsoOut, 3.25f);
+        EXPECT_EQ(into.LinPoints[0], 11.0f);
+        EXPECT_EQ(into.CjcEmf[0], 0.75f);
+        EXPECT_EQ(into.TransType, 11);
+        EXPECT_EQ(into.EngMin, -5.0f);
+        EXPECT_EQ(into.EngMax, 55.0f);
+        EXPECT_EQ(into.EngUnit, 3);
+        EXPECT_EQ(into.SensorErrorMin, 0.5f);
+        EXPECT_EQ(into.SensorErrorMax, -0.5f);
+        EXPECT_EQ(into.OutMin, 0.0f);
+        EXPECT_EQ(into.OutMax, 10.0f);
+        EXPECT_EQ(into.PtXR0, 1000.0f);
+        EXPECT_EQ(into.IsoResLimit, 50.0f);
+        EXPECT_EQ(into.Spare.str(), QString(12, QLatin1Char(' ')));
+        EXPECT_EQ(into.ExtRefTemp, before.ExtRefTemp);
+        EXPECT_EQ(into.MinLimit, before.MinLimit);
+        EXPECT_EQ(into.TransText, before.TransText);
+        EXPECT_EQ(into.DispMax, before.DispMax);
+        // One byte short of the layout fails.
+        EXPECT_FALSE(Decode_ConfRecord(layout, shortFixture(length).left(length - 1)).has_value());
+    }
+}
+
+TEST(ConfRecord, Layout1462TakesTheCustomTableButClearsModel4Outputs)
+{
+    TransConfRecord src = sampleRecord();
+    src.Filter = TaggedValue();
+    QByteArray b = encoded(src).left(1462); // the current layout without DispMin and DispMax
+    const auto d = Decode_ConfRecord(ConfLayout::Rec1462, b);
+    ASSERT_TRUE(d.has_value());
+    TransConfRecord into;
+    into.FormatCode = 5;
+    into.ExtRefTemp = 1.0f;
+    into.CustEngUnit = QStringLiteral("keep");
+    into.MinLimit = 2.0f;
+    into.MaxLimit = 3.0f;
+    into.DispMin = 4.0f;
+    into.DispMax = 5.0f;
+    into.SensBreakOutMa = 9.0f;
+    into.Spare = QStringLiteral("x");
+    Convert_ConfRecord(ConfLayout::Rec1462, *d, into);
+    EXPECT_EQ(into.FormatCode, 5);
+    EXPECT_EQ(into.ExtRefTemp, 1.0f);
+    EXPECT_EQ(into.CustEngUnit.trimmed(), QStringLiteral("keep"));
+    EXPECT_EQ(into.MinLimit, 2.0f);
+    EXPECT_EQ(into.MaxLimit, 3.0f);
+    EXPECT_EQ(into.DispMin, 4.0f);
+    EXPECT_EQ(into.DispMax, 5.0f);
+    EXPECT_EQ(into.SensBreakOutMa, 0.0f);
+    EXPECT_EQ(into.SensBreakOutV, 0.0f);
+    EXPECT_EQ(into.Spare.str(), QString(12, QLatin1Char(' ')));
+    EXPECT_EQ(into.InpMax, src.InpMax);
+    EXPECT_EQ(into.IsoResLimit, src.IsoResLimit);
+    EXPECT_EQ(into.TransText, src.TransText);
+    EXPECT_EQ(into.CustNoOfPairs, 40);
+    EXPECT_EQ(into.CustX, src.CustX);
+    EXPECT_EQ(into.CustCJC, src.CustCJC);
+    EXPECT_EQ(into.CustPoly, src.CustPoly);
+    EXPECT_EQ(into.CustCJCPoly, src.CustCJCPoly);
+    EXPECT_EQ(into.CustNoOfCJCPoly, 2);
+    EXPECT_EQ(into.CustLinIsPoly, -1);
+    EXPECT_FALSE(Decode_ConfRecord(ConfLayout::Rec1462, b.left(1461)).has_value());
+}
+
+TEST(ConfRecord, Layout1470ReadsAPlainIntegerFilter)
+{
+    TransConfRecord src = sampleRecord();
+    src.Filter = TaggedValue::integer(0);
+    const QByteArray current = encoded(src);
+    // The 1470-byte layout: the Integer filter without its type code.
+    QByteArray b = current.left(46) + current.mid(48, 1424);
+    ASSERT_EQ(b.size(), 1470);
+    EXPECT_EQ(getF(b, 48), 21.5f);
+    const auto d = Decode_ConfRecord(ConfLayout::Rec1470, b);
+    ASSERT_TRUE(d.has_value());
+    TransConfRecord into;
+    Convert_ConfRecord(ConfLayout::Rec1470, *d, into);
+    EXPECT_EQ(into.Filter.kind(), TaggedValue::Kind::Integer);
+    EXPECT_EQ(into.Filter.asInteger(), 0);
+    EXPECT_EQ(into.FormatCode, 31);
+    EXPECT_EQ(into.Spare.str(), QStringLiteral("spare       "));
+    EXPECT_EQ(into.DispMax, 999.5f);
+    EXPECT_EQ(encoded(into), current);
+}
+
+TEST(ConfRecord, DayCountsOfDates)
+{
+    EXPECT_EQ(Days_FromDate(QDate(1899, 12, 30)), 0.0);
+    EXPECT_EQ(Days_FromDate(QDate(2024, 3, 1)), 45352.0);
+    EXPECT_EQ(Date_FromDays(45352.99), QDate(2024, 3, 1));
+    EXPECT_EQ(Date_FromDays(-1.5), QDate(1899, 12, 29));
+    EXPECT_FALSE(Date_FromDays(std::nan("")).isValid());
+    EXPECT_FALSE(Date_FromDays(1e300).isValid());
+    EXPECT_FALSE(Date_FromDays(-1e9).isValid());
+}
