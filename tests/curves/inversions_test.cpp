@@ -135,3 +135,39 @@ TEST(Pt100TempFromRes, ExamplesAndLimits)
     AppSettings.TemperatureStandard = 0;
     EXPECT_NEAR(Calc_Pt100TempFromRes(60.2558), -100.0f, 0.05f);
 }
+
+TEST(SensorRanges, EveryCharacteristicIsFiniteAndInvertibleOverItsLimits)
+{
+    Init_SensorLimits();
+    const std::int16_t codes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23, 24, 30};
+    for (std::int16_t scale : {1, 0}) {
+        for (std::int16_t model : {1, 101}) {
+            for (std::int16_t code : codes) {
+                AppSettings.TemperatureStandard = scale;
+                ResScaleActive = -1;
+                CurConf.InpType = code;
+                CurConf.TransType = model;
+                CurConf.PtXR0 = 500.0f;
+                // Type B falls below about 21 degC; its rising part starts higher.
+                CurConf.InpMin = code == 6 ? 100.0f : SensMin[static_cast<std::size_t>(code)];
+                CurConf.InpMax = SensMax[static_cast<std::size_t>(code)];
+                SignalAtMin = Calc_SensorSignal(CurConf.InpMin);
+                SignalAtMax = Calc_SensorSignal(CurConf.InpMax);
+                const float span = CurConf.InpMax - CurConf.InpMin;
+                float previous = -1e30f;
+                for (int i = 0; i <= 100; ++i) {
+                    const float t = CurConf.InpMin + span * static_cast<float>(i) / 100.0f;
+                    const float s = Calc_SensorSignal(t);
+                    ASSERT_TRUE(std::isfinite(s)) << code << " at " << t;
+                    EXPECT_GT(s, previous) << code << " at " << t << " scale " << scale;
+                    previous = s;
+                }
+                for (float f : {0.1f, 0.5f, 0.9f}) {
+                    const float t = CurConf.InpMin + span * f;
+                    const float found = Calc_TempFromSignal(Calc_SensorSignal(t));
+                    EXPECT_NEAR(found, t, 1e-4f * span) << code << " model " << model << " scale " << scale;
+                }
+            }
+        }
+    }
+}
