@@ -1,0 +1,555 @@
+#include "shell/file_commands.h"
+
+#include "platform/platform.h"
+#include "shell/lang_tables.h"
+#include "shell/password.h"
+#include "shell/settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <cmath>
+
+namespace calvex {
+
+QString ConfFilePath;
+std::int16_t OpenConfFlag = 0;
+std::int16_t FileDlgMode = 0;
+std::int16_t OverwriteAnswer = platform::AnsYes;
+QString ConfFileLastPath;
+
+FileCommandHooks& fileCommandHooks()
+{
+    static FileCommandHooks hooks;
+    return hooks;
+}
+
+void Reset_FileCommands()
+{
+    ConfFilePath.clear();
+    OpenConfFlag = 0;
+    FileDlgMode = 0;
+    OverwriteAnswer = platform::AnsYes;
+    ConfFileLastPath.clear();
+}
+
+namespace {
+
+// File lengths are 16-bit signed counts: a configuration file of this size or more is refused.
+constexpr qint64 kMaxConfFileLength = 32768;
+
+const QString& confExt() { return EditionStrings.ConfExt; }
+QString untitledName() { return QStringLiteral("untitled") + confExt(); }
+
+bool isSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
+
+// The part of a path behind its last folder separator.
+QString fileTitleOf(const QString& path)
+{
+    for (qsizetype i = path.size(); i > 0; --i) {
+        if (isSeparator(path.at(i - 1)))
+            return path.mid(i);
+    }
+    return path;
+}
+
+QString joinFolder(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty() || isSeparator(folder.back()))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+// Whether text ends in the configuration extension, in any letter case.
+bool endsInExt(const QString& text, const QString& ext)
+{
+    return text.size() >= ext.size() && text.right(ext.size()).toUpper() == ext.toUpper();
+}
+
+QString trimmedRight(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
+QDate today()
+{
+    const FileCommandHooks& h = fileCommandHooks();
+    return h.today ? h.today() : QDate::currentDate();
+}
+
+void exclamation(const QString& text, const QString& caption = QString())
+{
+    platform::MsgBox(text, platform::OkOnly | platform::Exclamation, caption);
+}
+
+// The table texts name the product and the extension themselves.
+void showNotCompatible() { exclamation(LangMsg[33]); }
+void showSaveError() { exclamation(LangMsg[41]); }
+
+enum class ReadStatus { Ok, Missing, TooLong, Unreadable };
+struct FileBytes {
+    ReadStatus status = ReadStatus::Unreadable;
+    QByteArray bytes;
+};
+
+// The whole file, refused when it is 32768 bytes or longer.
+FileBytes readConfFile(const QString& path)
+{
+    FileBytes fb;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) {
+        fb.status = ReadStatus::Missing;
+        return fb;
+    }
+    if (!info.isFile()) {
+        fb.status = ReadStatus::Unreadable;
+        return fb;
+    }
+    if (info.size() >= kMaxConfFileLength) {
+        fb.status = ReadStatus::TooLong;
+        return fb;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        fb.status = ReadStatus::Unreadable;
+        return fb;
+    }
+    fb.bytes = f.read(kMaxConfFileLength);
+    if (f.error() != QFileDevice::NoError) {
+        fb.status = ReadStatus::Unreadable;
+        fb.bytes.clear();
+    } else if (fb.bytes.size() >= kMaxConfFileLength) {
+        fb.status = ReadStatus::TooLong; // grew since it was measured
+        fb.bytes.clear();
+    } else {
+        fb.status = ReadStatus::Ok;
+    }
+    return fb;
+}
+
+bool isOldLayoutLength(qsizetype len) { return len == 111 || len == 149 || len == 157 || len == 1462; }
+
+ConfLayout oldLayoutOf(qsizetype len)
+{
+    switch (len) {
+    case 111: return ConfLayout::Rec111;
+    case 149: return ConfLayout::Rec149;
+    case 157: return ConfLayout::Rec157;
+    default: return ConfLayout::Rec1462;
+    }
+}
+
+enum class LoadResult { Loaded, Refused, Failed };
+
+// One attempt of the default-file read from one folder. Every record stays as it was unless the
+// whole file decoded.
+LoadResult loadDefaultFrom(const QString& folder, ReadStatus* failure)
+{
+    const QString path = joinFolder(folder.trimmed(), untitledName());
+    ConfFilePath = path;
+    const FileBytes fb = readConfFile(path);
+    *failure = fb.status;
+    if (fb.status != ReadStatus::Ok)
+        return LoadResult::Failed;
+    const qsizetype len = fb.bytes.size();
+    ConfLayout layout = ConfLayout::Current;
+    if (isOldLayoutLength(len))
+        layout = oldLayoutOf(len);
+    else if (len == 1470)
+        layout = ConfLayout::Rec1470;
+    else if (len < 170) {
+        // No layout has this length (169 included).
+        showNotCompatible();
+        return LoadResult::Refused;
+    }
+    const std::optional<TransConfRecord> decoded = Decode_ConfRecord(layout, fb.bytes);
+    if (!decoded) {
+        *failure = ReadStatus::Unreadable;
+        return LoadResult::Failed;
+    }
+    // The default configuration counts as unchanged whatever its layout: the reference copy takes
+    // the whole result, also the fields an older layout does not hold (such as the pair count that
+    // start-up set in CurConf alone), which the change test compares as well.
+    Convert_ConfRecord(layout, *decoded, CurConf);
+    DefConf = CurConf;
+    return LoadResult::Loaded;
+}
+
+// Whole comparison helpers of the change test.
+bool bothNaN(double a, double b) { return std::isnan(a) && std::isnan(b); }
+
+bool closeEnough(float a, float b)
+{
+    if (bothNaN(a, b))
+        return true;
+    const float d = std::fabs(a - b);
+    return d <= 0.001f;
+}
+
+template <std::size_t N>
+bool closeEnough(const std::array<float, N>& a, const std::array<float, N>& b)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!closeEnough(a[i], b[i]))
+            return false;
+    }
+    return true;
+}
+
+// Polynomial coefficients are compared exactly: a tolerance of 0.001 would hide every edit of a
+// small higher-order coefficient.
+bool sameDouble(double a, double b) { return a == b || bothNaN(a, b); }
+
+template <std::size_t N>
+bool samePolys(const std::array<CustPolyRec, N>& a, const std::array<CustPolyRec, N>& b)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        const CustPolyRec& x = a[i];
+        const CustPolyRec& y = b[i];
+        if (!sameDouble(x.P0, y.P0) || !sameDouble(x.P1, y.P1) || !sameDouble(x.P2, y.P2)
+            || !sameDouble(x.P3, y.P3) || !sameDouble(x.LowLimit, y.LowLimit)
+            || !sameDouble(x.HighLimit, y.HighLimit))
+            return false;
+    }
+    return true;
+}
+
+bool emptyEquivalent(const TaggedValue& v)
+{
+    if (v.isEmpty())
+        return true;
+    if (v.kind() == TaggedValue::Kind::Text)
+        return v.asText().isEmpty();
+    return v.isNumeric() && v.number() == 0.0;
+}
+
+platform::FileDialogRequest confDialogRequest()
+{
+    platform::FileDialogRequest req;
+    req.filter = QStringLiteral("(*") + confExt() + QStringLiteral(")");
+    req.initialDir = AppSettings.SaveDir.trimmed();
+    req.defaultSuffix = confExt().startsWith(QLatin1Char('.')) ? confExt().mid(1) : confExt();
+    return req;
+}
+
+std::optional<QString> runFileDialog(bool open)
+{
+    const FileCommandHooks& h = fileCommandHooks();
+    const platform::FileDialogRequest req = confDialogRequest();
+    if (h.setToolbarOff)
+        h.setToolbarOff();
+    platform::FileDialogs* dialogs = platform::services().files;
+    std::optional<QString> chosen;
+    if (dialogs)
+        chosen = open ? dialogs->Open(req) : dialogs->Save(req);
+    if (h.waitToolbarOn)
+        h.waitToolbarOn();
+    return chosen;
+}
+
+bool editConfOpen()
+{
+    const FileCommandHooks& h = fileCommandHooks();
+    return h.editConfOpen && h.editConfOpen();
+}
+
+void setEditCaptionFor(const QString& path)
+{
+    const FileCommandHooks& h = fileCommandHooks();
+    if (h.setEditCaption)
+        h.setEditCaption(EditConf_FileCaption(fileTitleOf(path)));
+}
+
+} // namespace
+
+// ---- reading -----------------------------------------------------------------------------------
+
+void Load_DefaultConf()
+{
+    ReadStatus failure = ReadStatus::Ok;
+    if (loadDefaultFrom(AppSettings.ApplicationPath, &failure) != LoadResult::Failed)
+        return;
+    // The folder setting is wrong: fall back to the program's folder, keep that, and try once more.
+    AppSettings.ApplicationPath = Default_ApplicationPath();
+    Save_Settings();
+    if (loadDefaultFrom(AppSettings.ApplicationPath, &failure) == LoadResult::Failed
+        && failure != ReadStatus::Missing) {
+        // A default file that is there but cannot be used: say so once; the records stay as they were.
+        showNotCompatible();
+    }
+}
+
+bool Open_ConfFile(const QString& path)
+{
+    if (!endsInExt(path, confExt())) {
+        exclamation(LangErr[74]);
+        return false;
+    }
+    const FileBytes fb = readConfFile(path);
+    if (fb.status != ReadStatus::Ok) {
+        exclamation(LangText[167], EditionStrings.ProductName);
+        return false;
+    }
+    const qsizetype len = fb.bytes.size();
+    ConfLayout layout = ConfLayout::Current;
+    if (isOldLayoutLength(len)) {
+        layout = oldLayoutOf(len);
+    } else if (len == 1470) {
+        layout = ConfLayout::Rec1470;
+    } else if (len < 1470) {
+        // A length no layout has: the file is not a configuration file of this program.
+        showNotCompatible();
+        return false;
+    }
+    const std::optional<TransConfRecord> decoded = Decode_ConfRecord(layout, fb.bytes);
+    if (!decoded) {
+        exclamation(LangText[167], EditionStrings.ProductName);
+        return false;
+    }
+    if (layout == ConfLayout::Current || layout == ConfLayout::Rec1470) {
+        Convert_ConfRecord(layout, *decoded, CurConf);
+        FileConf = CurConf;
+        DefConf = CurConf;
+    } else {
+        // The older layouts leave DefConf alone, so the converted file counts as changed.
+        Convert_ConfRecord(layout, *decoded, CurConf);
+        Convert_ConfRecord(layout, *decoded, FileConf);
+    }
+    ConfFileLastPath = QFileInfo(path).absoluteFilePath();
+    return true;
+}
+
+// ---- writing -----------------------------------------------------------------------------------
+
+bool Save_ConfFile(QString& path)
+{
+    OverwriteAnswer = platform::AnsYes;
+    if (!fileTitleOf(path.trimmed()).contains(QLatin1Char('.'))) {
+        QString folder = AppSettings.SaveDir.trimmed();
+        if (folder.isEmpty())
+            folder = Program_Folder();
+        path = joinFolder(folder, untitledName());
+    }
+    const QString target = path.trimmed();
+    if (!endsInExt(target, confExt())) {
+        exclamation(LangErr[75]);
+        return false;
+    }
+    if (QFileInfo::exists(target)) {
+        const int answer = platform::MsgBox(LangErr[7], platform::YesNo | platform::Question);
+        OverwriteAnswer = answer == platform::AnsYes ? std::int16_t(platform::AnsYes) : std::int16_t(platform::AnsNo);
+        if (OverwriteAnswer != platform::AnsYes)
+            return false;
+    }
+
+    // The record as it will be stored; CurConf takes the new name and date only once the file is written.
+    TransConfRecord stored = CurConf;
+    stored.FileDate = TaggedValue::date(Days_FromDate(today()));
+    stored.FileName = fileTitleOf(target);
+    const std::optional<QByteArray> bytes = Encode_ConfRecord(stored);
+    if (!bytes) {
+        showSaveError();
+        return false;
+    }
+    // Written to a temporary file in the same folder and renamed over the old one at the end, so a
+    // failed write leaves the old file as it was.
+    // Unbuffered, so that a write the disk takes only in part is seen here and not lost in a flush.
+    QSaveFile out(target);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(*bytes) != bytes->size()
+        || !out.commit()) {
+        out.cancelWriting();
+        showSaveError();
+        return false;
+    }
+    CurConf.FileDate = stored.FileDate;
+    CurConf.FileName = stored.FileName;
+    ConfFileLastPath = QFileInfo(target).absoluteFilePath();
+
+    // Read back what was written, so DefConf holds exactly the stored record.
+    const FileBytes back = readConfFile(target);
+    std::optional<TransConfRecord> decoded;
+    if (back.status == ReadStatus::Ok && back.bytes.size() > 1470)
+        decoded = Decode_ConfRecord(ConfLayout::Current, back.bytes);
+    if (!decoded) {
+        showSaveError();
+        return false;
+    }
+    DefConf = *decoded;
+    return true;
+}
+
+void Save_Conf()
+{
+    const QString name = fileTitleOf(ConfFileLastPath).trimmed();
+    if (name == QStringLiteral("UNTITLED") + confExt()) {
+        SaveAs_Conf();
+        return;
+    }
+    QString path = ConfFileLastPath;
+    if (Save_ConfFile(path)) {
+        if (editConfOpen())
+            setEditCaptionFor(path);
+        return;
+    }
+    if (OverwriteAnswer == platform::AnsNo)
+        SaveAs_Conf();
+}
+
+void SaveAs_Conf()
+{
+    const std::optional<QString> chosen = runFileDialog(false);
+    if (!chosen)
+        return;
+    FileDlgMode = 0;
+    form_OpenSave_CmdOpenSave_Click(*chosen);
+}
+
+void form_OpenSave_CmdOpenSave_Click(const QString& chosenPath)
+{
+    OverwriteAnswer = platform::AnsYes;
+    if (chosenPath.trimmed().isEmpty() || chosenPath.contains(QChar(u'\0'))) {
+        showSaveError();
+        return;
+    }
+    QString path = chosenPath;
+    if (Save_ConfFile(path) && editConfOpen())
+        setEditCaptionFor(path);
+}
+
+bool form_OpenSave_Form_Load(const QString& chosenPath)
+{
+    ConfFilePath = chosenPath;
+    OpenConfFlag = 0;
+    const bool ok = Open_ConfFile(ConfFilePath);
+    OpenConfFlag = -1;
+    return ok;
+}
+
+// ---- change test -------------------------------------------------------------------------------
+
+bool FilterValuesEqual(const TaggedValue& a, const TaggedValue& b)
+{
+    if (a.isEmpty())
+        return emptyEquivalent(b);
+    if (b.isEmpty())
+        return emptyEquivalent(a);
+    if (a.isNumeric() && b.isNumeric())
+        return a.number() == b.number();
+    if (a.kind() == TaggedValue::Kind::Text && b.kind() == TaggedValue::Kind::Text)
+        return a.asText() == b.asText();
+    return false; // a number never equals a text
+}
+
+bool Test_ConfUnchanged()
+{
+    const TransConfRecord& c = CurConf;
+    const TransConfRecord& d = DefConf;
+    return c.InpType == d.InpType && c.Connection == d.Connection && c.CjcMode == d.CjcMode
+        && c.LinType == d.LinType && c.OutType == d.OutType && c.RotarySwitch == d.RotarySwitch
+        && c.TransType == d.TransType && c.EngUnit == d.EngUnit && c.CustNoOfPairs == d.CustNoOfPairs
+        && c.CustNoOfPoly == d.CustNoOfPoly && c.CustNoOfCJCPoly == d.CustNoOfCJCPoly
+        && c.CustLinIsPoly == d.CustLinIsPoly
+        && closeEnough(c.InpMin, d.InpMin) && closeEnough(c.InpMax, d.InpMax)
+        && closeEnough(c.ExtRefTemp, d.ExtRefTemp) && closeEnough(c.SensBreakOut, d.SensBreakOut)
+        && closeEnough(c.SensBreakOutMa, d.SensBreakOutMa) && closeEnough(c.SensBreakOutV, d.SensBreakOutV)
+        && closeEnough(c.LowIsoOut, d.LowIsoOut) && closeEnough(c.LinPoints, d.LinPoints)
+        && closeEnough(c.CjcEmf, d.CjcEmf) && closeEnough(c.EngMin, d.EngMin) && closeEnough(c.EngMax, d.EngMax)
+        && closeEnough(c.SensorErrorMin, d.SensorErrorMin) && closeEnough(c.SensorErrorMax, d.SensorErrorMax)
+        && closeEnough(c.OutMin, d.OutMin) && closeEnough(c.OutMax, d.OutMax)
+        && closeEnough(c.MinLimit, d.MinLimit) && closeEnough(c.MaxLimit, d.MaxLimit)
+        && closeEnough(c.PtXR0, d.PtXR0) && closeEnough(c.IsoResLimit, d.IsoResLimit)
+        && closeEnough(c.CustY, d.CustY) && closeEnough(c.CustX, d.CustX) && closeEnough(c.CustCJC, d.CustCJC)
+        && closeEnough(c.DispMin, d.DispMin) && closeEnough(c.DispMax, d.DispMax)
+        && samePolys(c.CustPoly, d.CustPoly) && samePolys(c.CustCJCPoly, d.CustCJCPoly)
+        && FilterValuesEqual(c.Filter, d.Filter)
+        && c.TagNo == d.TagNo && c.Spare == d.Spare && c.CustEngUnit == d.CustEngUnit
+        && c.TransText == d.TransText;
+}
+
+// ---- file-name helpers -------------------------------------------------------------------------
+namespace {
+bool checkExt(QString& fileName, const QString& lowerExt)
+{
+    if (!fileTitleOf(fileName).contains(QLatin1Char('.')))
+        fileName = trimmedRight(fileName) + lowerExt;
+    return endsInExt(fileName.trimmed(), lowerExt);
+}
+} // namespace
+
+bool Check_DapExt(QString& fileName) { return checkExt(fileName, QStringLiteral(".dap")); }
+bool Check_PolExt(QString& fileName) { return checkExt(fileName, QStringLiteral(".pol")); }
+
+// ---- captions and commands ---------------------------------------------------------------------
+
+QString EditConf_FileCaption(const QString& fileTitle)
+{
+    QString date;
+    const TaggedValue& fd = CurConf.FileDate;
+    if (fd.kind() == TaggedValue::Kind::Text) {
+        date = fd.asText();
+    } else if (fd.isNumeric()) {
+        const QDate day = Date_FromDays(fd.number());
+        if (day.isValid())
+            date = QLocale().toString(day, QLocale::ShortFormat);
+    }
+    return LangCtrlText[63] + QStringLiteral(" - [") + LangCtrlText[94] + trimmedRight(fileTitle).toLower()
+        + LangCtrlText[88] + date + QStringLiteral("]");
+}
+
+void form_main_mnuFilOpe_Click()
+{
+    const FileCommandHooks& h = fileCommandHooks();
+    if (!Check_Password()) {
+        // A refusal has been reported by the check; the command says so once more.
+        if (PasswordCancelled != -1)
+            exclamation(LangCtrlText[82]);
+        return;
+    }
+    platform::SetBusy(true);
+    const std::optional<QString> chosen = runFileDialog(true);
+    if (!chosen) {
+        platform::SetBusy(false);
+        return;
+    }
+    FileDlgMode = -1;
+    // A file that could not be read leaves the records, the editor and its caption as they were.
+    if (form_OpenSave_Form_Load(*chosen)) {
+        if (!editConfOpen() && h.openEditConf)
+            h.openEditConf();
+        platform::SetBusy(true);
+        setEditCaptionFor(*chosen);
+        if (h.clearEditConfLists)
+            h.clearEditConfLists();
+        if (h.fillEditConf)
+            h.fillEditConf();
+        if (h.getCustLinEnds)
+            h.getCustLinEnds();
+    }
+    platform::SetBusy(false);
+}
+
+void form_main_mnuFilSav_Click()
+{
+    const FileCommandHooks& h = fileCommandHooks();
+    if (h.getEditConf && !h.getEditConf(true))
+        return;
+    if (Test_ConfUnchanged())
+        exclamation(LangMsg[42]);
+    else
+        Save_Conf();
+}
+
+void form_main_mnuFilSas_Click()
+{
+    const FileCommandHooks& h = fileCommandHooks();
+    if (h.getEditConf && !h.getEditConf(true))
+        return;
+    SaveAs_Conf();
+}
+
+} // namespace calvex

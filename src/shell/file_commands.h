@@ -1,0 +1,93 @@
+// Configuration files on disk: loading the default configuration file, File > Open, Save and
+// Save As, the change test and the file-name helpers of the data-pair and polynomial files.
+// Windows are reached through hooks that the higher layers fill; messages and file dialogs go
+// through the platform services.
+#pragma once
+
+#include "shell/conf_file.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace calvex {
+
+// Full path of the configuration file being loaded.
+extern QString ConfFilePath;
+// 0 while a chosen file is read by File > Open, -1 afterwards.
+extern std::int16_t OpenConfFlag;
+// Mode of the last Open/Save completion: -1 open, 0 save.
+extern std::int16_t FileDlgMode;
+// Answer of the last overwrite question: 6 Yes (also before any question), 7 No.
+extern std::int16_t OverwriteAnswer;
+// Full path of the configuration file last opened or saved; empty before any. File > Save
+// writes there.
+extern QString ConfFileLastPath;
+
+// The places where the file commands reach windows and services of the layers above and of the
+// main window. An empty hook means the part is not there (no editor window, nothing to wait for).
+// They are filled once at start-up and are not start-of-run state.
+struct FileCommandHooks {
+    // The tool-bar hold-off around a file dialog.
+    std::function<void()> setToolbarOff;
+    std::function<void()> waitToolbarOn;
+    // The configuration editor.
+    std::function<bool()> editConfOpen;                 // the editor window is loaded
+    std::function<void()> openEditConf;                 // opens it when it is not open
+    std::function<void(const QString&)> setEditCaption; // its window caption
+    std::function<bool(bool)> getEditConf;              // validate into CurConf (messages on/off)
+    std::function<void()> clearEditConfLists;
+    std::function<void()> fillEditConf;
+    // Publishes the end points of a second-generation custom table of CurConf.
+    std::function<void()> getCustLinEnds;
+    // Today's date for the date of a saved file (the system date when empty).
+    std::function<QDate()> today;
+};
+FileCommandHooks& fileCommandHooks();
+
+// Reads "untitled" + ConfExt in AppSettings.ApplicationPath into CurConf and DefConf. When that
+// fails the folder setting is reset to the program's folder, saved, and the read tried once more.
+void Load_DefaultConf();
+
+// Reads a chosen configuration file into CurConf, FileConf and (current and 1470-byte layouts)
+// DefConf. Reports every failure itself; true when the records were filled.
+bool Open_ConfFile(const QString& path);
+
+// Writes CurConf to path (replaced by the default name when the file name has no "."), asking
+// before an existing file is replaced, and reads it back into DefConf. Reports failures itself;
+// true when the file was written. OverwriteAnswer tells whether the user declined.
+bool Save_ConfFile(QString& path);
+
+// Saves under the file last opened or saved, or asks for a name.
+void Save_Conf();
+// Asks for a name and saves.
+void SaveAs_Conf();
+
+// True when CurConf equals DefConf in every field the file stores but FormatCode, FileDate and
+// FileName (numbers with the change tolerance, Filter by the tagged-value rules).
+bool Test_ConfUnchanged();
+// The comparison of two Filter values that Test_ConfUnchanged uses.
+bool FilterValuesEqual(const TaggedValue& a, const TaggedValue& b);
+
+// Appends ".dap" / ".pol" to a file name without a "."; true when the name ends in that
+// extension in any letter case.
+bool Check_DapExt(QString& fileName);
+bool Check_PolExt(QString& fileName);
+
+// The editor caption for a file title and the date of CurConf.
+QString EditConf_FileCaption(const QString& fileTitle);
+
+// The File menu commands (also the tool bar's and the editor's Open and Save buttons).
+void form_main_mnuFilOpe_Click();
+void form_main_mnuFilSav_Click();
+void form_main_mnuFilSas_Click();
+
+// Completion of File > Open and Save As with the name chosen in the file dialog.
+bool form_OpenSave_Form_Load(const QString& chosenPath);
+void form_OpenSave_CmdOpenSave_Click(const QString& chosenPath);
+
+// Puts the globals of this file back to their start-of-run values (not the hooks).
+void Reset_FileCommands();
+
+} // namespace calvex
