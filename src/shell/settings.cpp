@@ -6,6 +6,7 @@
 #include "shell/shared_state.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QRegularExpression>
 
 namespace calvex {
@@ -165,6 +166,8 @@ QString Program_Folder()
     const QString& o = programFolderOverride();
     if (!o.isEmpty())
         return withSeparator(o);
+    if (!QCoreApplication::instance())
+        return withSeparator(QDir::currentPath());
     return withSeparator(QCoreApplication::applicationDirPath());
 }
 

@@ -3,6 +3,7 @@
 #include "shell/shared_state.h"
 #include "support/fakes.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace calvex;
@@ -276,4 +277,8 @@ TEST_F(SettingsTest, ApplicationPathIsPaddedButNeverCut)
     EXPECT_EQ(Trim_Blanks(AppSettings.ApplicationPath), QStringLiteral("/srv/calvex/"));
     Save_Settings();
     EXPECT_EQ(stored("ApplicationPath"), AppSettings.ApplicationPath);
+
+    // Without a replacement the program's folder is the executable's own.
+    Set_ProgramFolder(QString());
+    EXPECT_EQ(Program_Folder(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
 }
