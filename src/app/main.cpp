@@ -1,22 +1,26 @@
+// The program: the main window is the start-up object; its load sequence runs the start dialog
+// and the first-run settings, then the event loop runs until a shutdown path ends it.
 #include "app/program_state.h"
 #include "platform/platform.h"
+#include "shell/main_window.h"
 #include "shell/shared_state.h"
+#include "shell/startup.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    calvex::Init_Edition();
+    QApplication::setApplicationName(calvex::EditionStrings.ProductName);
+    // The program ends through its own shutdown paths, never because a window was hidden.
+    QApplication::setQuitOnLastWindowClosed(false);
     calvex::platform::InstallQtServices();
     calvex::Install_Hooks();
-    calvex::Init_Edition();
-    calvex::platform::SetDefaultCaption(calvex::EditionStrings.ProductName);
-    QApplication::setApplicationName(calvex::EditionStrings.ProductName);
 
-    QMainWindow window;
-    window.setWindowTitle(calvex::EditionStrings.ProductName);
-    window.resize(800, 600);
-    window.show();
+    calvex::FormMain window;
+    calvex::form_main::MDIForm_Load(window);
+    if (calvex::ProgramEnded)
+        return 0;
     return app.exec();
 }

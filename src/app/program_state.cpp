@@ -4,13 +4,17 @@
 #include "gen1/lin_poly.h"
 #include "gen1/resistance_scale.h"
 #include "gen2/cust_table.h"
+#include "link/frames.h"
 #include "link/link_setup.h"
+#include "link/memory_image.h"
+#include "shell/commands.h"
 #include "shell/file_commands.h"
 #include "shell/lang_tables.h"
 #include "shell/language.h"
 #include "shell/password.h"
 #include "shell/settings.h"
 #include "shell/shared_state.h"
+#include "shell/startup.h"
 
 namespace calvex {
 
@@ -22,6 +26,7 @@ void Reset_ProgramState()
     Reset_Settings();
     Reset_Password();
     Reset_FileCommands();
+    Reset_ShellWindows();
     Reset_LinkState();
     Reset_CurvesState();
     Reset_LinPolyState();
@@ -30,6 +35,14 @@ void Reset_ProgramState()
 
 void Install_Hooks()
 {
+    // Start-up and the main window's commands -> the link; the tool-bar hold-off around the
+    // file dialogs.
+    ShellCommandHooks& shell = ShellHooks();
+    shell.Clear_Images = &Clear_Images;
+    shell.ClearCommError = [] { CommError = 0; };
+    shell.SaveComPortDevice = [](int n, const QString& device) { return Save_ComPortDevice(n, device); };
+    fileCommandHooks().setToolbarOff = &form_main::SetToolbarOff;
+    fileCommandHooks().waitToolbarOn = &form_main::WaitToolbarOn;
     // Serial port and USB adapter -> the link's device settings and serial-line probe.
     Install_LinkHooks();
     // Sensor-curve dispatch -> the drivers' custom linearisations and corrections.

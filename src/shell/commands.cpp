@@ -1,0 +1,491 @@
+#include "shell/commands.h"
+
+#include "platform/platform.h"
+#include "platform/serial_port.h"
+#include "shell/about_box.h"
+#include "shell/file_commands.h"
+#include "shell/input_dialog.h"
+#include "shell/lang_tables.h"
+#include "shell/language.h"
+#include "shell/password.h"
+#include "shell/settings.h"
+#include "shell/settings_dialog.h"
+#include "shell/shared_state.h"
+#include "shell/startup.h"
+
+#include <QLineEdit>
+
+namespace calvex {
+
+namespace {
+
+ShellCommandHooks g_hooks;
+
+void run(const std::function<void()>& hook)
+{
+    if (hook)
+        hook();
+}
+
+// The password step of the mains-frequency and serial-port commands: a refused entry gets
+// "Bad Password" once more, a cancelled prompt ends silently.
+bool passwordStep()
+{
+    const bool passed = Check_Password();
+    InputCancelled = PasswordCancelled;
+    if (passed)
+        return true;
+    if (PasswordCancelled != -1)
+        platform::MsgBox(LangCtrlText[82], platform::Exclamation);
+    return false;
+}
+
+void focusText1()
+{
+    if (FormMain* w = MainWindow())
+        w->Text1()->setFocus();
+}
+
+void hourglass() { platform::SetBusy(true); }
+
+void markSerialPort(int port)
+{
+    for (int n = 0; n <= 6; ++n)
+        Set_MenuChecked(*SerialMenuItem(n), n == port);
+}
+
+void setTemperatureUnit(bool celsius)
+{
+    Set_MenuChecked(Mnu::mnuMisTemC, celsius);
+    Set_MenuChecked(Mnu::mnuMisTemF, !celsius);
+    AppSettings.TemperatureUnit = celsius ? 1 : 0;
+    Save_Settings();
+    const bool editorWasOpen = g_hooks.EditConfIsOpen && g_hooks.EditConfIsOpen();
+    // Closing the editor asks its own save question for changed fields.
+    if (editorWasOpen)
+        run(g_hooks.CloseEditConf);
+    else
+        Offer_SaveChangedConf();
+    Load_DefaultConf();
+}
+
+void setMains(bool fifty)
+{
+    if (!passwordStep())
+        return;
+    Set_MenuChecked(Mnu::mnuOptMai50h, fifty);
+    Set_MenuChecked(Mnu::mnuOptMai60h, !fifty);
+    AppSettings.FiftyHz = fifty ? 1 : 0;
+    Save_Settings();
+}
+
+// Whether a strip button's command is reachable.
+bool stripAvailable(Tb b)
+{
+    const ShellCommandHooks& h = g_hooks;
+    switch (b) {
+    case Tb::Cmd_Print: return static_cast<bool>(h.ShowPrintConf);
+    case Tb::Cmd_EdiConf: return static_cast<bool>(h.ShowEditConf);
+    case Tb::Cmd_VieConf: return static_cast<bool>(h.mnuConVie_Click);
+    case Tb::Cmd_VieInp: return static_cast<bool>(h.mnuVieInp_Click);
+    case Tb::Cmd_VieInOut: return static_cast<bool>(h.mnuVieOut_Click);
+    case Tb::Cmd_VieGau: return static_cast<bool>(h.mnuVieGau_Click);
+    case Tb::Cmd_VieBarg: return static_cast<bool>(h.mnuVieBar_Click);
+    case Tb::Cmd_VieSenS: return static_cast<bool>(h.mnuVieSen_Click);
+    case Tb::Cmd_VieLinp: return static_cast<bool>(h.Toggle_ViewLineprinter);
+    case Tb::Cmd_InstrCal: return static_cast<bool>(h.mnuOptFor_Click);
+    case Tb::Cmd_FieldCal2: return static_cast<bool>(h.mnuFieldCalTwo_Click);
+    case Tb::Cmd_Export: return static_cast<bool>(h.mnuFilExp_Click);
+    case Tb::Cmd_LogInp: return static_cast<bool>(h.ShowLogInpConf);
+    case Tb::Cmd_BasicCal: return static_cast<bool>(h.mnuOptCal_Click);
+    default: return true;
+    }
+}
+
+} // namespace
+
+ShellCommandHooks& ShellHooks() { return g_hooks; }
+
+void Offer_SaveChangedConf()
+{
+    if (Test_ConfUnchanged())
+        return;
+    if (platform::MsgBox(LangErr[69], platform::YesNo | platform::Question) == platform::AnsYes)
+        Save_Conf();
+}
+
+namespace form_main {
+
+bool Menu_CommandAvailable(Mnu item)
+{
+    const ShellCommandHooks& h = g_hooks;
+    switch (item) {
+    case Mnu::mnuFilExp: return static_cast<bool>(h.mnuFilExp_Click);
+    case Mnu::mnuConEdi: return static_cast<bool>(h.ShowEditConf);
+    case Mnu::mnuConVie: return static_cast<bool>(h.mnuConVie_Click);
+    case Mnu::mnuVieInp: return static_cast<bool>(h.mnuVieInp_Click);
+    case Mnu::mnuVieOut: return static_cast<bool>(h.mnuVieOut_Click);
+    case Mnu::mnuVieGau: return static_cast<bool>(h.mnuVieGau_Click);
+    case Mnu::mnuVieLin: return static_cast<bool>(h.mnuVieLin_Click);
+    case Mnu::mnuVieBar: return static_cast<bool>(h.mnuVieBar_Click);
+    case Mnu::mnuVieSen: return static_cast<bool>(h.mnuVieSen_Click);
+    case Mnu::mnuLogInp: return static_cast<bool>(h.ShowLogInpConf);
+    case Mnu::mnuPriTra: return static_cast<bool>(h.mnuPriTra_Click);
+    case Mnu::mnuPriLTr: return static_cast<bool>(h.mnuPriLTr_Click);
+    case Mnu::mnuPriPC: return static_cast<bool>(h.mnuPriPC_Click);
+    case Mnu::mnuPriLPC: return static_cast<bool>(h.mnuPriLPC_Click);
+    case Mnu::mnuPriDisplay: return static_cast<bool>(h.mnuPriDisplay_Click);
+    case Mnu::mnuFieldCalTwo:
+    case Mnu::mnuMisFieldCal: return static_cast<bool>(h.mnuFieldCalTwo_Click);
+    case Mnu::mnuOptFor: return static_cast<bool>(h.mnuOptFor_Click);
+    case Mnu::mnuOptCal: return static_cast<bool>(h.mnuOptCal_Click);
+    default: return true;
+    }
+}
+
+void Menu_Click(Mnu item)
+{
+    if (ProgramEnded)
+        return;
+    if (const auto lang = MenuDef(item).parent; lang == Mnu::mnuOptLang && item != Mnu::mnuOptLang) {
+        mnuOptLangLang_Click(static_cast<std::int16_t>(static_cast<int>(item) - static_cast<int>(Mnu::mnuOptLangLang0)));
+        return;
+    }
+    if (MenuDef(item).parent == Mnu::mnuOptSer && item != Mnu::mnuOptSer) {
+        const int n = static_cast<int>(item) - static_cast<int>(Mnu::mnuOptSerNon);
+        if (n == 0)
+            mnuOptSerNon_Click();
+        else
+            mnuOptSerCo_Click(n);
+        return;
+    }
+    switch (item) {
+    case Mnu::mnuFilOpe: mnuFilOpe_Click(); break;
+    case Mnu::mnuFilSav: mnuFilSav_Click(); break;
+    case Mnu::mnuFilSas: mnuFilSas_Click(); break;
+    case Mnu::mnuFilExp: mnuFilExp_Click(); break;
+    case Mnu::mnuFilExi: mnuFilExi_Click(); break;
+    case Mnu::mnuPolyFilExi: mnuPolyFilExi_Click(); break;
+    case Mnu::mnuConEdi: mnuConEdi_Click(); break;
+    case Mnu::mnuConVie: mnuConVie_Click(); break;
+    case Mnu::mnuVieInp: mnuVieInp_Click(); break;
+    case Mnu::mnuVieOut: mnuVieOut_Click(); break;
+    case Mnu::mnuVieGau: mnuVieGau_Click(); break;
+    case Mnu::mnuVieLin: mnuVieLin_Click(); break;
+    case Mnu::mnuVieBar: mnuVieBar_Click(); break;
+    case Mnu::mnuVieSen: mnuVieSen_Click(); break;
+    case Mnu::mnuLogInp: mnuLogInp_Click(); break;
+    case Mnu::mnuPriTra: mnuPriTra_Click(); break;
+    case Mnu::mnuPriLTr: mnuPriLTr_Click(); break;
+    case Mnu::mnuPriPC: mnuPriPC_Click(); break;
+    case Mnu::mnuPriLPC: mnuPriLPC_Click(); break;
+    case Mnu::mnuPriDisplay: mnuPriDisplay_Click(); break;
+    case Mnu::mnuFieldCalOne: mnuFieldCalOne_Click(); break;
+    case Mnu::mnuFieldCalTwo: mnuFieldCalTwo_Click(); break;
+    case Mnu::mnuMisSet: mnuMisSet_Click(); break;
+    case Mnu::mnuMisTemC: mnuMisTemC_Click(); break;
+    case Mnu::mnuMisTemF: mnuMisTemF_Click(); break;
+    case Mnu::mnuOptMai50h: mnuOptMai50h_Click(); break;
+    case Mnu::mnuOptMai60h: mnuOptMai60h_Click(); break;
+    case Mnu::mnuOptFor: mnuOptFor_Click(); break;
+    case Mnu::mnuMisFieldCal: mnuMisFieldCal_Click(); break;
+    case Mnu::mnuOptPas: mnuOptPas_Click(); break;
+    case Mnu::mnuOptCal: mnuOptCal_Click(); break;
+    case Mnu::mnuHelCon: mnuHelCon_Click(); break;
+    case Mnu::mnuHelAbo: mnuHelAbo_Click(); break;
+    default: break; // menus, separators and the items without a command
+    }
+}
+
+void mnuFilOpe_Click() { form_main_mnuFilOpe_Click(); }
+void mnuFilSav_Click() { form_main_mnuFilSav_Click(); }
+void mnuFilSas_Click() { form_main_mnuFilSas_Click(); }
+void mnuFilExp_Click() { run(g_hooks.mnuFilExp_Click); }
+void mnuFilExi_Click() { End_Program(true); }
+// Unlike File > Exit it leaves the USB interface as it is.
+void mnuPolyFilExi_Click() { End_Program(false); }
+
+void mnuConEdi_Click()
+{
+    if (!g_hooks.ShowEditConf)
+        return;
+    const bool passed = Check_Password();
+    InputCancelled = PasswordCancelled;
+    if (passed)
+        g_hooks.ShowEditConf();
+}
+
+void mnuConVie_Click() { run(g_hooks.mnuConVie_Click); }
+void mnuVieInp_Click() { run(g_hooks.mnuVieInp_Click); }
+void mnuVieOut_Click() { run(g_hooks.mnuVieOut_Click); }
+void mnuVieGau_Click() { run(g_hooks.mnuVieGau_Click); }
+void mnuVieLin_Click() { run(g_hooks.mnuVieLin_Click); }
+void mnuVieBar_Click() { run(g_hooks.mnuVieBar_Click); }
+void mnuVieSen_Click() { run(g_hooks.mnuVieSen_Click); }
+void mnuLogInp_Click() { run(g_hooks.ShowLogInpConf); }
+void mnuPriTra_Click() { run(g_hooks.mnuPriTra_Click); }
+void mnuPriLTr_Click() { run(g_hooks.mnuPriLTr_Click); }
+void mnuPriPC_Click() { run(g_hooks.mnuPriPC_Click); }
+void mnuPriLPC_Click() { run(g_hooks.mnuPriLPC_Click); }
+void mnuPriDisplay_Click() { run(g_hooks.mnuPriDisplay_Click); }
+void mnuFieldCalOne_Click() {}
+void mnuFieldCalTwo_Click() { run(g_hooks.mnuFieldCalTwo_Click); }
+void mnuMisFieldCal_Click() { mnuFieldCalTwo_Click(); }
+void mnuOptFor_Click() { run(g_hooks.mnuOptFor_Click); }
+void mnuOptCal_Click() { run(g_hooks.mnuOptCal_Click); }
+
+void mnuMisSet_Click()
+{
+    const bool passed = Check_Password();
+    InputCancelled = PasswordCancelled;
+    if (passed)
+        Show_SettingsDialog();
+}
+
+void mnuMisTemC_Click() { setTemperatureUnit(true); }
+void mnuMisTemF_Click() { setTemperatureUnit(false); }
+void mnuOptMai50h_Click() { setMains(true); }
+void mnuOptMai60h_Click() { setMains(false); }
+
+void mnuOptSerNon_Click()
+{
+    if (!passwordStep())
+        return;
+    if (AppSettings.ComPort == 0)
+        return;
+    platform::serialPort().Close();
+    markSerialPort(0);
+    AppSettings.ComPort = 0;
+    Save_Settings();
+}
+
+void mnuOptSerCo_Click(int n)
+{
+    if (n < 1 || n > 6)
+        return;
+    if (!passwordStep())
+        return;
+    if (AppSettings.ComPort == n)
+        return;
+    if (AppSettings.ComPort != 0) {
+        platform::serialPort().Close();
+        markSerialPort(0);
+        AppSettings.ComPort = 0;
+        Save_Settings();
+    }
+    const platform::SerialOpenResult r = platform::OpenComPort(n);
+    if (!r.ok()) {
+        QString text = LangErr[85];
+        if (!r.message.isEmpty())
+            text += QStringLiteral("\n\n") + r.message;
+        platform::MsgBox(text, platform::Exclamation);
+        return;
+    }
+    markSerialPort(n);
+    AppSettings.ComPort = static_cast<std::int16_t>(n);
+    Save_Settings();
+}
+
+void mnuOptLangLang_Click(std::int16_t index)
+{
+    Load_Language(index);
+    Set_MainCaptions();
+}
+
+void mnuOptPas_Click()
+{
+    const bool passed = Check_Password();
+    InputCancelled = PasswordCancelled;
+    if (!passed)
+        return;
+    const std::optional<QString> first =
+        Ask_PasswordText(LangCtrlText[80], QLatin1Char(' ') + LangCtrlText[80] + QLatin1Char(':'), 0);
+    if (!first)
+        return;
+    const std::optional<QString> second =
+        Ask_PasswordText(LangCtrlText[81], QLatin1Char(' ') + LangCtrlText[81] + QLatin1Char(':'), 0);
+    if (!second)
+        return;
+    if (*first != *second || first->size() > kMaxPasswordLength || second->size() > kMaxPasswordLength) {
+        platform::MsgBox(LangCtrlText[83], platform::Exclamation);
+        return;
+    }
+    AppSettings.Password = Password_StoredForm(*second);
+    Save_Settings();
+}
+
+void mnuHelCon_Click()
+{
+    if (!platform::services().help->Show(AppHelpFile)) {
+        // Where the help system would have reported the missing file.
+        platform::MsgBox(QStringLiteral("The help file cannot be opened:\n") + AppHelpFile, platform::Exclamation);
+    }
+}
+
+void mnuHelAbo_Click()
+{
+    FormAboutBox box(MainWindow());
+    box.exec();
+}
+
+} // namespace form_main
+
+namespace ToolBar {
+
+bool Command_Available(Tb button) { return stripAvailable(button); }
+
+void Click(Tb button)
+{
+    if (ProgramEnded)
+        return;
+    const int i = static_cast<int>(button);
+    if (i < 0 || i >= kToolButtonCount)
+        return;
+    if (i >= kStripButtonCount) {
+        // The buttons below the strip: no hold-off, no disabling.
+        switch (button) {
+        case Tb::Cmd_Save: Cmd_Save_Click(); break;
+        case Tb::Cmd_Export: Cmd_Export_Click(); break;
+        case Tb::Cmd_LogInp: Cmd_LogInp_Click(); break;
+        case Tb::Cmd_BasicCal: Cmd_BasicCal_Click(); break;
+        default: break;
+        }
+        return;
+    }
+    if (ToolbarOff == -1)
+        return;
+    if (button == Tb::Cmd_Exit) {
+        Cmd_Exit_Click();
+        return;
+    }
+    // The button is disabled while its command runs; a command that sets the button's state
+    // itself keeps what it set.
+    Set_ToolEnabled(button, false);
+    const unsigned mark = Tool_EnabledChanges(button);
+    switch (button) {
+    case Tb::Cmd_Open: Cmd_Open_Click(); break;
+    case Tb::Cmd_Print: Cmd_Print_Click(); break;
+    case Tb::Cmd_EdiConf: Cmd_EdiConf_Click(); break;
+    case Tb::Cmd_VieConf: Cmd_VieConf_Click(); break;
+    case Tb::Cmd_VieInp: Cmd_VieInp_Click(); break;
+    case Tb::Cmd_VieInOut: Cmd_VieInOut_Click(); break;
+    case Tb::Cmd_VieGau: Cmd_VieGau_Click(); break;
+    case Tb::Cmd_VieBarg: Cmd_VieBarg_Click(); break;
+    case Tb::Cmd_VieSenS: Cmd_VieSenS_Click(); break;
+    case Tb::Cmd_VieLinp: Cmd_VieLinp_Click(); break;
+    case Tb::Cmd_InstrCal: Cmd_InstrCal_Click(); break;
+    case Tb::Cmd_FieldCal2: Cmd_FieldCal2_Click(); break;
+    case Tb::Cmd_Misc: Cmd_Misc_Click(); break;
+    case Tb::Cmd_Help: Cmd_Help_Click(); break;
+    default: break;
+    }
+    if (!ProgramEnded && Tool_EnabledChanges(button) == mark)
+        Set_ToolEnabled(button, true);
+}
+
+void Cmd_Open_Click() { form_main::mnuFilOpe_Click(); }
+
+void Cmd_Print_Click()
+{
+    run(g_hooks.ShowPrintConf);
+    focusText1();
+    run(g_hooks.PrintConfToFront);
+}
+
+void Cmd_EdiConf_Click()
+{
+    form_main::mnuConEdi_Click();
+    form_main::SetMouseTo0();
+}
+
+void Cmd_VieConf_Click()
+{
+    form_main::mnuConVie_Click();
+    focusText1();
+    run(g_hooks.ViewConfigToFront);
+}
+
+void Cmd_VieInp_Click()
+{
+    hourglass();
+    form_main::mnuVieInp_Click();
+    focusText1();
+    form_main::SetMouseTo0();
+}
+
+void Cmd_VieInOut_Click()
+{
+    hourglass();
+    form_main::mnuVieOut_Click();
+    focusText1();
+    form_main::SetMouseTo0();
+}
+
+void Cmd_VieGau_Click()
+{
+    hourglass();
+    form_main::mnuVieGau_Click();
+    form_main::SetMouseTo0();
+}
+
+void Cmd_VieBarg_Click()
+{
+    hourglass();
+    form_main::mnuVieBar_Click();
+    focusText1();
+    form_main::SetMouseTo0();
+}
+
+void Cmd_VieSenS_Click()
+{
+    hourglass();
+    form_main::mnuVieSen_Click();
+    focusText1();
+    form_main::SetMouseTo0();
+}
+
+void Cmd_VieLinp_Click()
+{
+    hourglass();
+    run(g_hooks.Toggle_ViewLineprinter);
+    focusText1();
+    form_main::SetMouseTo0();
+}
+
+void Cmd_InstrCal_Click() { form_main::mnuOptFor_Click(); }
+void Cmd_FieldCal2_Click() { form_main::mnuFieldCalTwo_Click(); }
+void Cmd_Misc_Click() { form_main::mnuMisSet_Click(); }
+
+void Cmd_Help_Click()
+{
+    form_main::mnuHelCon_Click();
+    focusText1();
+}
+
+void Cmd_Exit_Click()
+{
+    if (ToolbarOff == -1)
+        return;
+    End_Program(true);
+}
+
+void Cmd_Save_Click() { form_main::mnuFilSav_Click(); }
+
+void Cmd_Export_Click()
+{
+    form_main::mnuFilExp_Click();
+    focusText1();
+}
+
+void Cmd_LogInp_Click()
+{
+    form_main::mnuLogInp_Click();
+    focusText1();
+}
+
+void Cmd_BasicCal_Click() { form_main::mnuOptCal_Click(); }
+void Cmd_FieldCal1_Click() { form_main::mnuFieldCalOne_Click(); }
+
+} // namespace ToolBar
+
+} // namespace calvex

@@ -1,0 +1,390 @@
+#include "shell/settings_dialog.h"
+
+#include "platform/platform.h"
+#include "platform/serial_port.h"
+#include "platform/usb_adapter.h"
+#include "shell/commands.h"
+#include "shell/file_commands.h"
+#include "shell/lang_tables.h"
+#include "shell/language.h"
+#include "shell/main_window.h"
+#include "shell/settings.h"
+#include "shell/shared_state.h"
+#include "shell/startup.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace calvex {
+
+namespace {
+
+constexpr int kWidthTwips = 5475;
+constexpr int kHeightTwips = 5200;
+constexpr int kFrameWidthTwips = 2535;
+constexpr int kFrameHeightTwips = 900;
+constexpr int kButtonTwips = 450;
+constexpr int kAboveCentreTwips = 500;
+constexpr int kHighestPort = 15;
+
+QFrame* etchedLine(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QGroupBox* frame(QWidget* parent, const char* name)
+{
+    auto* g = new QGroupBox(parent);
+    g->setObjectName(QLatin1String(name));
+    g->setMinimumSize(Twips(kFrameWidthTwips), Twips(kFrameHeightTwips));
+    return g;
+}
+
+QRadioButton* option(QGroupBox* box, const char* name, const QString& caption)
+{
+    auto* r = new QRadioButton(caption, box);
+    r->setObjectName(QLatin1String(name));
+    return r;
+}
+
+void pair(QGroupBox* box, QWidget* a, QWidget* b)
+{
+    auto* l = new QHBoxLayout(box);
+    l->setContentsMargins(6, 2, 6, 4);
+    l->addWidget(a);
+    if (b)
+        l->addWidget(b);
+    l->addStretch(1);
+}
+
+// The text of the no-port entry: the caption of the "None" serial-port menu item without a
+// leading "&".
+QString noPortText()
+{
+    QString t = Menu_Caption(Mnu::mnuOptSerNon);
+    if (t.startsWith(QLatin1Char('&')))
+        t.remove(0, 1);
+    return t;
+}
+
+// The port number of a typed device path: the number whose device it is; otherwise the path
+// becomes the device of the first number that has none. 0 when it is no absolute path or
+// cannot be stored.
+int portOfDevice(const QString& typed)
+{
+    const QString path = typed.trimmed();
+    if (!path.startsWith(QLatin1Char('/')))
+        return 0;
+    const QString clean = QDir::cleanPath(path);
+    for (int n = 1; n <= kHighestPort; ++n) {
+        const QString dev = platform::SerialDeviceOfPort(n);
+        if (!dev.isEmpty() && QDir::cleanPath(dev) == clean)
+            return n;
+    }
+    const auto& save = ShellHooks().SaveComPortDevice;
+    if (!save)
+        return 0;
+    int n = 1;
+    while (n < kHighestPort && !platform::SerialDeviceOfPort(n).isEmpty())
+        ++n;
+    return save(n, clean) ? n : 0;
+}
+
+void markSerialNone()
+{
+    Set_MenuChecked(Mnu::mnuOptSerNon, true);
+    for (int n = 1; n <= 6; ++n)
+        Set_MenuChecked(*SerialMenuItem(n), false);
+}
+
+} // namespace
+
+FormMisc::FormMisc(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("form_Misc"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 6);
+    outer->setSpacing(4);
+    outer->addWidget(etchedLine(this));
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(2, 0, 2, 0);
+    buttons->setSpacing(2);
+    const int px = Twips(kButtonTwips);
+    Cmd_OK = new QToolButton(this);
+    Cmd_OK->setObjectName(QStringLiteral("Cmd_OK"));
+    Cmd_OK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    Cmd_OK->setFixedSize(px, px);
+    Cmd_OK->setIconSize(QSize(px - 8, px - 8));
+    Cmd_Cancel = new QToolButton(this);
+    Cmd_Cancel->setObjectName(QStringLiteral("Cmd_Cancel"));
+    Cmd_Cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    Cmd_Cancel->setFixedSize(px, px);
+    Cmd_Cancel->setIconSize(QSize(px - 8, px - 8));
+    buttons->addWidget(Cmd_OK);
+    buttons->addWidget(Cmd_Cancel);
+    buttons->addStretch(1);
+    outer->addLayout(buttons);
+    outer->addWidget(etchedLine(this));
+
+    Frm_Language = frame(this, "Frm_Language");
+    Cmb_Lang = new QComboBox(Frm_Language);
+    Cmb_Lang->setObjectName(QStringLiteral("Cmb_Lang"));
+    Cmb_Lang->setMinimumWidth(Twips(2000));
+    pair(Frm_Language, Cmb_Lang, nullptr);
+
+    Frm_TempUnit = frame(this, "Frm_TempUnit");
+    Opt_C = option(Frm_TempUnit, "Opt_C", QStringLiteral("\u00B0C"));
+    Opt_F = option(Frm_TempUnit, "Opt_F", QStringLiteral("\u00B0F"));
+    pair(Frm_TempUnit, Opt_C, Opt_F);
+
+    Frm_SerialPort = frame(this, "Frm_SerialPort");
+    ComboComPort = new QComboBox(Frm_SerialPort);
+    ComboComPort->setObjectName(QStringLiteral("ComboComPort"));
+    ComboComPort->setEditable(true);
+    ComboComPort->setInsertPolicy(QComboBox::NoInsert);
+    ComboComPort->setMinimumWidth(Twips(2000));
+    pair(Frm_SerialPort, ComboComPort, nullptr);
+
+    Frm_PowerFreq = frame(this, "Frm_PowerFreq");
+    Opt_50 = option(Frm_PowerFreq, "Opt_50", QStringLiteral("50 Hz"));
+    Opt_60 = option(Frm_PowerFreq, "Opt_60", QStringLiteral("60 Hz"));
+    pair(Frm_PowerFreq, Opt_50, Opt_60);
+
+    Frm_TempStandard = frame(this, "Frm_TempStandard");
+    Opt_ITS90 = option(Frm_TempStandard, "Opt_ITS90", QStringLiteral("ITS 90"));
+    Opt_ITPS68 = option(Frm_TempStandard, "Opt_ITPS68", QStringLiteral("IPTS 68"));
+    pair(Frm_TempStandard, Opt_ITS90, Opt_ITPS68);
+
+    Frm_DimensionUnit = frame(this, "Frm_DimensionUnit");
+    Opt_Metric = option(Frm_DimensionUnit, "Opt_Metric", QString());
+    Opt_Inch = option(Frm_DimensionUnit, "Opt_Inch", QString());
+    pair(Frm_DimensionUnit, Opt_Metric, Opt_Inch);
+
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(Twips(120), 0, Twips(120), 0);
+    grid->setHorizontalSpacing(Twips(120));
+    grid->setVerticalSpacing(Twips(60));
+    grid->addWidget(Frm_Language, 0, 0);
+    grid->addWidget(Frm_TempUnit, 0, 1);
+    grid->addWidget(Frm_SerialPort, 1, 0);
+    grid->addWidget(Frm_PowerFreq, 1, 1);
+    grid->addWidget(Frm_TempStandard, 2, 0);
+    grid->addWidget(Frm_DimensionUnit, 2, 1);
+
+    Frm_DefaultDirectory = new QGroupBox(this);
+    Frm_DefaultDirectory->setObjectName(QStringLiteral("Frm_DefaultDirectory"));
+    txt_DefaultSaveDir = new QLineEdit(Frm_DefaultDirectory);
+    txt_DefaultSaveDir->setObjectName(QStringLiteral("txt_DefaultSaveDir"));
+    txt_DefaultSaveDir->setReadOnly(true);
+    Cmd_ChangeDir = new QToolButton(Frm_DefaultDirectory);
+    Cmd_ChangeDir->setObjectName(QStringLiteral("Cmd_ChangeDir"));
+    Cmd_ChangeDir->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    auto* dirRow = new QHBoxLayout(Frm_DefaultDirectory);
+    dirRow->setContentsMargins(6, 2, 6, 4);
+    dirRow->addWidget(txt_DefaultSaveDir, 1);
+    dirRow->addWidget(Cmd_ChangeDir);
+    grid->addWidget(Frm_DefaultDirectory, 3, 0, 1, 2);
+    outer->addLayout(grid);
+    outer->addStretch(1);
+
+    connect(Cmd_OK, &QToolButton::clicked, this, &FormMisc::Cmd_OK_Click);
+    connect(Cmd_Cancel, &QToolButton::clicked, this, &FormMisc::Cmd_Cancel_Click);
+    connect(Cmd_ChangeDir, &QToolButton::clicked, this, &FormMisc::Cmd_ChangeDir_Click);
+
+    Form_Load();
+}
+
+void FormMisc::Form_Load()
+{
+    setFixedSize(Twips(kWidthTwips), Twips(kHeightTwips));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect r = screen->geometry();
+        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2 - Twips(kAboveCentreTwips));
+    }
+
+    setWindowTitle(LangText[11]);
+    Frm_Language->setTitle(LangText[136]);
+    Frm_SerialPort->setTitle(LangText[137]);
+    Frm_TempUnit->setTitle(LangText[139]);
+    Frm_PowerFreq->setTitle(LangText[140]);
+    Frm_TempStandard->setTitle(LangText[92]);
+    Frm_DimensionUnit->setTitle(LangText[93]);
+    Opt_Metric->setText(LangText[94]);
+    Opt_Inch->setText(LangText[95]);
+    Frm_DefaultDirectory->setTitle(LangText[213]);
+    Cmd_Cancel->setToolTip(LangText[15]);
+
+    // The folder as the settings store holds it, read afresh.
+    const QString stored = platform::services().settings->Get(EditionStrings.RegAppName,
+                                                                QLatin1String(kSettingsSection),
+                                                                QStringLiteral("SaveDir"), Program_Folder());
+    txt_DefaultSaveDir->setText(Trim_Blanks(stored));
+
+    (AppSettings.TemperatureUnit == 1 ? Opt_C : Opt_F)->setChecked(true);
+    (AppSettings.FiftyHz == 1 ? Opt_50 : Opt_60)->setChecked(true);
+    (AppSettings.TemperatureStandard == 1 ? Opt_ITS90 : Opt_ITPS68)->setChecked(true);
+
+    FillComPortList();
+
+    Cmb_Lang->clear();
+    for (int i = 0; i < LangNameCount; ++i)
+        Cmb_Lang->addItem(LangNames.at(i).trimmed());
+    Cmb_Lang->setCurrentIndex(AppSettings.Language >= 0 && AppSettings.Language < Cmb_Lang->count()
+                                  ? AppSettings.Language
+                                  : -1);
+
+    (AppSettings.Metric == -1 ? Opt_Metric : Opt_Inch)->setChecked(true);
+}
+
+void FormMisc::FillComPortList()
+{
+    platform::UsbAdapter& usb = platform::usbAdapter();
+    if (usb.Connected()) {
+        // The interface's port is the only choice; the serial port is not touched.
+        ComboComPort->clear();
+        ComboComPort->addItem(usb.PortName(), 0);
+        ComboComPort->setCurrentIndex(0);
+        return;
+    }
+    const QString none = noPortText();
+    ComboComPort->clear();
+    platform::SerialPort& port = platform::serialPort();
+    if (port.IsOpen())
+        port.Close();
+    for (int i = 1; i <= kHighestPort; ++i) {
+        // A port that does not open (missing or in use) is simply not offered.
+        if (!platform::OpenComPort(i).ok())
+            continue;
+        port.Close();
+        ComboComPort->addItem(QStringLiteral("COM") + QString::number(i), i);
+    }
+    ComboComPort->insertItem(0, none, 0);
+    ComboComPort->setCurrentIndex(0);
+    if (AppSettings.ComPort >= 0) {
+        for (int k = 0; k < ComboComPort->count(); ++k) {
+            if (ComboComPort->itemData(k).toInt() == AppSettings.ComPort) {
+                ComboComPort->setCurrentIndex(k);
+                break;
+            }
+        }
+    }
+}
+
+bool FormMisc::ApplyComPort(QString* message)
+{
+    if (platform::usbAdapter().Connected())
+        return true;
+    const int index = ComboComPort->currentIndex();
+    const QString typed = ComboComPort->currentText();
+    int chosen = 0;
+    if (index > 0 && typed == ComboComPort->itemText(index)) {
+        chosen = ComboComPort->itemData(index).toInt();
+    } else if (index < 0 || typed != ComboComPort->itemText(index)) {
+        // Typed text: an entry's own text, or the device path of a port.
+        const int k = ComboComPort->findText(typed.trimmed());
+        if (k > 0)
+            chosen = ComboComPort->itemData(k).toInt();
+        else if (k < 0)
+            chosen = portOfDevice(typed);
+    }
+    AppSettings.ComPort = static_cast<std::int16_t>(chosen);
+    platform::SerialPort& port = platform::serialPort();
+    if (port.IsOpen())
+        port.Close();
+    if (AppSettings.ComPort == 0)
+        return true;
+    const platform::SerialOpenResult r = platform::OpenComPort(AppSettings.ComPort);
+    if (!r.ok() && message)
+        *message = r.message;
+    return r.ok();
+}
+
+void FormMisc::Cmd_OK_Click()
+{
+    AppSettings.SaveDir = txt_DefaultSaveDir->text();
+    AppSettings.FirstTime = false;
+
+    const bool celsius = Opt_C->isChecked();
+    Set_MenuChecked(Mnu::mnuMisTemC, celsius);
+    Set_MenuChecked(Mnu::mnuMisTemF, !celsius);
+    AppSettings.TemperatureUnit = celsius ? 1 : 0;
+    Save_Settings();
+    // The default configuration is read again; edits not saved to a file are offered for
+    // saving first.
+    Offer_SaveChangedConf();
+    Load_DefaultConf();
+
+    const bool fifty = Opt_50->isChecked();
+    Set_MenuChecked(Mnu::mnuOptMai50h, fifty);
+    Set_MenuChecked(Mnu::mnuOptMai60h, !fifty);
+    AppSettings.FiftyHz = fifty ? 1 : 0;
+    Save_Settings();
+
+    AppSettings.TemperatureStandard = Opt_ITS90->isChecked() ? 1 : 0;
+
+    QString reason;
+    if (!ApplyComPort(&reason)) {
+        QString text = LangErr[84];
+        if (!reason.isEmpty())
+            text += QStringLiteral("\n\n") + reason;
+        platform::MsgBox(text, platform::Exclamation);
+        platform::SerialPort& port = platform::serialPort();
+        if (port.IsOpen())
+            port.Close();
+        markSerialNone();
+        AppSettings.ComPort = 0;
+        Save_Settings();
+        return; // the dialog stays open
+    }
+    Save_Settings();
+
+    AppSettings.Metric = Opt_Metric->isChecked() ? -1 : 0;
+
+    // Without a language list the current language stays.
+    const int lang = Cmb_Lang->currentIndex();
+    Load_Language(static_cast<std::int16_t>(lang >= 0 ? lang : AppSettings.Language));
+    Set_ToolTips();
+    Set_MainCaptions();
+    Init_Edition();
+    accept();
+}
+
+void FormMisc::Cmd_Cancel_Click() { reject(); }
+
+void FormMisc::Cmd_ChangeDir_Click()
+{
+    QString start = Trim_Blanks(AppSettings.SaveDir);
+    if (start.isEmpty() || !QFileInfo(start).isDir()) {
+        start = Program_Folder();
+        while (start.size() > 1 && (start.endsWith(QLatin1Char('/')) || start.endsWith(QLatin1Char('\\'))))
+            start.chop(1);
+    }
+    const std::optional<QString> chosen = platform::services().files->ChooseDirectory(LangText[213], start);
+    if (chosen)
+        txt_DefaultSaveDir->setText(*chosen);
+}
+
+void Show_SettingsDialog()
+{
+    FormMisc dialog(MainWindow());
+    dialog.exec();
+}
+
+} // namespace calvex

@@ -1,0 +1,187 @@
+#include "shell/status_indicator.h"
+
+#include "platform/platform.h"
+#include "shell/lang_tables.h"
+#include "shell/main_window.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace calvex {
+
+namespace {
+
+FormStatusIndicator* g_status = nullptr;
+
+constexpr int kWidthTwips = 8370;
+constexpr int kHeightTwips = 2340;
+constexpr int kBarHeightTwips = 390;
+constexpr int kAboveCentreTwips = 500;
+
+} // namespace
+
+// ---- picture box ------------------------------------------------------------------------------
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QFont f = font();
+    f.setBold(true);
+    setFont(f);
+    image_ = QImage(1, 1, QImage::Format_RGB32);
+    image_.fill(BackColor);
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, image_);
+}
+
+void PictureBox::resizeEvent(QResizeEvent*)
+{
+    // The drawing is kept at the new size; what lies outside the old one is background.
+    QImage next(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    next.fill(BackColor);
+    QPainter p(&next);
+    p.drawImage(0, 0, image_);
+    p.end();
+    image_ = next;
+}
+
+// ---- percent ----------------------------------------------------------------------------------
+
+int Status_Percent(float fraction)
+{
+    if (!std::isfinite(fraction))
+        return 0;
+    const float scaled = fraction * 100.0f;
+    const double v = std::floor(static_cast<double>(scaled) + 0.5);
+    if (v > 1e6)
+        return 1000000;
+    if (v < -1e6)
+        return -1000000;
+    return static_cast<int>(v);
+}
+
+// ---- window -----------------------------------------------------------------------------------
+
+FormStatusIndicator::FormStatusIndicator(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("StatusIndicator"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(Twips(120), Twips(120), Twips(120), Twips(120));
+    Lbl_Head = new QLabel(this);
+    Lbl_Head->setObjectName(QStringLiteral("Lbl_Head"));
+    Lbl_Head->setTextFormat(Qt::PlainText);
+    picStatus = new PictureBox(this);
+    picStatus->setObjectName(QStringLiteral("picStatus"));
+    picStatus->setFixedHeight(Twips(kBarHeightTwips));
+    Pnl_Warning = new QLabel(this);
+    Pnl_Warning->setObjectName(QStringLiteral("Pnl_Warning"));
+    Pnl_Warning->setTextFormat(Qt::PlainText);
+    Pnl_Warning->setFrameShape(QFrame::Panel);
+    Pnl_Warning->setFrameShadow(QFrame::Raised);
+    Pnl_Warning->setAlignment(Qt::AlignCenter);
+    Pnl_Warning->hide();
+    layout->addWidget(Lbl_Head);
+    layout->addWidget(picStatus);
+    layout->addWidget(Pnl_Warning);
+    layout->addStretch(1);
+    Form_Load();
+}
+
+FormStatusIndicator::~FormStatusIndicator()
+{
+    if (g_status == this)
+        g_status = nullptr;
+}
+
+void FormStatusIndicator::Form_Load()
+{
+    platform::DoEvents();
+    setWindowTitle(LangText[111]);
+    Lbl_Head->setText(LangText[112]);
+    setFixedSize(Twips(kWidthTwips), Twips(kHeightTwips));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect r = screen->geometry();
+        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2 - Twips(kAboveCentreTwips));
+    }
+    // Lay the bar out now, so that it can be drawn before the window is shown.
+    layout()->activate();
+    picStatus->resize(picStatus->size());
+    platform::DoEvents();
+}
+
+void FormStatusIndicator::UpDateStatus(PictureBox* picture, float fraction)
+{
+    if (!picture)
+        return;
+    QImage& img = picture->Image();
+    if (img.size() != picture->size() && picture->width() > 0 && picture->height() > 0) {
+        img = QImage(picture->size(), QImage::Format_RGB32);
+    }
+    // Setting the background clears the earlier drawing.
+    picture->ForeColor = QColor(0, 0, 128);
+    picture->BackColor = QColor(255, 255, 255);
+    img.fill(picture->BackColor);
+
+    const QString text = QString::number(Status_Percent(fraction)) + QLatin1Char('%');
+    QPainter p(&img);
+    p.setFont(picture->font());
+    const QFontMetrics fm(picture->font());
+    const int tw = fm.horizontalAdvance(text);
+    const int th = fm.height();
+    const int x = static_cast<int>(std::lround(img.width() / 2.0 - tw / 2.0));
+    const int y = static_cast<int>(std::lround(img.height() / 2.0 - th / 2.0));
+    p.fillRect(QRect(x, y, tw, th), picture->BackColor);
+    p.setPen(picture->ForeColor);
+    p.drawText(QRect(x, y, tw, th), Qt::AlignLeft | Qt::AlignTop, text);
+
+    // The inverting pen: the bar turns the background into the drawing colour and the text
+    // under it into the background colour.
+    if (fraction > 0) {
+        const float clamped = std::min(fraction, 1.0f);
+        const int barWidth = static_cast<int>(std::lround(img.width() * static_cast<double>(clamped)));
+        p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+        p.fillRect(QRect(0, 0, barWidth, img.height()), picture->ForeColor);
+    }
+    p.end();
+    picture->update();
+    platform::DoEvents();
+}
+
+FormStatusIndicator& StatusIndicator()
+{
+    if (!g_status)
+        g_status = new FormStatusIndicator(MainWindow());
+    return *g_status;
+}
+
+bool StatusIndicator_Loaded() { return g_status != nullptr; }
+
+void Unload_StatusIndicator()
+{
+    if (!g_status)
+        return;
+    FormStatusIndicator* s = g_status;
+    g_status = nullptr;
+    delete s;
+}
+
+void Reset_StatusIndicator()
+{
+    if (!g_status)
+        return;
+    FormStatusIndicator* s = g_status;
+    g_status = nullptr;
+    delete s;
+}
+
+} // namespace calvex
