@@ -1,0 +1,78 @@
+#include "link/link_setup.h"
+
+#include "link/codecs.h"
+#include "link/frames.h"
+#include "link/memory_image.h"
+#include "platform/platform.h"
+#include "platform/serial_port.h"
+#include "platform/usb_adapter.h"
+#include "shell/shared_state.h"
+
+namespace calvex {
+namespace {
+
+constexpr int kProbeTimeoutMs = 1000;
+
+QString portsSection() { return QStringLiteral("Ports"); }
+QString comKey(int n) { return QStringLiteral("COM%1").arg(n); }
+
+platform::SettingsStore* store() { return platform::services().settings; }
+
+} // namespace
+
+void Reset_LinkState()
+{
+    Reset_FrameState();
+    Reset_CodecState();
+    Reset_ImageState();
+    platform::ResetLinkDevices();
+}
+
+void Install_LinkHooks()
+{
+    platform::SetSerialDeviceLookup(&ComPortDevice);
+    platform::SetUsbDeviceLookup(&UsbAdapterSetting);
+    platform::SetSerialDeviceProbe(&Probe_SerialDevice);
+}
+
+QString ComPortDevice(int n)
+{
+    if (n < 1 || n > 15 || !store())
+        return {};
+    const QString app = EditionStrings.RegAppName;
+    const QString user = store()->Get(app, portsSection(), comKey(n), QString()).trimmed();
+    if (!user.isEmpty())
+        return user;
+    return store()->GetSystem(app, portsSection(), comKey(n)).trimmed();
+}
+
+bool Save_ComPortDevice(int n, const QString& device)
+{
+    if (n < 1 || n > 15 || !store())
+        return false;
+    return store()->Save(EditionStrings.RegAppName, portsSection(), comKey(n), device.trimmed());
+}
+
+QString UsbAdapterSetting()
+{
+    if (!store())
+        return {};
+    const QString app = EditionStrings.RegAppName;
+    const QString key = QStringLiteral("UsbAdapter");
+    const QString system = store()->GetSystem(app, portsSection(), key).trimmed();
+    if (!system.isEmpty())
+        return system;
+    return store()->Get(app, portsSection(), key, QString()).trimmed();
+}
+
+QString Probe_SerialDevice()
+{
+    platform::SerialPort& port = platform::serialPort();
+    if (AppSettings.ComPort == 0)
+        return QStringLiteral("NONE");
+    if (!port.IsOpen() && !platform::OpenComPort(AppSettings.ComPort).ok())
+        return QStringLiteral("NONE");
+    return platform::ProbeFamilyDevice(port, kProbeTimeoutMs);
+}
+
+} // namespace calvex

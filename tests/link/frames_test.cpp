@@ -1,0 +1,333 @@
+// The frame layer: hex fields, checksum, and the exchange with its time-outs, retries and
+// faults against the simulated transmitter on the fake clock.
+#include "link/codecs.h"
+#include "link/frames.h"
+#include "platform/platform.h"
+#include "shell/shared_state.h"
+#include "sim/sim_line.h"
+#include "support/fake_usb_adapter.h"
+#include "support/fakes.h"
+
+#include <gtest/gtest.h>
+
+using namespace calvex;
+
+namespace {
+
+QByteArray sendBufBytes() { return QByteArray(SendBuf.bytes().data(), 17); }
+
+QByteArray frameFor(char letter, int addr, const char* data)
+{
+    Put_AddrHex(addr);
+    DataField = QString::fromLatin1(data);
+    Assemble_Frame(letter);
+    return sendBufBytes();
+}
+
+} // namespace
+
+TEST(HexDigits, CodecsFollowTheUpperCaseDigits)
+{
+    struct Case { int v; int code; };
+    const Case digits[] = {{0, '0'}, {9, '9'}, {10, 'A'}, {15, 'F'}};
+    for (const Case& c : digits) {
+        EXPECT_EQ(Nibble2Asc(c.v), c.code);
+        EXPECT_EQ(Asc2Nibble(c.code), c.v);
+    }
+    for (int bad : {-1, 16, 255})
+        EXPECT_EQ(Nibble2Asc(bad), 0) << bad;
+    for (int bad : {int('a'), int('f'), int('G'), int(' '), 0, 255})
+        EXPECT_EQ(Asc2Nibble(bad), 0) << bad;
+
+    Byte2Hex(0xC4);
+    EXPECT_EQ(HexHi, 'C');
+    EXPECT_EQ(HexLo, '4');
+    Byte2Hex(300); // outside a byte: the high digit has no code
+    EXPECT_EQ(HexHi, 0);
+    EXPECT_EQ(Hex2Byte('4', 'C'), 0xC4); // the low digit comes first
+    EXPECT_EQ(Hex2Byte('x', 'C'), 0xC0);
+}
+
+TEST(Frames, AddressesAndChecksumsAreExact)
+{
+    struct Case { char letter; int addr; const char* data; const char* frame; };
+    const Case cases[] = {
+        {'C', 60, "00000000", ":C003C00000000C4!"},
+        {'D', 176, "00000000", ":D00B00000000050!"},
+        {'B', 52, "01020304", ":B003401020304C2!"},
+        {'G', 0, "00000000", ":G00000000000000!"},
+        {'D', 0x7FFF, "FFFFFFFF", ":D7FFFFFFFFFFF86!"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(frameFor(c.letter, c.addr, c.data), QByteArray(c.frame)) << c.frame;
+
+    Put_AddrHex(0x1234);
+    EXPECT_EQ(AddrField.str(), QStringLiteral("1234"));
+    EXPECT_EQ(RxByte1, 0x12); // the address bytes stay in the reply registers
+    EXPECT_EQ(RxByte2, 0x34);
+    // Digits that are not upper-case hex count as 0 in the sum.
+    FrameBody = QStringLiteral(":Dzz3400000000");
+    Calc_Checksum();
+    EXPECT_EQ(ChkField.str(), QStringLiteral("CC"));
+}
+
+// ---- exchange over the simulated serial port --------------------------------------------------
+
+class Exchange : public ::testing::Test {
+protected:
+    test::SimTransmitter sim = test::SimTransmitter::Gen1(1);
+    test::ScopedSimSerial line{sim};
+    test::FakeClock& clock = test::fakes().clock;
+
+    void send(const char* frame)
+    {
+        SendBuf = QString::fromLatin1(frame);
+        SendFrame();
+    }
+};
+
+TEST_F(Exchange, ReplyArrivesAndTheSettlePauseFollows)
+{
+    sim.PokeD(176, {30, 1, 2, 3});
+    const auto start = clock.now;
+    const int eventsBefore = test::fakes().events.calls;
+    send(":D00B00000000050!");
+    EXPECT_EQ(CommError, 0);
+    EXPECT_EQ(CommTimeout, 0);
+    EXPECT_EQ(ReplyBuf, QByteArray(":D00B01E010203"
+                                   "2C!"));
+    ASSERT_EQ(sim.received.size(), 1u);
+    EXPECT_EQ(sim.received[0], QByteArray(":D00B00000000050!"));
+    EXPECT_GT(clock.now - start, kSettlePauseMs); // more than 10 ms with events handled
+    EXPECT_LE(clock.now - start, kSettlePauseMs + 6);
+    EXPECT_GT(test::fakes().events.calls, eventsBefore);
+}
+
+TEST_F(Exchange, TwoTimeOutsSendTheFrameTwiceAndFail)
+{
+    sim.SetFault(test::SimFault::Silence, -1);
+    const auto start = clock.now;
+    send(":D00B00000000050!");
+    EXPECT_EQ(CommError, -1);
+    EXPECT_EQ(CommTimeout, -1);
+    EXPECT_EQ(sim.received.size(), 2u);
+    EXPECT_GE(clock.now - start, 2 * kReplyTimeoutMs + kSettlePauseMs);
+    EXPECT_LT(clock.now - start, 2 * kReplyTimeoutMs + 50);
+    EXPECT_TRUE(ReplyBuf.isEmpty());
+}
+
+TEST_F(Exchange, SecondAttemptKeepsOnlyItsOwnCharacters)
+{
+    sim.SetFault(test::SimFault::Partial, 1); // the first reply stops after 9 characters
+    send(":x23000000000000!");
+    EXPECT_EQ(CommError, 0);
+    EXPECT_EQ(CommTimeout, 0);
+    EXPECT_EQ(sim.received.size(), 2u);
+    EXPECT_EQ(ReplyBuf, QByteArray(":m00000000000000!"));
+}
+
+TEST_F(Exchange, DeadlineCountsEvenWhenTheEndArrivesInTheSamePoll)
+{
+    // The whole reply is "!" and arrives exactly when the time is up: the attempt fails.
+    sim.SetHandler('I', [](test::SimTransmitter&, const test::SimFrame&) { return QByteArray("!"); });
+    struct Case { double delay; std::int16_t error; std::size_t frames; };
+    for (const Case c : {Case{kReplyTimeoutMs - 1, 0, 1}, Case{kReplyTimeoutMs, -1, 2}}) {
+        sim.received.clear();
+        sim.replyDelayMs = c.delay;
+        send(":I00000000000000!");
+        EXPECT_EQ(CommError, c.error) << c.delay;
+        EXPECT_EQ(sim.received.size(), c.frames) << c.delay;
+    }
+}
+
+TEST_F(Exchange, FaultsOfTheTransmitter)
+{
+    struct Case {
+        test::SimFault fault;
+        std::int16_t error;
+        std::size_t frames;
+        const char* reply;
+    };
+    const Case cases[] = {
+        // A late reply misses the first attempt; the second attempt's reply is taken.
+        {test::SimFault::Late, 0, 2, ":m00000000000000!"},
+        // Noise before ":" stays in the reply and shifts its positions.
+        {test::SimFault::Garbage, 0, 1, "\x7f?#:m00000000000000!"},
+        // Neither the checksum nor the letter of a reply is checked.
+        {test::SimFault::WrongChecksum, 0, 1, ":m00000000000001!"},
+        // A reply that never ends in "!" fails both attempts.
+        {test::SimFault::Partial, -1, 2, ":m0000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.fault));
+        sim.received.clear();
+        sim.SetFault(c.fault, c.fault == test::SimFault::Late ? 1 : -1);
+        send(":x23000000000000!");
+        EXPECT_EQ(CommError, c.error);
+        EXPECT_EQ(sim.received.size(), c.frames);
+        EXPECT_EQ(ReplyBuf, QByteArray(c.reply));
+        sim.ClearFault();
+        clock.now += 10'000; // let anything still on its way arrive before the next case
+    }
+}
+
+TEST_F(Exchange, LateCharactersOfAnEarlierExchangeAreDiscarded)
+{
+    sim.lateDelayMs = 6000;
+    sim.SetFault(test::SimFault::Late, 1);
+    send(":x23000000000000!"); // the first reply comes at 6 s, during the second attempt
+    EXPECT_EQ(CommError, 0);
+    clock.now += 3000;
+    sim.PokeD(0, {1, 2, 3, 4});
+    send(":D00000000000000!");
+    EXPECT_EQ(CommError, 0);
+    EXPECT_EQ(ReplyBuf, QByteArray(":D000001020304F6!"));
+}
+
+TEST_F(Exchange, LineGoneFailsAtOnceAndRecoversWhenBack)
+{
+    sim.unplugged = true;
+    const auto start = clock.now;
+    send(":x23000000000000!");
+    EXPECT_EQ(CommError, -1);
+    EXPECT_LT(clock.now - start, 100); // no waiting for a line that is not there
+    EXPECT_FALSE(line.port.IsOpen());
+    sim.unplugged = false;
+    send(":x23000000000000!"); // the exchange opens the port of AppSettings.ComPort again
+    EXPECT_EQ(CommError, 0);
+    EXPECT_TRUE(line.port.IsOpen());
+    EXPECT_EQ(line.port.Device(), QStringLiteral("sim"));
+}
+
+TEST_F(Exchange, NoSerialPortFailsAtOnceWithoutOutput)
+{
+    AppSettings.ComPort = 0;
+    const auto start = clock.now;
+    send(":x23000000000000!");
+    EXPECT_EQ(CommError, -1);
+    EXPECT_TRUE(line.port.written.empty());
+    EXPECT_GT(clock.now - start, kSettlePauseMs); // the settle pause all the same
+    EXPECT_LT(clock.now - start, 50);
+}
+
+TEST_F(Exchange, LongExchangeMakesOneAttemptAndClearsAStaleError)
+{
+    sim.replyDelayMs = 20'000; // a slow calibration step
+    CommError = -1;            // left by an earlier exchange
+    SendBuf = QStringLiteral(":I00000000000000!");
+    SendFrameLong();
+    EXPECT_EQ(CommError, 0);
+    EXPECT_EQ(sim.received.size(), 1u);
+
+    sim.SetFault(test::SimFault::Silence, -1);
+    const auto start = clock.now;
+    SendFrameLong();
+    EXPECT_EQ(CommError, -1);
+    EXPECT_EQ(CommTimeout, -1);
+    EXPECT_EQ(sim.received.size(), 2u);
+    EXPECT_GE(clock.now - start, kReplyTimeoutLongMs);
+    EXPECT_LT(clock.now - start, kReplyTimeoutLongMs + 50); // and no settle pause
+}
+
+TEST_F(Exchange, SerialWaitBlocksInsteadOfSpinning)
+{
+    sim.SetFault(test::SimFault::Silence, -1);
+    const int sleepsBefore = clock.sleeps;
+    send(":x23000000000000!");
+    // Two 4 s waits and the settle pause take a handful of blocking waits, not thousands of polls.
+    EXPECT_LT(clock.sleeps - sleepsBefore, 20);
+}
+
+// ---- transport choice and the USB adapter ------------------------------------------------------
+
+TEST(Transport, AdapterCarriesFramesOnlyWhenItHasTextsAndIsConnected)
+{
+    test::SimTransmitter serialSim = test::SimTransmitter::Gen1(1);
+    test::ScopedSimSerial serial(serialSim);
+    test::FakeUsbAdapter usb;
+    usb.replyToEachFrame = ":U00000000000000!";
+    platform::SetUsbAdapter(&usb);
+    struct Case { const char* iface; const char* port; bool connected; bool viaUsb; };
+    const Case cases[] = {
+        {"USB", "/dev/usb0", true, true},
+        {"", "/dev/usb0", true, false},
+        {"USB", "", true, false},
+        {"USB", "/dev/usb0", false, false},
+    };
+    for (const Case& c : cases) {
+        usb.interfaceText = QString::fromLatin1(c.iface);
+        usb.portName = QString::fromLatin1(c.port);
+        usb.connected = c.connected;
+        usb.sent.clear();
+        serialSim.received.clear();
+        SendBuf = QStringLiteral(":x23000000000000!");
+        SendFrame();
+        EXPECT_EQ(CommError, 0);
+        EXPECT_EQ(usb.sent.size(), c.viaUsb ? 1u : 0u) << c.iface << c.port << c.connected;
+        EXPECT_EQ(serialSim.received.size(), c.viaUsb ? 0u : 1u);
+        EXPECT_EQ(ReplyBuf.at(1), c.viaUsb ? 'U' : 'm');
+    }
+    platform::SetUsbAdapter(nullptr);
+}
+
+TEST(Transport, UsbDrainsOldBytesAndKeepsEventsFlowing)
+{
+    test::FakeUsbAdapter usb;
+    platform::SetUsbAdapter(&usb);
+    for (char c : QByteArray("OLD!"))
+        usb.incoming.push_back(c);
+    usb.replyToEachFrame = ":k00000000000000!";
+    const int eventsBefore = test::fakes().events.calls;
+    SendBuf = QStringLiteral(":x23000000000000!");
+    SendFrame();
+    EXPECT_EQ(CommError, 0);
+    EXPECT_EQ(ReplyBuf, QByteArray(":k00000000000000!"));
+    ASSERT_EQ(usb.sent.size(), 1u);
+    EXPECT_EQ(usb.sent[0], QByteArray(":x23000000000000!"));
+    EXPECT_GE(test::fakes().events.calls - eventsBefore, 17); // one pass of the event loop per character
+    platform::SetUsbAdapter(nullptr);
+}
+
+TEST(Transport, UsbTimeOutsAndUnplugging)
+{
+    test::SimTransmitter sim = test::SimTransmitter::Gen2(101);
+    test::ScopedSimUsb usb(sim);
+    auto& clock = test::fakes().clock;
+
+    sim.SetFault(test::SimFault::Silence, 1);
+    auto start = clock.now;
+    SendBuf = QStringLiteral(":x23000000000000!");
+    SendFrame();
+    EXPECT_EQ(CommError, 0);
+    EXPECT_EQ(ReplyBuf, QByteArray(":n00000000000000!"));
+    EXPECT_GE(clock.now - start, kReplyTimeoutMs);
+    EXPECT_EQ(usb.adapter.sent.size(), 2u);
+
+    sim.SetFault(test::SimFault::Silence, -1);
+    start = clock.now;
+    SendFrame();
+    EXPECT_EQ(CommError, -1);
+    EXPECT_GE(clock.now - start, 2 * kReplyTimeoutMs);
+
+    // Unplugged: the adapter no longer counts as connected and the serial port (none) is used.
+    sim.ClearFault();
+    sim.unplugged = true;
+    start = clock.now;
+    SendFrame();
+    EXPECT_EQ(CommError, -1);
+    EXPECT_LT(clock.now - start, 50);
+}
+
+TEST(WaitMs, WaitsMoreThanTheTimeAndYields)
+{
+    auto& f = test::fakes();
+    struct Case { double ms; int minElapsed; int maxElapsed; };
+    for (const Case c : {Case{0, 1, 1}, Case{10, 11, 12}, Case{100, 101, 106}, Case{2.5, 3, 4}}) {
+        const auto start = f.clock.now;
+        const int calls = f.events.calls;
+        Wait_ms(c.ms);
+        EXPECT_GE(f.clock.now - start, c.minElapsed) << c.ms;
+        EXPECT_LE(f.clock.now - start, c.maxElapsed) << c.ms;
+        EXPECT_GE(f.events.calls - calls, 2) << c.ms;
+    }
+}

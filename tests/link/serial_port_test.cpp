@@ -1,0 +1,184 @@
+// The serial port and USB adapter stand-ins: port numbering, refusal messages, and exchanges
+// through the real QSerialPort with a simulated transmitter on a pseudo-terminal.
+#include "link/frames.h"
+#include "link/link_setup.h"
+#include "link/memory_image.h"
+#include "platform/platform.h"
+#include "platform/serial_port.h"
+#include "platform/usb_adapter.h"
+#include "shell/shared_state.h"
+#include "sim/pty_sim.h"
+#include "sim/sim_line.h"
+#include "support/fake_usb_adapter.h"
+#include "support/fakes.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+using namespace calvex;
+
+TEST(SerialPorts, DevicesInTheFixedOrder)
+{
+    const QStringList found = {"/dev/ttyUSB1", "/dev/ttyACM0", "/dev/ttyS10", "/dev/ttyS2", "/dev/ttyUSB0",
+                               "/dev/pts/3",   "/dev/ttyS2",   "/dev/ttyAMA0", "/dev/ttyS0"};
+    EXPECT_EQ(platform::OrderSerialDevices(found),
+              (QStringList{"/dev/ttyS0", "/dev/ttyS2", "/dev/ttyS10", "/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyACM0"}));
+}
+
+TEST(SerialPorts, SettingsNameTheDeviceOfANumber)
+{
+    EXPECT_TRUE(Save_ComPortDevice(3, QStringLiteral(" /dev/pts/9 ")));
+    EXPECT_EQ(ComPortDevice(3), QStringLiteral("/dev/pts/9"));
+    EXPECT_EQ(platform::SerialDeviceOfPort(3), QStringLiteral("/dev/pts/9"));
+    // The installation-wide store names a device when the user's does not.
+    test::fakes().settings.systemValues.insert(test::FakeSettings::Path(QString(), "Ports", "COM4"), "/dev/ttyX4");
+    EXPECT_EQ(platform::SerialDeviceOfPort(4), QStringLiteral("/dev/ttyX4"));
+    for (int bad : {0, -1, 16, 1000}) {
+        EXPECT_TRUE(platform::SerialDeviceOfPort(bad).isEmpty()) << bad;
+        EXPECT_FALSE(Save_ComPortDevice(bad, QStringLiteral("/dev/x"))) << bad;
+        EXPECT_EQ(platform::OpenComPort(bad).error, platform::SerialError::NoPort) << bad;
+    }
+}
+
+TEST(SerialPorts, RefusalsSayWhatToDo)
+{
+    const QString denied = platform::SerialRefusalMessage("/dev/ttyUSB0", false, "dialout");
+    EXPECT_TRUE(denied.contains("/dev/ttyUSB0"));
+    EXPECT_TRUE(denied.contains("\"dialout\""));
+    EXPECT_TRUE(denied.contains("permission", Qt::CaseInsensitive));
+    EXPECT_TRUE(platform::SerialRefusalMessage("/dev/ttyS1", false, "uucp").contains("\"uucp\""));
+    EXPECT_TRUE(platform::SerialRefusalMessage("/dev/ttyS1", false, QString()).contains("\"dialout\""));
+    const QString busy = platform::SerialRefusalMessage("/dev/ttyS1", true, "dialout");
+    EXPECT_TRUE(busy.contains("in use by another program"));
+    EXPECT_FALSE(busy.contains("dialout"));
+
+    const platform::SerialOpenResult missing = platform::serialPort().Open("/dev/calvex-no-such-device");
+    EXPECT_EQ(missing.error, platform::SerialError::NotFound);
+    EXPECT_TRUE(missing.message.contains("/dev/calvex-no-such-device"));
+    EXPECT_FALSE(platform::serialPort().IsOpen());
+}
+
+TEST(UsbAdapter, WithoutAnAdapterTheSerialPortCarriesTheFrames)
+{
+    platform::UsbAdapter& usb = platform::usbAdapter(); // the real one, nothing configured
+    EXPECT_FALSE(usb.Connected());
+    EXPECT_TRUE(usb.InterfaceText().isEmpty());
+    EXPECT_TRUE(usb.PortName().isEmpty());
+    EXPECT_EQ(usb.DeviceText(), QStringLiteral("NONE")); // no serial port either
+    EXPECT_FALSE(usb.ByteWaiting());
+
+    // The device text follows a transmitter on the serial port.
+    test::SimTransmitter sim = test::SimTransmitter::Gen1(11);
+    test::ScopedSimSerial serial(sim);
+    EXPECT_EQ(usb.DeviceText(), QStringLiteral("Ulvo-m"));
+    sim.calibrationMode = true;
+    EXPECT_EQ(usb.DeviceText(), QStringLiteral("Ulvo-y"));
+    sim.SetFault(test::SimFault::Silence, -1);
+    EXPECT_EQ(usb.DeviceText(), QStringLiteral("NONE"));
+    EXPECT_EQ(CommError, 0); // the probe leaves the exchange's flags and buffers alone
+    EXPECT_TRUE(ReplyBuf.isEmpty());
+
+    // A scripted adapter that is not connected asks the serial line too.
+    test::FakeUsbAdapter fake;
+    fake.connected = false;
+    sim.ClearFault();
+    sim.calibrationMode = false;
+    EXPECT_EQ(fake.DeviceText(), QStringLiteral("Ulvo-m"));
+}
+
+// ---- through QSerialPort on a pseudo-terminal (real clock) -------------------------------------
+
+class Pty : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Real time for the real port: replace the fake clock by the program's own.
+        const platform::Services fakes = platform::services();
+        platform::InstallQtServices();
+        realClock_ = platform::services().clock;
+        platform::services() = fakes;
+        platform::services().clock = realClock_;
+        QString error;
+        ASSERT_TRUE(pty.Start(&error)) << error.toStdString();
+        Save_ComPortDevice(1, pty.Path());
+        AppSettings.ComPort = 1;
+    }
+
+    test::PtySim pty{test::SimTransmitter::Gen1(11)};
+    platform::Clock* realClock_ = nullptr;
+};
+
+TEST_F(Pty, ExchangeEndToEndThroughTheRealPort)
+{
+    pty.With([](test::SimTransmitter& t) {
+        t.replyDelayMs = 30; // the reply wait must block on the port, not miss the late bytes
+        t.PokeD(176, {30, 0, 0, 0});
+    });
+    SendBuf = QStringLiteral(":x23000000000000!"); // the exchange opens port 1 itself
+    SendFrame();
+    EXPECT_EQ(CommError, 0);
+    EXPECT_EQ(ReplyBuf, QByteArray(":m00000000000000!"));
+    EXPECT_EQ(platform::serialPort().Device(), pty.Path());
+
+    EXPECT_TRUE(Read_BlockD(244, 8));
+    EXPECT_EQ(ReadImage[245], 11);
+    EXPECT_TRUE(Read_BlockD(176, 4));
+    EXPECT_EQ(ReadImage[176], 30);
+    WriteImage[52] = 0x5A;
+    EXPECT_TRUE(Write_BlockB(52, 4));
+    EXPECT_EQ(pty.With([](test::SimTransmitter& t) { return t.memD[52]; }), 0x5A);
+    EXPECT_EQ(pty.With([](test::SimTransmitter& t) { return t.CountOf('D'); }), 3);
+}
+
+TEST_F(Pty, GarbageAndLineTimingPassThrough)
+{
+    pty.With([](test::SimTransmitter& t) {
+        t.lineTiming = true;
+        t.SetFault(test::SimFault::Garbage);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    SendBuf = QStringLiteral(":x23000000000000!");
+    SendFrame();
+    EXPECT_EQ(CommError, 0);
+    EXPECT_EQ(ReplyBuf, QByteArray("\x7f?#:m00000000000000!"));
+    // 17 characters out and 20 back at 11 bits and 2400 baud.
+    EXPECT_GE(timer.elapsed(), static_cast<qint64>(37 * test::SimTransmitter::kCharMs));
+}
+
+TEST_F(Pty, UnpluggedLineFailsWithoutWaitingOutTheTimeOuts)
+{
+    SendBuf = QStringLiteral(":x23000000000000!");
+    SendFrame();
+    ASSERT_EQ(CommError, 0);
+    pty.Unplug();
+    QElapsedTimer timer;
+    timer.start();
+    SendFrame();
+    EXPECT_EQ(CommError, -1);
+    EXPECT_LT(timer.elapsed(), kReplyTimeoutMs);
+    EXPECT_FALSE(platform::serialPort().IsOpen());
+}
+
+TEST_F(Pty, AdapterOnASerialDevice)
+{
+    // The installation names the adapter's device; the frames then go through it.
+    test::fakes().settings.systemValues.insert(test::FakeSettings::Path(QString(), "Ports", "UsbAdapter"),
+                                               pty.Path());
+    AppSettings.ComPort = 0;
+    platform::UsbAdapter& usb = platform::usbAdapter();
+    ASSERT_TRUE(usb.Connected());
+    EXPECT_EQ(usb.PortName(), pty.Path());
+    EXPECT_FALSE(usb.InterfaceText().isEmpty());
+    EXPECT_EQ(usb.DeviceText(), QStringLiteral("Ulvo-m"));
+    SendBuf = QStringLiteral(":D00F4000000000C!");
+    SendFrame();
+    EXPECT_EQ(CommError, 0);
+    EXPECT_EQ(ReplyBuf, QByteArray(":D00F4000B000001!"));
+    usb.Close();
+    EXPECT_FALSE(usb.Connected());
+    usb.Restart();
+    EXPECT_TRUE(usb.Connected());
+    usb.ShutDown();
+    EXPECT_FALSE(usb.Connected());
+}

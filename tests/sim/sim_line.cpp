@@ -1,0 +1,185 @@
+#include "sim/sim_line.h"
+
+#include "link/link_setup.h"
+#include "platform/platform.h"
+#include "shell/shared_state.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace calvex::test {
+
+namespace {
+double now() { return static_cast<double>(platform::NowMs()); }
+} // namespace
+
+void SimLine::Send(const QByteArray& bytes)
+{
+    const double t0 = now();
+    for (const SimReply& r : sim_->Feed(bytes)) {
+        for (qsizetype k = 0; k < r.bytes.size(); ++k)
+            queue_.push_back({t0 + r.firstByteMs + static_cast<double>(k + 1) * r.charMs, r.bytes.at(k)});
+    }
+    std::stable_sort(queue_.begin(), queue_.end(), [](const Byte& a, const Byte& b) { return a.at < b.at; });
+}
+
+bool SimLine::Ready() const { return !queue_.empty() && queue_.front().at <= now(); }
+
+QByteArray SimLine::Take(int maxBytes)
+{
+    QByteArray out;
+    const double t = now();
+    while (!queue_.empty() && out.size() < maxBytes && queue_.front().at <= t) {
+        out += queue_.front().c;
+        queue_.erase(queue_.begin());
+    }
+    return out;
+}
+
+void SimLine::Discard()
+{
+    const double t = now();
+    queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [t](const Byte& b) { return b.at <= t; }),
+                 queue_.end());
+}
+
+platform::WaitResult SimLine::Wait(int ms)
+{
+    if (Ready())
+        return platform::WaitResult::Ready;
+    const double t = now();
+    if (!queue_.empty() && queue_.front().at <= t + ms) {
+        platform::SleepMs(static_cast<int>(std::ceil(queue_.front().at - t)));
+        return platform::WaitResult::Ready;
+    }
+    platform::SleepMs(ms);
+    return Ready() ? platform::WaitResult::Ready : platform::WaitResult::Timeout;
+}
+
+// ---- serial port -------------------------------------------------------------------------------
+
+platform::SerialOpenResult SimSerialPort::Open(const QString& device)
+{
+    device_ = device;
+    ++opens;
+    if (line_.sim().unplugged) {
+        open_ = false;
+        return {platform::SerialError::NotFound, device, QStringLiteral("The serial device %1 does not exist.").arg(device)};
+    }
+    open_ = true;
+    return {platform::SerialError::None, device, QString()};
+}
+
+bool SimSerialPort::gone()
+{
+    if (line_.sim().unplugged)
+        open_ = false;
+    return !open_;
+}
+
+bool SimSerialPort::Write(const QByteArray& bytes)
+{
+    if (gone())
+        return false;
+    written.push_back(bytes);
+    line_.Send(bytes);
+    return true;
+}
+
+QByteArray SimSerialPort::Read(int maxBytes)
+{
+    if (gone())
+        return {};
+    return line_.Take(maxBytes);
+}
+
+platform::WaitResult SimSerialPort::WaitForInput(int ms)
+{
+    if (gone())
+        return platform::WaitResult::Gone;
+    return line_.Wait(ms);
+}
+
+// ---- USB adapter -------------------------------------------------------------------------------
+
+SimUsbAdapter::SimUsbAdapter(SimTransmitter& sim) : port_(sim) { port_.Open(portName); }
+
+bool SimUsbAdapter::Connected()
+{
+    if (port_.line().sim().unplugged)
+        return false;
+    if (connected && !port_.IsOpen())
+        port_.Open(portName);
+    return connected;
+}
+
+QString SimUsbAdapter::Restart()
+{
+    ++restarts;
+    connected = true;
+    return {};
+}
+
+QString SimUsbAdapter::ShutDown()
+{
+    ++shutdowns;
+    connected = false;
+    return {};
+}
+
+QString SimUsbAdapter::Close()
+{
+    ++closes;
+    connected = false;
+    return {};
+}
+
+QString SimUsbAdapter::DeviceText()
+{
+    if (Connected())
+        return platform::ProbeFamilyDevice(port_, 1000);
+    return platform::SerialLineDeviceText();
+}
+
+bool SimUsbAdapter::ByteWaiting() { return Connected() && port_.Ready(); }
+
+int SimUsbAdapter::ReadByte()
+{
+    if (!Connected())
+        return 0;
+    const QByteArray b = port_.Read(1);
+    return b.isEmpty() ? 0 : static_cast<unsigned char>(b.at(0));
+}
+
+void SimUsbAdapter::SendFrame(QByteArray& frame)
+{
+    sent.push_back(frame);
+    if (Connected())
+        port_.Write(frame);
+}
+
+platform::WaitResult SimUsbAdapter::WaitForByte(int ms)
+{
+    if (!Connected())
+        return platform::WaitResult::Gone;
+    return port_.WaitForInput(ms);
+}
+
+// ---- installation ------------------------------------------------------------------------------
+
+ScopedSimSerial::ScopedSimSerial(SimTransmitter& sim) : port(sim)
+{
+    Save_ComPortDevice(1, QStringLiteral("sim"));
+    AppSettings.ComPort = 1;
+    port.Open(QStringLiteral("sim"));
+    port.opens = 0;
+    platform::SetSerialPort(&port);
+}
+
+ScopedSimSerial::~ScopedSimSerial() { platform::SetSerialPort(nullptr); }
+
+ScopedSimUsb::ScopedSimUsb(SimTransmitter& sim) : adapter(sim) { platform::SetUsbAdapter(&adapter); }
+
+ScopedSimUsb::~ScopedSimUsb() { platform::SetUsbAdapter(nullptr); }
+
+} // namespace calvex::test

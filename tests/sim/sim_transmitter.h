@@ -1,0 +1,112 @@
+// A simulated transmitter of either generation, independent of the transport that carries its
+// frames (in-process lines: sim_line.h; a pseudo-terminal: pty_sim.h).
+//
+// It answers 17-character frames ":" + letter + 4 hex address + 8 hex data + 2 hex checksum + "!":
+//   "x"  identification: ":" + answer letter + zeros ("y" while calibrationMode is set)
+//   "D"  the four bytes of the D area at the address      "B"  writes four bytes into the D area
+//   "C"  the four bytes of the C area at the address
+//   any other letter ("I", "J", "G", "H", "F", ...): acknowledged, address and data echoed
+// A handler per letter replaces or extends this (drivers' command sets, calibration steps).
+// Frames with a wrong checksum (other than the identification request, which carries "00") or
+// the wrong length get no answer. Faults on demand: silence, a late reply, garbage before ":",
+// a wrong checksum, a partial frame; and the line gone (unplugged).
+#pragma once
+
+#include <QByteArray>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace calvex::test {
+
+enum class SimFault { None, Silence, Late, Garbage, WrongChecksum, Partial };
+
+// One request as received.
+struct SimFrame {
+    char letter = 0;
+    int addr = 0;
+    std::array<std::uint8_t, 4> data{};
+    QByteArray raw; // the 17 characters
+};
+
+// One reply as the line delivers it: byte k has arrived firstByteMs + (k + 1) x charMs after the
+// request was handed to the line.
+struct SimReply {
+    QByteArray bytes;
+    double firstByteMs = 0;
+    double charMs = 0;
+};
+
+class SimTransmitter {
+public:
+    // Milliseconds per character at 2400 baud with 11 bits a character (start, 8 data, 2 stop).
+    static constexpr double kCharMs = 11.0 * 1000.0 / 2400.0;
+
+    // A first-generation transmitter answering "m" with the model code in memory (D 245), the
+    // layout code 30 at D 176 and the rotary switch 0 at C 60.
+    static SimTransmitter Gen1(int modelCode = 1);
+    // A second-generation transmitter answering "n" with the model code in memory (D 773) and a
+    // blank transmitter text at D 384..511.
+    static SimTransmitter Gen2(int modelCode = 101);
+
+    // Identification.
+    char answerLetter = 'k';
+    bool calibrationMode = false; // answers "y" to the identification request
+    // Stores the model code where identification looks for it after the memory letter ("l" D 1509,
+    // "m" D 245, "n" D 773) and makes that letter the answer.
+    void SetModelCode(char memoryLetter, int code);
+
+    // Memory areas (addresses 0..65535).
+    std::array<std::uint8_t, 65536> memD{};
+    std::array<std::uint8_t, 65536> memC{};
+    void PokeD(int addr, std::initializer_list<int> bytes);
+    void PokeC(int addr, std::initializer_list<int> bytes);
+
+    // Timing: processing delay before a reply, and optional 2400-baud line timing (the request's
+    // 17 characters and each reply character take kCharMs on the line).
+    double replyDelayMs = 0;
+    bool lineTiming = false;
+
+    // Faults: the next `after` requests are answered normally, then `count` requests (-1: all
+    // from then on) get the fault. A new call replaces the plan.
+    void SetFault(SimFault fault, int count = 1, int after = 0);
+    void ClearFault() { SetFault(SimFault::None, 0, 0); }
+    double lateDelayMs = 5000;          // extra delay of SimFault::Late
+    QByteArray garbage = "\x7f?#";      // sent before ":" by SimFault::Garbage
+    int partialLength = 9;              // characters sent by SimFault::Partial
+    // The line gone: the transports report the device gone while this is set.
+    bool unplugged = false;
+    bool checkChecksums = true;
+
+    // Own behaviour for a letter: return the reply (any bytes) or nothing for silence.
+    using Handler = std::function<std::optional<QByteArray>(SimTransmitter&, const SimFrame&)>;
+    void SetHandler(char letter, Handler handler) { handlers_[letter] = std::move(handler); }
+
+    // Every complete request received (also those refused), in order.
+    std::vector<QByteArray> received;
+    // How many requests with this letter arrived.
+    int CountOf(char letter) const;
+
+    // Feeds received bytes; returns the replies to the requests they completed.
+    std::vector<SimReply> Feed(const QByteArray& bytes);
+
+    // A frame with its checksum: ":" + letter + address + data + checksum + "!".
+    static QByteArray MakeFrame(char letter, int addr, const std::array<std::uint8_t, 4>& data);
+    static int Checksum(const QByteArray& frame14);
+
+private:
+    std::optional<QByteArray> answer(const SimFrame& f);
+    SimFault nextFault();
+
+    QByteArray pending_;
+    std::map<char, Handler> handlers_;
+    SimFault fault_ = SimFault::None;
+    int faultAfter_ = 0;
+    int faultCount_ = 0;
+};
+
+} // namespace calvex::test
