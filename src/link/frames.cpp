@@ -8,6 +8,7 @@
 #include "shell/shared_state.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace calvex {
 
@@ -27,6 +28,9 @@ namespace {
 
 // The longest the USB wait blocks between two passes of the event loop.
 constexpr int kUsbWaitSliceMs = 20;
+// One character on the serial line: 11 bits (start, 8 data, 2 stop) at 2400 baud.
+constexpr double kCharMs = 11.0 * 1000.0 / 2400.0;
+constexpr int kFrameLength = 17;
 
 template <std::size_t N>
 QByteArray bytesOf(const FixedText<N>& t)
@@ -61,6 +65,21 @@ int remainingMs(std::int64_t start, int limitMs)
     return static_cast<int>(std::clamp<std::int64_t>(left, 1, limitMs));
 }
 
+// While a reply frame is under way and nothing is waiting, the time before its "!" can arrive at
+// the earliest: the line carries one character per kCharMs, so the frame cannot end before the
+// characters it still lacks have passed. Sleeping through most of that time wakes the program a
+// few times per reply instead of once per character; it never delays the end of a reply.
+int msBeforeFrameCanEnd()
+{
+    const qsizetype colon = ReplyBuf.lastIndexOf(':');
+    if (colon < 0)
+        return 0;
+    const qsizetype lacking = kFrameLength - (ReplyBuf.size() - colon);
+    if (lacking < 2)
+        return 0;
+    return static_cast<int>(static_cast<double>(lacking - 1) * kCharMs);
+}
+
 // One attempt on the serial port: send SendBuf, then gather characters one at a time until the
 // last one is "!" or the limit has passed. The wait blocks on the port (no window events).
 void serialAttempt(platform::SerialPort& port, int limitMs)
@@ -83,6 +102,9 @@ void serialAttempt(platform::SerialPort& port, int limitMs)
             ReplyBuf += c;
             complete = replyComplete();
         } else if (CommTimeout == 0) {
+            const int ahead = std::min(msBeforeFrameCanEnd(), remainingMs(start, limitMs) - 1);
+            if (ahead > 0)
+                platform::SleepMs(ahead);
             if (port.WaitForInput(remainingMs(start, limitMs)) == platform::WaitResult::Gone)
                 CommTimeout = -1; // the device went away: this attempt cannot succeed
         }
@@ -132,8 +154,8 @@ bool serialPortReady(platform::SerialPort& port)
     return true;
 }
 
-// Waits more than ms while handling events, sleeping briefly between rounds.
-void waitWithEvents(double ms, bool finalYield)
+// Waits more than ms while handling events, sleeping at most sliceMs between rounds.
+void waitWithEvents(double ms, double sliceMs, bool finalYield)
 {
     if (!(ms >= 0))
         ms = 0; // a negative or undefined time waits for the next clock reading
@@ -143,8 +165,8 @@ void waitWithEvents(double ms, bool finalYield)
         const std::int64_t elapsed = platform::NowMs() - start;
         if (static_cast<double>(elapsed) > ms)
             break;
-        const double left = ms - static_cast<double>(elapsed);
-        platform::SleepMs(static_cast<int>(std::clamp(left, 1.0, 5.0)));
+        const double left = std::floor(ms - static_cast<double>(elapsed)) + 1; // to the first reading past ms
+        platform::SleepMs(static_cast<int>(std::clamp(left, 1.0, sliceMs)));
     }
     if (finalYield)
         platform::DoEvents();
@@ -249,7 +271,8 @@ void SendFrame()
             }
         } while (attempts < 2 && CommError == -1);
     }
-    waitWithEvents(kSettlePauseMs, false);
+    // The pause is short: one sleep through it keeps the processor time of an exchange low.
+    waitWithEvents(kSettlePauseMs, kSettlePauseMs + 1, false);
 }
 
 void SendFrameLong()
@@ -274,7 +297,7 @@ void SendFrameLong()
         CommError = -1;
 }
 
-void Wait_ms(double ms) { waitWithEvents(ms, true); }
+void Wait_ms(double ms) { waitWithEvents(ms, 5, true); }
 
 QString ReplyText() { return cp1252::Decode(ReplyBuf); }
 

@@ -238,6 +238,23 @@ TEST_F(Exchange, SerialWaitBlocksInsteadOfSpinning)
     EXPECT_LT(clock.sleeps - sleepsBefore, 20);
 }
 
+TEST_F(Exchange, AtLineSpeedTheReplyTakesItsWireTimeAndFewWakeups)
+{
+    sim.lineTiming = true;
+    for (test::SimFault fault : {test::SimFault::None, test::SimFault::Garbage}) {
+        sim.SetFault(fault);
+        const auto start = clock.now;
+        const int sleepsBefore = clock.sleeps;
+        send(":x23000000000000!");
+        EXPECT_EQ(CommError, 0);
+        EXPECT_EQ(ReplyBuf.right(17), QByteArray(":m00000000000000!"));
+        const double wire = (17 + ReplyBuf.size()) * test::SimTransmitter::kCharMs;
+        EXPECT_GE(clock.now - start, wire + kSettlePauseMs);
+        EXPECT_LE(clock.now - start, wire + kSettlePauseMs + 3); // waking early never delays the end
+        EXPECT_LT(clock.sleeps - sleepsBefore, 10);              // not one wake-up per character
+    }
+}
+
 // ---- transport choice and the USB adapter ------------------------------------------------------
 
 TEST(Transport, AdapterCarriesFramesOnlyWhenItHasTextsAndIsConnected)
