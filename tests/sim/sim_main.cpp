@@ -44,6 +44,10 @@ int main(int argc, char** argv)
         const QString& a = args.at(i);
         const bool hasValue = i + 1 < args.size();
         bool ok = true;
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            usage();
+            return 0;
+        }
         if (a == QLatin1String("--gen") && hasValue)
             gen = args.at(++i).toInt(&ok);
         else if (a == QLatin1String("--model") && hasValue)
@@ -75,6 +79,8 @@ int main(int argc, char** argv)
     sim.replyDelayMs = 2;
 
     // Ctrl+C and termination are taken by sigwait below, not by the serving thread.
+    std::signal(SIGINT, SIG_DFL); // a shell may have started us with Ctrl+C ignored
+    std::signal(SIGTERM, SIG_DFL);
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
