@@ -127,6 +127,10 @@ public:
         if (lineGone())
             return WaitResult::Gone;
         port_->clearError();
+        // A wait that gave up early (some other error of the device) must not make the caller's
+        // loop spin: the rest of the time passes asleep.
+        if (spent < ms)
+            SleepMs(static_cast<int>(ms - spent));
         return WaitResult::Timeout;
     }
 

@@ -77,6 +77,7 @@ int main(int argc, char** argv)
     sim.calibrationMode = calibration;
     sim.lineTiming = timing;
     sim.replyDelayMs = 2;
+    sim.keepLog = false; // it may serve for hours
 
     // Ctrl+C and termination are taken by sigwait below, not by the serving thread.
     std::signal(SIGINT, SIG_DFL); // a shell may have started us with Ctrl+C ignored

@@ -176,7 +176,8 @@ std::vector<SimReply> SimTransmitter::Feed(const QByteArray& bytes)
         const qsizetype start = pending_.lastIndexOf(':');
         const QByteArray raw = start < 0 ? pending_ : pending_.mid(start);
         pending_.clear();
-        received.push_back(raw);
+        if (keepLog)
+            received.push_back(raw);
         const std::optional<SimFrame> f = parse(raw);
         if (!f)
             continue;

@@ -86,8 +86,9 @@ public:
     using Handler = std::function<std::optional<QByteArray>(SimTransmitter&, const SimFrame&)>;
     void SetHandler(char letter, Handler handler) { handlers_[letter] = std::move(handler); }
 
-    // Every complete request received (also those refused), in order.
+    // Every complete request received (also those refused), in order, while keepLog is set.
     std::vector<QByteArray> received;
+    bool keepLog = true;
     // How many requests with this letter arrived.
     int CountOf(char letter) const;
 
