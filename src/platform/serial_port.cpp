@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSerialPort>
@@ -36,9 +37,23 @@ QString groupOfNode(const QString& device)
     return QString::fromLocal8Bit(found->gr_name);
 }
 
+class QtSerialPort;
+std::vector<QtSerialPort*>& livePorts()
+{
+    static std::vector<QtSerialPort*> ports;
+    return ports;
+}
+void closeLivePorts();
+
 class QtSerialPort final : public SerialPort {
 public:
-    ~QtSerialPort() override { Close(); }
+    QtSerialPort() { livePorts().push_back(this); }
+    ~QtSerialPort() override
+    {
+        Close();
+        auto& live = livePorts();
+        live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    }
 
     SerialOpenResult Open(const QString& device) override
     {
@@ -60,6 +75,12 @@ public:
         p->setRequestToSend(true);
         p->clearError();
         port_ = std::move(p);
+        // Ports still open when the application object goes are closed with it, not after it.
+        static const bool closesAtExit = [] {
+            qAddPostRoutine(&closeLivePorts);
+            return true;
+        }();
+        (void)closesAtExit;
         return {SerialError::None, device, QString()};
     }
 
@@ -171,6 +192,12 @@ private:
     std::unique_ptr<QSerialPort> port_;
     QString device_;
 };
+
+void closeLivePorts()
+{
+    for (QtSerialPort* p : livePorts())
+        p->Close();
+}
 
 QtSerialPort& qtPort()
 {

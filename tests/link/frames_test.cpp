@@ -238,6 +238,15 @@ TEST_F(Exchange, SerialWaitBlocksInsteadOfSpinning)
     EXPECT_LT(clock.sleeps - sleepsBefore, 20);
 }
 
+TEST_F(Exchange, TheSimulatorIgnoresFramesWithAWrongChecksumButNotTheIdentification)
+{
+    send(":D0304000000000C!"); // the checksum should be F9
+    EXPECT_EQ(CommError, -1);
+    EXPECT_EQ(sim.received.size(), 2u);
+    send(":x23000000000000!"); // carries "00" where the rule gives DD
+    EXPECT_EQ(CommError, 0);
+}
+
 TEST_F(Exchange, AtLineSpeedTheReplyTakesItsWireTimeAndFewWakeups)
 {
     sim.lineTiming = true;
