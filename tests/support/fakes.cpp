@@ -66,7 +66,8 @@ std::optional<QString> FakeFileDialogs::Open(const platform::FileDialogRequest& 
     requests.push_back(req);
     if (results.empty())
         return std::nullopt;
-    auto r = results.front();
+    std::optional<QString> r;
+    r.swap(results.front());
     results.pop_front();
     return r;
 }
