@@ -11,6 +11,7 @@
 #include "shell/file_commands.h"
 #include "shell/lang_tables.h"
 #include "shell/language.h"
+#include "shell/main_window.h"
 #include "shell/password.h"
 #include "shell/settings.h"
 #include "shell/shared_state.h"
@@ -43,6 +44,7 @@ void Install_Hooks()
     shell.SaveComPortDevice = [](int n, const QString& device) { return Save_ComPortDevice(n, device); };
     fileCommandHooks().setToolbarOff = &form_main::SetToolbarOff;
     fileCommandHooks().waitToolbarOn = &form_main::WaitToolbarOn;
+    Install_MainWindowSinks();
     // Serial port and USB adapter -> the link's device settings and serial-line probe.
     Install_LinkHooks();
     // Sensor-curve dispatch -> the drivers' custom linearisations and corrections.

@@ -51,9 +51,10 @@ public:
     void ShowModal();
     // Every close ends here: InputRawText takes the entry.
     void done(int result) override;
+    // Esc and any other close: counts as cancelled.
+    void reject() override;
 
 protected:
-    void reject() override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;

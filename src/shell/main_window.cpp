@@ -566,6 +566,12 @@ ModelTextSink g_textSink;
 
 } // namespace
 
+void Install_MainWindowSinks()
+{
+    Set_MenuTextSink(&g_textSink);
+    Set_ToolTipSink(&g_textSink);
+}
+
 FormMain::FormMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("form_main"));
@@ -575,8 +581,7 @@ FormMain::FormMain(QWidget* parent) : QMainWindow(parent)
     buildMenus();
     buildToolBar();
     g_window = this;
-    Set_MenuTextSink(&g_textSink);
-    Set_ToolTipSink(&g_textSink);
+    Install_MainWindowSinks();
     RefreshAll();
     setWindowTitle(g_caption);
     resize(800, 600);
@@ -584,11 +589,8 @@ FormMain::FormMain(QWidget* parent) : QMainWindow(parent)
 
 FormMain::~FormMain()
 {
-    if (g_window == this) {
+    if (g_window == this)
         g_window = nullptr;
-        Set_MenuTextSink(nullptr);
-        Set_ToolTipSink(nullptr);
-    }
 }
 
 FormMain* MainWindow() { return g_window; }

@@ -116,6 +116,10 @@ void SetCaption(const QString& caption);
 QString Caption();
 } // namespace form_main
 
+// Lets the language loader's menu captions, language marks and tool tips reach the menu and
+// tool-bar states (start-up does this; the states exist with or without the window).
+void Install_MainWindowSinks();
+
 // Puts the menu and tool-bar states, the hold-off and the caption back to their design values.
 void Reset_MainWindowState();
 

@@ -356,6 +356,8 @@ void FormMisc::Cmd_OK_Click()
     Save_Settings();
 
     AppSettings.Metric = Opt_Metric->isChecked() ? -1 : 0;
+    // Written at once: the language load below saves nothing when it rejects the file.
+    Save_Settings();
 
     // Without a language list the current language stays.
     const int lang = Cmb_Lang->currentIndex();

@@ -293,6 +293,7 @@ void MDIForm_Load(FormMain& window)
     Init_Edition();
     platform::SetDefaultCaption(EditionStrings.ProductName);
     Install_PasswordPrompt();
+    Install_MainWindowSinks();
     Main_Init();
     Main_InitComm2400();
     if (ProgramEnded)

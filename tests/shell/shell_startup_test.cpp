@@ -1,0 +1,357 @@
+// Start-up in its order, the serial line set-up, the start dialog, the USB check, the first-run
+// settings dialog and the ways the program ends.
+#include "shell/commands.h"
+#include "shell/default_texts.h"
+#include "shell/input_dialog.h"
+#include "shell/lang_tables.h"
+#include "shell/language.h"
+#include "shell/password.h"
+#include "shell/settings.h"
+#include "shell/settings_dialog.h"
+#include "shell_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace calvex;
+using namespace calvex::test;
+
+namespace {
+
+class StartupTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        Set_ProgramFolder(folder.path());
+        savedHooks = ShellHooks();
+        ShellCommandHooks& h = ShellHooks();
+        h.Clear_Images = [this] { steps << QStringLiteral("images"); };
+        h.ClearForceMinutes = [this] { steps << QStringLiteral("force"); };
+        h.ClearCommError = [this] { steps << QStringLiteral("commerror"); };
+        h.Get_CustLinEnds = [this] { steps << QStringLiteral("custlin"); };
+        h.ClearReadFillActive = [this] {
+            steps << QStringLiteral("readfill ports=%1").arg(port.opened.size());
+        };
+        h.ShowEditConf = [this] {
+            steps << QStringLiteral("editor messages=%1").arg(fakes().messages.shown.size());
+        };
+    }
+    void TearDown() override
+    {
+        ShellHooks() = savedHooks;
+        ShellFixture::TearDown();
+    }
+
+    QString appFolder() const { return QDir(folder.path()).absolutePath() + QLatin1Char('/'); }
+
+    // Settings as a previous run of this version left them.
+    void StoreValid(int language = 0, int comPort = 0, const QString& fiftyHz = QStringLiteral("1"),
+                    const QString& password = QString())
+    {
+        Store("TemperatureUnit", QStringLiteral("1"));
+        Store("ComPort", QString::number(comPort));
+        Store("Language", QString::number(language));
+        Store("ApplicationPath", Pad_ApplicationPath(appFolder()));
+        Store("Password", password);
+        Store("FiftyHz", fiftyHz);
+        Store("Metric", QStringLiteral("-1"));
+        Store("TemperatureStandard", QStringLiteral("1"));
+        Store("SaveDir", appFolder());
+        Store("FirstTime", QStringLiteral("False"));
+        Store("Version", QStringLiteral("4.32.01"));
+    }
+
+    static void ClickOk(QWidget* w)
+    {
+        auto* start = qobject_cast<FormStart*>(w);
+        ASSERT_NE(start, nullptr) << w->objectName().toStdString();
+        start->cmdOK->click();
+    }
+
+    QTemporaryDir folder;
+    ShellCommandHooks savedHooks;
+    QStringList steps;
+};
+
+const QString kUsbMessage = QStringLiteral("USB interface is not connected. Please connect Interface and restart program");
+
+TEST_F(StartupTest, FirstRunShowsStartDialogThenUsbMessageThenSettings)
+{
+    FormMain window;
+    bool disabledDuringStart = false;
+    int messagesBeforeSettings = -1;
+    ModalScript script;
+    script
+        .Then([&](QWidget* w) {
+            disabledDuringStart = !window.InputEnabled();
+            steps << QStringLiteral("start dialog");
+            EXPECT_EQ(qobject_cast<FormStart*>(w)->LabelVer->text(), QStringLiteral("Calvex 4.32.01"));
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Calvex"));
+            ClickOk(w);
+        })
+        .Then([&](QWidget* w) {
+            EXPECT_EQ(w->objectName(), QStringLiteral("form_Misc"));
+            steps << QStringLiteral("settings");
+            messagesBeforeSettings = static_cast<int>(fakes().messages.shown.size());
+            static_cast<QDialog*>(w)->reject();
+        });
+
+    form_main::MDIForm_Load(window);
+
+    EXPECT_EQ(script.done, 2);
+    EXPECT_TRUE(script.unexpected.isEmpty());
+    EXPECT_TRUE(disabledDuringStart);
+    EXPECT_TRUE(window.InputEnabled());
+    EXPECT_TRUE(window.ToolBarWindow()->isVisibleTo(&window));
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("images"), QStringLiteral("force"), QStringLiteral("commerror"),
+                                  QStringLiteral("custlin"), QStringLiteral("readfill ports=0"),
+                                  QStringLiteral("start dialog"), QStringLiteral("editor messages=1"),
+                                  QStringLiteral("settings")}));
+    // The language message of the missing language file comes during the load, the USB
+    // message after the editor opened and before the settings dialog.
+    const QStringList texts = fakes().messages.texts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[1], kUsbMessage);
+    EXPECT_EQ(fakes().messages.shown[1].style, platform::OkOnly);
+    EXPECT_EQ(messagesBeforeSettings, 2);
+    // Cancelling the first-run settings keeps the first-run mark.
+    EXPECT_TRUE(AppSettings.FirstTime);
+    EXPECT_EQ(Stored("FirstTime"), QStringLiteral("True"));
+    EXPECT_EQ(form_main::Caption(), QStringLiteral("Calvex"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Calvex"));
+    EXPECT_EQ(CurConf.CustNoOfPairs, 40);
+    EXPECT_FALSE(ProgramEnded);
+}
+
+TEST_F(StartupTest, LaterRunOpensTheStoredPortAndSkipsTheSettings)
+{
+    StoreValid(0, 2);
+    port.available = {FakeComDevice(2)};
+    FormMain window;
+    ModalScript script;
+    script.Then(ClickOk);
+    form_main::MDIForm_Load(window);
+    EXPECT_EQ(script.done, 1);
+    EXPECT_TRUE(script.unexpected.isEmpty());
+    EXPECT_EQ(port.opened, QStringList{FakeComDevice(2)});
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_TRUE(steps.contains(QStringLiteral("readfill ports=1")));
+    // Save, Save As, the PC print items and the tool-bar Save wait for the editor.
+    for (Mnu m : {Mnu::mnuFilSav, Mnu::mnuFilSas, Mnu::mnuPriPC, Mnu::mnuPriLPC, Mnu::mnuFieldCal})
+        EXPECT_FALSE(Menu_Enabled(m)) << MenuDef(m).name;
+    EXPECT_FALSE(Tool_Enabled(Tb::Cmd_Save));
+    EXPECT_TRUE(Tool_Enabled(Tb::Cmd_FieldCal2));
+    EXPECT_EQ(Tool_ToolTip(Tb::Cmd_Open), QStringLiteral("Open"));
+    EXPECT_EQ(window.ToolButton(Tb::Cmd_Exit)->toolTip(), QStringLiteral("Exit"));
+}
+
+TEST_F(StartupTest, SerialPortSetUpAtStart)
+{
+    Set_DefaultTexts();
+    struct Case {
+        int comPort;
+        bool present;
+        int openedCount;
+        int messages;
+        int comPortAfter;
+    };
+    const Case cases[] = {
+        {0, false, 0, 0, 0},  // no serial port
+        {16, false, 0, 0, 16}, // outside 1..15: left closed, no message
+        {3, false, 1, 1, 0},  // missing port: message, 0 in memory only
+        {5, true, 1, 0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comPort);
+        fakes().messages.shown.clear();
+        port.opened.clear();
+        port.available.clear();
+        if (c.present)
+            port.available.insert(FakeComDevice(c.comPort));
+        AppSettings.ComPort = static_cast<std::int16_t>(c.comPort);
+        Store("ComPort", QString::number(c.comPort));
+        form_main::Main_InitComm2400();
+        EXPECT_EQ(port.opened.size(), c.openedCount);
+        EXPECT_EQ(port.IsOpen(), c.present);
+        ASSERT_EQ(static_cast<int>(fakes().messages.shown.size()), c.messages);
+        if (c.messages) {
+            EXPECT_TRUE(fakes().messages.shown[0].text.startsWith(LangErr[84]));
+            EXPECT_EQ(fakes().messages.shown[0].style, platform::Exclamation);
+        }
+        EXPECT_EQ(AppSettings.ComPort, c.comPortAfter);
+        // The store keeps the configured port: the next start tries it again.
+        EXPECT_EQ(Stored("ComPort"), QString::number(c.comPort));
+    }
+}
+
+TEST_F(StartupTest, OpenPortIsClosedBeforeTheSetUp)
+{
+    port.available = {FakeComDevice(1), FakeComDevice(2)};
+    ASSERT_TRUE(port.Open(FakeComDevice(1)).ok());
+    AppSettings.ComPort = 2;
+    form_main::Main_InitComm2400();
+    EXPECT_EQ(port.closes, 1);
+    EXPECT_EQ(port.Device(), FakeComDevice(2));
+}
+
+TEST_F(StartupTest, MainsFrequencyOtherThanOneMeansSixtyInMemoryOnly)
+{
+    StoreValid(0, 0, QStringLiteral("2"));
+    Main_Init();
+    EXPECT_EQ(AppSettings.FiftyHz, 0);
+    EXPECT_TRUE(Menu_Checked(Mnu::mnuOptMai60h));
+    EXPECT_FALSE(Menu_Checked(Mnu::mnuOptMai50h));
+    EXPECT_EQ(Stored("FiftyHz"), QStringLiteral("2"));
+
+    StoreValid(0, 0, QStringLiteral("1"));
+    Main_Init();
+    EXPECT_EQ(AppSettings.FiftyHz, 1);
+    EXPECT_TRUE(Menu_Checked(Mnu::mnuOptMai50h));
+    EXPECT_FALSE(Menu_Checked(Mnu::mnuOptMai60h));
+    EXPECT_TRUE(Menu_Checked(Mnu::mnuMisTemC));
+    EXPECT_FALSE(Menu_Checked(Mnu::mnuMisTemF));
+}
+
+TEST_F(StartupTest, HelpFileFallsBackToLanguageZero)
+{
+    StoreValid(10);
+    Main_Init();
+    EXPECT_EQ(AppHelpFile, appFolder() + QStringLiteral("LAN40_00.HLP"));
+
+    QFile help(appFolder() + QStringLiteral("LAN40_10.HLP"));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    StoreValid(10);
+    Main_Init();
+    EXPECT_EQ(AppHelpFile, appFolder() + QStringLiteral("LAN40_10.HLP"));
+}
+
+TEST_F(StartupTest, CancellingTheStartPasswordLeavesTheWindowUsableWithoutEditor)
+{
+    StoreValid(0, 0, QStringLiteral("1"), Make_PasswordDigest(QStringLiteral("pw"), 1000));
+    FormMain window;
+    ModalScript script;
+    script.Then(ClickOk).Then([](QWidget* w) {
+        auto* input = qobject_cast<FormInput*>(w);
+        ASSERT_NE(input, nullptr);
+        EXPECT_EQ(input->windowTitle(), QStringLiteral("Password"));
+        input->TxtInput->setText(QStringLiteral("pw"));
+        input->reject(); // Esc
+    });
+    form_main::MDIForm_Load(window);
+    EXPECT_EQ(script.done, 2);
+    EXPECT_TRUE(window.InputEnabled());
+    EXPECT_FALSE(steps.join(QLatin1Char(',')).contains(QStringLiteral("editor")));
+    EXPECT_FALSE(fakes().messages.texts().contains(QStringLiteral("Bad Password")));
+    EXPECT_EQ(InputCancelled, -1);
+    EXPECT_TRUE(InputRawText.isEmpty()); // the typed password is not kept
+}
+
+TEST_F(StartupTest, CorrectStartPasswordOpensTheEditor)
+{
+    StoreValid(0, 0, QStringLiteral("1"), Make_PasswordDigest(QStringLiteral("pw"), 1000));
+    FormMain window;
+    ModalScript script;
+    script.Then(ClickOk).Then([](QWidget* w) {
+        auto* input = qobject_cast<FormInput*>(w);
+        ASSERT_NE(input, nullptr);
+        input->TxtInput->setText(QStringLiteral(" pw "));
+        input->cmdOK->click();
+    });
+    form_main::MDIForm_Load(window);
+    EXPECT_EQ(script.done, 2);
+    EXPECT_TRUE(steps.join(QLatin1Char(',')).contains(QStringLiteral("editor")));
+    EXPECT_TRUE(InputText.isEmpty());
+    EXPECT_TRUE(InputValue.isEmpty());
+    EXPECT_TRUE(InputRawText.isEmpty());
+}
+
+TEST_F(StartupTest, ConnectedUsbInterfaceIsRestartedAndNamed)
+{
+    StoreValid();
+    usb.connected = true;
+    FormMain window;
+    ModalScript script;
+    script.Then(ClickOk);
+    form_main::MDIForm_Load(window);
+    EXPECT_EQ(usb.closes, 1);
+    EXPECT_EQ(usb.restarts, 1);
+    EXPECT_EQ(form_Icon::Caption, usb.identificationText + QLatin1Char(' ') + usb.interfaceText);
+    EXPECT_FALSE(fakes().messages.texts().contains(kUsbMessage));
+}
+
+TEST_F(StartupTest, ClosingTheStartDialogEndsTheProgramAtOnce)
+{
+    StoreValid();
+    usb.connected = true;
+    FormMain window;
+    ModalScript script;
+    script.Then([](QWidget* w) { w->close(); });
+    form_main::MDIForm_Load(window);
+    EXPECT_TRUE(ProgramEnded);
+    EXPECT_EQ(ExitCalls(), 1);
+    // Nothing of the load ran after it: no USB check, no editor.
+    EXPECT_EQ(usb.restarts, 0);
+    EXPECT_EQ(usb.shutdowns, 0);
+    EXPECT_FALSE(steps.join(QLatin1Char(',')).contains(QStringLiteral("editor")));
+    // Handlers no longer run.
+    form_main::Menu_Click(Mnu::mnuHelCon);
+    ToolBar::Click(Tb::Cmd_Help);
+    EXPECT_TRUE(fakes().help.shown.isEmpty());
+}
+
+TEST_F(StartupTest, ShutdownPaths)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FormMain&)> end;
+        int usbShutdowns;
+    };
+    const Case cases[] = {
+        {"File > Exit", [](FormMain&) { form_main::Menu_Click(Mnu::mnuFilExi); }, 1},
+        {"tool-bar Exit", [](FormMain&) { ToolBar::Click(Tb::Cmd_Exit); }, 1},
+        {"window closed", [](FormMain& w) { w.close(); }, 1},
+        {"second File menu Exit", [](FormMain&) { form_main::mnuPolyFilExi_Click(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramEnded = false;
+        ExitCalls() = 0;
+        usb.connected = true;
+        usb.shutdowns = 0;
+        usb.closes = 0;
+        port.available = {FakeComDevice(1)};
+        ASSERT_TRUE(port.Open(FakeComDevice(1)).ok());
+        FormMain window;
+        window.show();
+        c.end(window);
+        EXPECT_TRUE(ProgramEnded);
+        EXPECT_EQ(ExitCalls(), 1);
+        EXPECT_EQ(usb.shutdowns, c.usbShutdowns);
+        EXPECT_EQ(usb.closes, c.usbShutdowns);
+        EXPECT_FALSE(port.IsOpen());
+        EXPECT_FALSE(window.isVisible());
+        // Nothing is asked at the end.
+        EXPECT_TRUE(fakes().messages.shown.empty());
+    }
+}
+
+TEST_F(StartupTest, ExitButtonIsHeldOffLikeTheOthers)
+{
+    FormMain window;
+    ToolbarOff = -1;
+    ToolBar::Click(Tb::Cmd_Exit);
+    EXPECT_FALSE(ProgramEnded);
+    ToolbarOff = 0;
+    ToolBar::Click(Tb::Cmd_Exit);
+    EXPECT_TRUE(ProgramEnded);
+}
+
+} // namespace

@@ -1,0 +1,300 @@
+// The main window: the menu tree with hidden menus kept off the screen, commands of other
+// subsystems unavailable until their hooks are filled, the tool bar with its hold-off and
+// self-disabling buttons, and pictures of the windows for a person to look at.
+#include "shell/commands.h"
+#include "shell/default_texts.h"
+#include "shell/lang_tables.h"
+#include "shell/language.h"
+#include "shell/settings.h"
+#include "shell/settings_dialog.h"
+#include "shell_test_support.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace calvex;
+using namespace calvex::test;
+
+namespace {
+
+class WindowsTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        savedHooks = ShellHooks();
+    }
+    void TearDown() override
+    {
+        ShellHooks() = savedHooks;
+        ShellFixture::TearDown();
+    }
+    ShellCommandHooks savedHooks;
+};
+
+QStringList menuBarTitles(FormMain& w)
+{
+    QStringList out;
+    for (QAction* a : w.menuBar()->actions())
+        out << a->text();
+    return out;
+}
+
+QStringList itemNames(QMenu* menu)
+{
+    QStringList out;
+    for (QAction* a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    return out;
+}
+
+TEST_F(WindowsTest, MenuTreeShowsOnlyTheVisibleMenus)
+{
+    FormMain w;
+    EXPECT_EQ(menuBarTitles(w), (QStringList{QStringLiteral("&File"), QStringLiteral("&Configuration"),
+                                             QStringLiteral("&View"), QStringLiteral("&Print"),
+                                             QStringLiteral("&Miscellaneous"), QStringLiteral("&Help")}));
+    EXPECT_EQ(itemNames(w.TopMenu(Mnu::mnuFil)),
+              (QStringList{"mnuFilOpe", "mnuFilSav", "mnuFilSas", "mnuFilExp", "-", "mnuFilExi"}));
+    EXPECT_EQ(itemNames(w.TopMenu(Mnu::mnuCon)), (QStringList{"mnuConEdi", "mnuConVie"}));
+    EXPECT_EQ(itemNames(w.TopMenu(Mnu::mnuVie)),
+              (QStringList{"mnuVieInp", "mnuVieOut", "mnuVieGau", "mnuVieLin", "mnuVieBar", "mnuVieSen"}));
+    EXPECT_EQ(itemNames(w.TopMenu(Mnu::mnuPri)),
+              (QStringList{"mnuPriTra", "mnuPriLTr", "-", "mnuPriPC", "mnuPriLPC", "-", "mnuPriDisplay"}));
+    EXPECT_EQ(itemNames(w.TopMenu(Mnu::mnuOpt)),
+              (QStringList{"mnuMisSet", "mnuOptFor", "mnuMisFieldCal", "mnuOptPas", "mnuOptCal"}));
+    EXPECT_EQ(itemNames(w.TopMenu(Mnu::mnuHel)), (QStringList{"mnuHelCon", "-", "mnuHelAbo"}));
+    // Hidden menus have no widget at all, but their state and commands exist.
+    for (Mnu m : {Mnu::mnuPolyFil, Mnu::mnuPolyFilExi, Mnu::mnuConTxt, Mnu::mnuLog, Mnu::mnuFieldCalTwo,
+                  Mnu::mnuMisTemC, Mnu::mnuOptMai50h, Mnu::mnuOptSerCo3, Mnu::mnuOptLangLang12, Mnu::mnuWin}) {
+        EXPECT_EQ(w.Action(m), nullptr) << MenuDef(m).name;
+        EXPECT_FALSE(Menu_Displayed(m)) << MenuDef(m).name;
+    }
+    EXPECT_EQ(w.findChildren<QAction*>(QStringLiteral("mnuOptMai50h")).size(), 0);
+    EXPECT_EQ(MenuByName(QStringLiteral("mnuOptLangLang(3)")), Mnu::mnuOptLangLang3);
+    EXPECT_EQ(Menu_Caption(Mnu::mnuOptLangLang11), QStringLiteral("Sp&Anish"));
+    EXPECT_FALSE(MenuByName(QStringLiteral("mnuNothing")).has_value());
+}
+
+TEST_F(WindowsTest, CaptionsFromTheLanguageTextsReachTheWindow)
+{
+    Init_Edition();
+    FormMain w;
+    Load_Language(0); // no language file here: the English defaults
+    EXPECT_EQ(w.Action(Mnu::mnuConEdi)->text(), Menu_Caption(Mnu::mnuConEdi));
+    EXPECT_EQ(w.Action(Mnu::mnuConEdi)->text(), QStringLiteral("&Edit"));
+    EXPECT_EQ(w.Action(Mnu::mnuOptCal)->text(), QStringLiteral("Basic &Calibration"));
+    EXPECT_TRUE(Menu_Checked(Mnu::mnuOptLangLang0));
+    Set_ToolTips();
+    const char* tips[kStripButtonCount] = {"Open",
+                                           "Print configuration",
+                                           "Edit configuration",
+                                           "View configuration",
+                                           "View input",
+                                           "View input and output",
+                                           "View gauge",
+                                           "View bargraph",
+                                           "View sensor status",
+                                           "View chart recorder",
+                                           "Instrument calibration",
+                                           "Error Correction",
+                                           "Settings",
+                                           "Help",
+                                           "Exit"};
+    for (int i = 0; i < kStripButtonCount; ++i)
+        EXPECT_EQ(w.ToolButton(static_cast<Tb>(i))->toolTip(), QLatin1String(tips[i])) << i;
+}
+
+TEST_F(WindowsTest, ToolBarHoldsFifteenButtonsInTheirPlaces)
+{
+    FormMain w;
+    const int lefts[kStripButtonCount] = {105,  525,  1050, 1470, 1995, 2415, 2835, 3255,
+                                          3675, 4200, 4725, 5145, 5670, 6195, 6720};
+    for (int i = 0; i < kStripButtonCount; ++i) {
+        QToolButton* b = w.ToolButton(static_cast<Tb>(i));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->x(), Twips(lefts[i]));
+        EXPECT_EQ(b->size(), QSize(Twips(450), Twips(450)));
+        EXPECT_FALSE(b->icon().isNull());
+    }
+    for (Tb below : {Tb::Cmd_Save, Tb::Cmd_Export, Tb::Cmd_LogInp, Tb::Cmd_BasicCal})
+        EXPECT_EQ(w.ToolButton(below), nullptr);
+}
+
+TEST_F(WindowsTest, CommandsOfOtherSubsystemsAreUnavailableUntilFilled)
+{
+    ShellHooks() = ShellCommandHooks{};
+    {
+        FormMain w;
+        for (Mnu m : {Mnu::mnuConEdi, Mnu::mnuConVie, Mnu::mnuVieInp, Mnu::mnuVieGau, Mnu::mnuPriTra,
+                      Mnu::mnuPriDisplay, Mnu::mnuFilExp, Mnu::mnuOptFor, Mnu::mnuMisFieldCal, Mnu::mnuOptCal})
+            EXPECT_FALSE(w.Action(m)->isEnabled()) << MenuDef(m).name;
+        for (Tb b : {Tb::Cmd_Print, Tb::Cmd_EdiConf, Tb::Cmd_VieConf, Tb::Cmd_VieLinp, Tb::Cmd_InstrCal,
+                     Tb::Cmd_FieldCal2})
+            EXPECT_FALSE(w.ToolButton(b)->isEnabled()) << ToolDef(b).name;
+        // The shell's own commands are there.
+        for (Mnu m : {Mnu::mnuFilOpe, Mnu::mnuFilExi, Mnu::mnuMisSet, Mnu::mnuOptPas, Mnu::mnuHelCon, Mnu::mnuHelAbo})
+            EXPECT_TRUE(w.Action(m)->isEnabled()) << MenuDef(m).name;
+        for (Tb b : {Tb::Cmd_Open, Tb::Cmd_Misc, Tb::Cmd_Help, Tb::Cmd_Exit})
+            EXPECT_TRUE(w.ToolButton(b)->isEnabled()) << ToolDef(b).name;
+    }
+    int gauges = 0;
+    int fieldCal = 0;
+    ShellHooks().mnuVieGau_Click = [&] { ++gauges; };
+    ShellHooks().mnuFieldCalTwo_Click = [&] { ++fieldCal; };
+    FormMain w;
+    ASSERT_TRUE(w.Action(Mnu::mnuVieGau)->isEnabled());
+    w.Action(Mnu::mnuVieGau)->trigger();
+    w.ToolButton(Tb::Cmd_VieGau)->click();
+    EXPECT_EQ(gauges, 2);
+    // Field calibration is reached from its hidden menu, the Miscellaneous item and the button.
+    w.Action(Mnu::mnuMisFieldCal)->trigger();
+    form_main::Menu_Click(Mnu::mnuFieldCalTwo);
+    ToolBar::Click(Tb::Cmd_FieldCal2);
+    EXPECT_EQ(fieldCal, 3);
+}
+
+TEST_F(WindowsTest, MenuStatesSetByOtherPartsShowInTheWindow)
+{
+    FormMain w;
+    Set_MenuEnabled(Mnu::mnuFilSav, true);
+    EXPECT_TRUE(w.Action(Mnu::mnuFilSav)->isEnabled());
+    Set_MenuEnabled(Mnu::mnuOpt, false);
+    EXPECT_FALSE(w.Action(Mnu::mnuOpt)->isEnabled());
+    Set_MenuCaption(Mnu::mnuHel, QStringLiteral("&Hilfe"));
+    EXPECT_EQ(w.Action(Mnu::mnuHel)->text(), QStringLiteral("&Hilfe"));
+    Set_ToolEnabled(Tb::Cmd_Misc, false);
+    EXPECT_FALSE(w.ToolButton(Tb::Cmd_Misc)->isEnabled());
+    // Hidden items keep their state without a widget.
+    Set_MenuChecked(Mnu::mnuOptSerCo2, true);
+    EXPECT_TRUE(Menu_Checked(Mnu::mnuOptSerCo2));
+}
+
+TEST_F(WindowsTest, ButtonIsDisabledWhileItsCommandRunsAndShowsTheWaitCursor)
+{
+    bool enabledDuring = true;
+    bool busyDuring = false;
+    bool otherEnabledDuring = false;
+    ShellHooks().mnuVieInp_Click = [&] {
+        enabledDuring = Tool_Enabled(Tb::Cmd_VieInp);
+        otherEnabledDuring = Tool_Enabled(Tb::Cmd_VieGau) || !ShellHooks().mnuVieGau_Click;
+        busyDuring = fakes().cursor.busy;
+    };
+    FormMain w;
+    w.ToolButton(Tb::Cmd_VieInp)->click();
+    EXPECT_FALSE(enabledDuring);
+    EXPECT_TRUE(otherEnabledDuring);
+    EXPECT_TRUE(busyDuring);
+    EXPECT_TRUE(w.ToolButton(Tb::Cmd_VieInp)->isEnabled());
+    EXPECT_FALSE(fakes().cursor.busy);
+    EXPECT_TRUE(w.Text1()->hasFocus() || !w.isActiveWindow());
+
+    // A command that sets its own button's state keeps what it set.
+    ShellHooks().mnuVieOut_Click = [] { Set_ToolEnabled(Tb::Cmd_VieInOut, false); };
+    ToolBar::Click(Tb::Cmd_VieInOut);
+    EXPECT_FALSE(Tool_Enabled(Tb::Cmd_VieInOut));
+}
+
+TEST_F(WindowsTest, ToolBarClicksAreHeldOffAroundAFileDialog)
+{
+    FormMain w;
+    w.show();
+    // While the file dialog is open.
+    form_main::SetToolbarOff();
+    EXPECT_EQ(ToolbarOff, -1);
+    w.ToolButton(Tb::Cmd_Help)->click();
+    EXPECT_TRUE(fakes().help.shown.isEmpty());
+
+    // Clicks queued while the dialog closed arrive during the wait and are ignored too; the
+    // wait ends after one tick of 100 ms on the program's clock.
+    QMetaObject::invokeMethod(w.ToolButton(Tb::Cmd_Help), "click", Qt::QueuedConnection);
+    const std::int64_t before = fakes().clock.now;
+    form_main::WaitToolbarOn();
+    EXPECT_EQ(ToolbarOff, 0);
+    EXPECT_EQ(form_main::WaitTicks, 0);
+    EXPECT_TRUE(fakes().help.shown.isEmpty());
+    EXPECT_GE(fakes().clock.now - before, 100);
+    EXPECT_LE(fakes().clock.now - before, 110);
+    // Menus keep working during the hold-off.
+    form_main::SetToolbarOff();
+    form_main::Menu_Click(Mnu::mnuHelCon);
+    EXPECT_EQ(fakes().help.shown.size(), 1);
+    form_main::WaitToolbarOn();
+    // Afterwards clicks work again.
+    w.ToolButton(Tb::Cmd_Help)->click();
+    EXPECT_EQ(fakes().help.shown.size(), 2);
+}
+
+TEST_F(WindowsTest, ToolBarWaitEndsWithoutATimer)
+{
+    // A clock that never moves: the wait gives up after its pass limit instead of hanging.
+    form_main::SetToolbarOff();
+    fakes().events.processQtEvents = false;
+    struct StoppedClock final : platform::Clock {
+        std::int64_t NowMs() override { return 5; }
+        void SleepMs(int) override {}
+    } stopped;
+    platform::Clock* old = platform::services().clock;
+    platform::services().clock = &stopped;
+    form_main::WaitToolbarOn();
+    platform::services().clock = old;
+    EXPECT_EQ(ToolbarOff, 0);
+    EXPECT_EQ(form_main::WaitTicks, 0);
+}
+
+// Pictures of the main window with the start dialog and with the settings dialog, written
+// into the build folder for a person to look at.
+TEST_F(WindowsTest, ScreenshotsOfTheMainWindowAndItsDialogs)
+{
+    Set_ProgramFolder(QDir::currentPath());
+    Load_Language(0);
+    Set_MainCaptions();
+    FormMain w;
+    w.ShowToolBar();
+    Set_ToolTips();
+    w.resize(800, 560);
+    w.show();
+    QCoreApplication::processEvents();
+
+    FormStart start(&w);
+    start.Form_Load();
+    start.Timer1->stop();
+    start.show();
+    QCoreApplication::processEvents();
+
+    auto composite = [&](QWidget& dialog) {
+        QPixmap shot = w.grab();
+        QPainter p(&shot);
+        const QPoint at((w.width() - dialog.width()) / 2, (w.height() - dialog.height()) / 2);
+        p.fillRect(QRect(at + QPoint(4, 4), dialog.size()), QColor(0, 0, 0, 60));
+        p.drawPixmap(at, dialog.grab());
+        p.end();
+        return shot;
+    };
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QPixmap withStart = composite(start);
+    EXPECT_TRUE(withStart.save(dir + QStringLiteral("/shell_main_start.png")));
+    EXPECT_TRUE(start.grab().save(dir + QStringLiteral("/shell_start_dialog.png")));
+    start.hide();
+
+    port.available = {FakeComDevice(1), FakeComDevice(3)};
+    AppSettings.ComPort = 3;
+    FormMisc settings(&w);
+    settings.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(settings.ComboComPort->count(), 3);
+    EXPECT_TRUE(composite(settings).save(dir + QStringLiteral("/shell_main_settings.png")));
+    EXPECT_TRUE(settings.grab().save(dir + QStringLiteral("/shell_settings_dialog.png")));
+    EXPECT_FALSE(withStart.isNull());
+}
+
+} // namespace
