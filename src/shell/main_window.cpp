@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <array>
@@ -697,7 +698,10 @@ void FormMain::RefreshTool(Tb button)
         return;
     const ToolState& s = g_tool[static_cast<std::size_t>(idx(button))];
     w->setEnabled(s.enabled && ToolBar::Command_Available(button));
-    w->setToolTip(s.toolTip);
+    // Tool tips come from language files: text that looks like markup is shown as written.
+    w->setToolTip(Qt::mightBeRichText(s.toolTip)
+                      ? QStringLiteral("<p style='white-space:pre'>") + s.toolTip.toHtmlEscaped() + QStringLiteral("</p>")
+                      : s.toolTip);
 }
 
 void FormMain::RefreshAll()

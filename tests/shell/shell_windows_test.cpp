@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace calvex;
@@ -174,6 +175,11 @@ TEST_F(WindowsTest, MenuStatesSetByOtherPartsShowInTheWindow)
     EXPECT_EQ(w.Action(Mnu::mnuHel)->text(), QStringLiteral("&Hilfe"));
     Set_ToolEnabled(Tb::Cmd_Misc, false);
     EXPECT_FALSE(w.ToolButton(Tb::Cmd_Misc)->isEnabled());
+    // Tool tips of a language file are shown as they are written, never as markup.
+    Set_ToolTipText(Tb::Cmd_Help, QStringLiteral("<b>Hilfe</b> & mehr"));
+    EXPECT_TRUE(w.ToolButton(Tb::Cmd_Help)->toolTip().contains(QStringLiteral("&lt;b&gt;Hilfe&lt;/b&gt; &amp; mehr")));
+    Set_ToolTipText(Tb::Cmd_Help, QStringLiteral("Hilfe"));
+    EXPECT_EQ(w.ToolButton(Tb::Cmd_Help)->toolTip(), QStringLiteral("Hilfe"));
     // Hidden items keep their state without a widget.
     Set_MenuChecked(Mnu::mnuOptSerCo2, true);
     EXPECT_TRUE(Menu_Checked(Mnu::mnuOptSerCo2));
@@ -255,7 +261,11 @@ TEST_F(WindowsTest, ToolBarWaitEndsWithoutATimer)
 // into the build folder for a person to look at.
 TEST_F(WindowsTest, ScreenshotsOfTheMainWindowAndItsDialogs)
 {
-    Set_ProgramFolder(QDir::currentPath());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    Set_ProgramFolder(folder.path());
+    WriteAppFiles(folder.path());
+    Read_Settings();
     Load_Language(0);
     Set_MainCaptions();
     FormMain w;
