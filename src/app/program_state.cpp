@@ -4,7 +4,9 @@
 #include "gen1/lin_poly.h"
 #include "gen1/resistance_scale.h"
 #include "gen2/cust_table.h"
+#include "link/config_read.h"
 #include "link/frames.h"
+#include "link/identify.h"
 #include "link/link_setup.h"
 #include "link/memory_image.h"
 #include "shell/commands.h"
@@ -16,6 +18,9 @@
 #include "shell/settings.h"
 #include "shell/shared_state.h"
 #include "shell/startup.h"
+#include "shell/status_indicator.h"
+
+#include <QLabel>
 
 namespace calvex {
 
@@ -29,6 +34,8 @@ void Reset_ProgramState()
     Reset_FileCommands();
     Reset_ShellWindows();
     Reset_LinkState();
+    Reset_IdentifyState();
+    Reset_ConfigReadState();
     Reset_CurvesState();
     Reset_LinPolyState();
     Reset_CustTableState();
@@ -48,6 +55,15 @@ void Install_Hooks()
     Install_MainWindowSinks();
     // Serial port and USB adapter -> the link's device settings and serial-line probe.
     Install_LinkHooks();
+    // Whole-configuration read -> the progress window.
+    StatusWindowHooks& status = ConfReadHooks.Status;
+    status.UpDateStatus = [](float fraction) { StatusIndicator().UpDateStatus(fraction); };
+    status.SetHead = [](const QString& text) { StatusIndicator().Lbl_Head->setText(text); };
+    status.SetWarning = [](const QString& text) { StatusIndicator().Pnl_Warning->setText(text); };
+    status.ShowWarning = [](bool visible) { StatusIndicator().Pnl_Warning->setVisible(visible); };
+    status.Show = [] { StatusIndicator().show(); };
+    status.Unload = &Unload_StatusIndicator;
+    status.Loaded = &StatusIndicator_Loaded;
     // Sensor-curve dispatch -> the drivers' custom linearisations and corrections.
     CurveHooks.Eval_LinPoly = &Eval_LinPoly;
     CurveHooks.Eval_LinPolyRead = &Eval_LinPolyRead;
