@@ -352,7 +352,8 @@ void Click(Tb button)
         }
         return;
     }
-    if (ToolbarOff == -1)
+    // Held off around a file dialog; a disabled button takes no click, also not from code.
+    if (ToolbarOff == -1 || !Tool_Enabled(button))
         return;
     if (button == Tb::Cmd_Exit) {
         Cmd_Exit_Click();

@@ -204,10 +204,17 @@ TEST_F(WindowsTest, ButtonIsDisabledWhileItsCommandRunsAndShowsTheWaitCursor)
     EXPECT_FALSE(fakes().cursor.busy);
     EXPECT_TRUE(w.Text1()->hasFocus() || !w.isActiveWindow());
 
-    // A command that sets its own button's state keeps what it set.
-    ShellHooks().mnuVieOut_Click = [] { Set_ToolEnabled(Tb::Cmd_VieInOut, false); };
+    // A command that sets its own button's state keeps what it set, and the disabled button
+    // takes no further click.
+    int outs = 0;
+    ShellHooks().mnuVieOut_Click = [&] {
+        ++outs;
+        Set_ToolEnabled(Tb::Cmd_VieInOut, false);
+    };
     ToolBar::Click(Tb::Cmd_VieInOut);
     EXPECT_FALSE(Tool_Enabled(Tb::Cmd_VieInOut));
+    ToolBar::Click(Tb::Cmd_VieInOut);
+    EXPECT_EQ(outs, 1);
 }
 
 TEST_F(WindowsTest, ToolBarClicksAreHeldOffAroundAFileDialog)
