@@ -1,12 +1,15 @@
 // The main window: the menu tree with hidden menus kept off the screen, commands of other
 // subsystems unavailable until their hooks are filled, the tool bar with its hold-off and
 // self-disabling buttons, and pictures of the windows for a person to look at.
+#include "shell/about_box.h"
 #include "shell/commands.h"
 #include "shell/default_texts.h"
+#include "shell/input_dialog.h"
 #include "shell/lang_tables.h"
 #include "shell/language.h"
 #include "shell/settings.h"
 #include "shell/settings_dialog.h"
+#include "shell/status_indicator.h"
 #include "shell_test_support.h"
 
 #include <QAction>
@@ -312,6 +315,24 @@ TEST_F(WindowsTest, ScreenshotsOfTheMainWindowAndItsDialogs)
     EXPECT_TRUE(composite(settings).save(dir + QStringLiteral("/shell_main_settings.png")));
     EXPECT_TRUE(settings.grab().save(dir + QStringLiteral("/shell_settings_dialog.png")));
     EXPECT_FALSE(withStart.isNull());
+    settings.hide();
+
+    // The about box and the progress window, for the same look.
+    FormAboutBox about(&w);
+    EXPECT_TRUE(about.grab().save(dir + QStringLiteral("/shell_about_box.png")));
+    FormStatusIndicator& status = StatusIndicator();
+    status.Pnl_Warning->setText(QStringLiteral("Warning, Do not remove cable. Data transmission"));
+    status.Pnl_Warning->show();
+    status.UpDateStatus(0.42f);
+    EXPECT_TRUE(status.grab().save(dir + QStringLiteral("/shell_status_indicator.png")));
+    Unload_StatusIndicator();
+    FormInput& input = form_Input();
+    input.setWindowTitle(QStringLiteral("Password"));
+    input.SetPrompt(QStringLiteral(" Password:"));
+    input.SetPasswordChar(QStringLiteral("*"));
+    input.TxtInput->setText(QStringLiteral("secret"));
+    EXPECT_TRUE(input.grab().save(dir + QStringLiteral("/shell_input_dialog.png")));
+    Unload_FormInput();
 }
 
 } // namespace
