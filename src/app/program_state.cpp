@@ -52,6 +52,7 @@ void Install_Hooks()
     shell.SaveComPortDevice = [](int n, const QString& device) { return Save_ComPortDevice(n, device); };
     fileCommandHooks().setToolbarOff = &form_main::SetToolbarOff;
     fileCommandHooks().waitToolbarOn = &form_main::WaitToolbarOn;
+    fileCommandHooks().getCustLinEnds = &Get_CustLinEnds;
     Install_MainWindowSinks();
     // Serial port and USB adapter -> the link's device settings and serial-line probe.
     Install_LinkHooks();
