@@ -20,7 +20,7 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
     -DCALVEX_FUZZ=ON -DCALVEX_TESTS=OFF -DCALVEX_BENCH=OFF >/dev/null
   cmake --build build-fuzz -j "$jobs"
   for f in build-fuzz/fuzz/fuzz_*; do
-    [ -x "$f" ] || continue
+    [ -f "$f" ] && [ -x "$f" ] || continue
     echo "fuzzing $(basename "$f") for 20 s"
     "$f" -max_total_time=20 -rss_limit_mb=2048 -print_final_stats=0 >"$f.log" 2>&1 || { tail -40 "$f.log"; exit 1; }
   done
