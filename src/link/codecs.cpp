@@ -2,6 +2,7 @@
 
 #include "link/frames.h"
 #include "link/memory_image.h"
+#include "shell/numeric.h"
 #include "shell/shared_state.h"
 
 #include <cfloat>
@@ -24,14 +25,6 @@ std::int16_t RxFlag0 = 0, RxFlag1 = 0, RxFlag2 = 0, RxFlag3 = 0, RxFlag4 = 0, Rx
 
 namespace {
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b)
-{
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
-
 // The reply byte whose digits stand at characters pos and pos + 1 (high digit first).
 int replyByteAt(int pos) { return Hex2Byte(ReplyCode(pos + 1), ReplyCode(pos)); }
 
@@ -53,20 +46,20 @@ struct Split24 {
 };
 Split24 split24(std::int64_t v)
 {
-    const std::int64_t hi = floorDiv(v, 65536);
-    const std::int64_t mid = floorDiv(v - 65536 * hi, 256);
+    const std::int64_t hi = num::FloorDiv(v, 65536);
+    const std::int64_t mid = num::FloorDiv(v - 65536 * hi, 256);
     return {hi, mid, v - 65536 * hi - 256 * mid};
 }
 
 void positiveMantissa(float f)
 {
-    FltMantHi = static_cast<std::int16_t>(std::trunc(f * 128.0f));
-    FltMantLo = static_cast<std::int16_t>(static_cast<int>(std::trunc(f * 32768.0f)) - 256 * FltMantHi);
+    FltMantHi = static_cast<std::int16_t>(num::TowardZero(f * 128.0f));
+    FltMantLo = static_cast<std::int16_t>(static_cast<int>(num::TowardZero(f * 32768.0f)) - 256 * FltMantHi);
 }
 
 void negativeMantissa(float f)
 {
-    int w = 32768 - static_cast<int>(std::floor(f * 32768.0f)); // magnitude rounded up
+    int w = 32768 - static_cast<int>(num::Down(f * 32768.0f)); // magnitude rounded up
     if (w >= 65536)
         w = 65535;
     FltMantHi = static_cast<std::int16_t>(w / 256);
@@ -160,15 +153,17 @@ void Get_Long24Image(int index)
 
 void Put_Long24Hex()
 {
-    const Split24 s = split24(ValLong);
+    // A negative value goes out as its 24-bit two's complement (16777216 + value), as in the
+    // image; the register keeps the value.
+    const Split24 s = split24(ValLong < 0 ? 16777216 + static_cast<std::int64_t>(ValLong) : ValLong);
     HexField.assignBytes(Byte2HexText(static_cast<int>(s.lo)) + Byte2HexText(static_cast<int>(s.mid)) +
-                         Byte2HexText(static_cast<int>(s.hi)) + QByteArray("00"));
+                         Byte2HexText(static_cast<int>(s.hi & 0xFF)) + QByteArray("00"));
 }
 
 void Put_Word16Image(int index)
 {
     const std::int64_t i = index;
-    const std::int64_t hi = floorDiv(ValWord, 256);
+    const std::int64_t hi = num::FloorDiv(ValWord, 256);
     const std::int64_t lo = ValWord - 256 * hi;
     FltMantLo = static_cast<std::int16_t>(lo);
     SetWriteImage(i, static_cast<int>(lo));
@@ -183,7 +178,7 @@ void Get_Word16Image(int index)
 
 void Put_Word16Hex()
 {
-    const std::int64_t hi = floorDiv(ValWord, 256);
+    const std::int64_t hi = num::FloorDiv(ValWord, 256);
     const std::int64_t lo = ValWord - 256 * hi;
     HexField.assignBytes(Byte2HexText(static_cast<int>(lo)) + Byte2HexText(static_cast<int>(hi)) +
                          QByteArray("0000"));

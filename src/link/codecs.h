@@ -42,7 +42,7 @@ void Get_ReplyFlags(int n);  // byte n (1..3, other: 4) -> RxFlag0..RxFlag7
 // Image and data-field codecs.
 void Put_Long24Image(int i);  // ValLong -> WriteImage[i..i+2]; a negative ValLong becomes 16777216 + ValLong
 void Get_Long24Image(int i);  // ReadImage[i..i+2] -> ValLong
-void Put_Long24Hex();         // ValLong (0..16777215) -> HexField
+void Put_Long24Hex();         // ValLong -> HexField (a negative value as 16777216 + ValLong)
 void Put_Word16Image(int i);  // ValWord -> WriteImage[i..i+1]
 void Get_Word16Image(int i);  // ReadImage[i..i+1] -> ValLong
 void Put_Word16Hex();         // ValWord -> HexField

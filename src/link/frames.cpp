@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platform/serial_port.h"
 #include "platform/usb_adapter.h"
+#include "shell/numeric.h"
 #include "shell/shared_state.h"
 
 #include <algorithm>
@@ -36,14 +37,6 @@ template <std::size_t N>
 QByteArray bytesOf(const FixedText<N>& t)
 {
     return QByteArray(t.bytes().data(), static_cast<qsizetype>(N));
-}
-
-int floorDiv(int a, int b)
-{
-    int q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
 }
 
 // The USB adapter carries the frames when it has an interface text and a port name and is
@@ -194,7 +187,7 @@ int Asc2Nibble(int code)
 
 void Byte2Hex(int v)
 {
-    const int hi = floorDiv(v, 16);
+    const int hi = static_cast<int>(num::FloorDiv(v, 16));
     HexHi = Nibble2Asc(hi);
     HexLo = Nibble2Asc(v - 16 * hi);
 }
@@ -212,7 +205,7 @@ QByteArray Byte2HexText(int v)
 
 void Put_AddrHex(int addr)
 {
-    const int hi = floorDiv(addr, 256);
+    const int hi = static_cast<int>(num::FloorDiv(addr, 256));
     const int lo = addr - 256 * hi;
     RxByte1 = static_cast<std::int16_t>(hi);
     RxByte2 = static_cast<std::int16_t>(lo);

@@ -16,6 +16,14 @@ inline double RoundHalfUp(double x) { return std::floor(x + 0.5); }
 inline double TowardZero(double x) { return std::trunc(x); }
 // Down (towards -infinity).
 inline double Down(double x) { return std::floor(x); }
+// Whole-number division rounded down (towards -infinity); b must not be 0.
+inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
 
 // Integer conversion with halves to even and saturation at the 16-bit limits.
 inline std::int16_t ToInt16(double x)

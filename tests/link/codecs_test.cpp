@@ -98,6 +98,15 @@ TEST(Integers, TwentyFourAndSixteenBitTables)
     Put_Long24Hex();
     EXPECT_EQ(HexField.str(), QStringLiteral("A0860100"));
     EXPECT_EQ(ValLong, 100000);
+    // A negative value goes into the data field as in the image; the register keeps it.
+    struct Hex24 { std::int32_t v; const char* field; };
+    for (const Hex24 c : {Hex24{-1, "FFFFFF00"}, Hex24{-100000, "6079FE00"}, Hex24{-8388608, "00008000"},
+                          Hex24{16777216 + 5, "05000000"}, Hex24{std::numeric_limits<std::int32_t>::min(), "00000000"}}) {
+        ValLong = c.v;
+        Put_Long24Hex();
+        EXPECT_EQ(HexField.str(), QString::fromLatin1(c.field)) << c.v;
+        EXPECT_EQ(ValLong, c.v);
+    }
 
     ValWord = 1000;
     Put_Word16Image(20);
