@@ -230,60 +230,70 @@ bool Its90() { return AppSettings.TemperatureStandard != 0; }
 
 float Single(double uv) { return static_cast<float>(uv); }
 
+// The set of the range that holds t, x = t. The boundaries are single-precision constants
+// compared with the single-precision t; a temperature equal to a boundary belongs to the range
+// below it.
+template <std::size_t A, std::size_t B>
+double ByRange(float t, float boundary, const double (&below)[A], const double (&above)[B])
+{
+    const double x = t;
+    return t <= boundary ? Poly(below, x) : Poly(above, x);
+}
+
+template <std::size_t A, std::size_t B, std::size_t C>
+double ByRange(float t, float first, float second, const double (&a)[A], const double (&b)[B],
+               const double (&c)[C])
+{
+    return t <= first ? Poly(a, static_cast<double>(t)) : ByRange(t, second, b, c);
+}
+
+// R and S in IPTS-68 mode: four ranges, the upper two in a derived variable.
+template <std::size_t A, std::size_t B, std::size_t C, std::size_t D>
+double PlatinumIpts68(float t, const double (&a)[A], const double (&b)[B], const double (&c)[C],
+                      const double (&d)[D])
+{
+    const double x = t;
+    if (t <= 1064.43f)
+        return ByRange(t, 630.74f, a, b);
+    if (t <= 1665.0f)
+        return Poly(c, (x - 1365.0) / 300.0);
+    return Poly(d, (x - 1715.0) / 50.0);
+}
+
 } // namespace
 
 float Calc_EmfB(float& t)
 {
-    const double x = t;
-    if (!Its90())
-        return Single(Poly(kB68, x));
-    return Single(t <= 630.615f ? Poly(kB90a, x) : Poly(kB90b, x));
+    return Single(Its90() ? ByRange(t, 630.615f, kB90a, kB90b) : Poly(kB68, static_cast<double>(t)));
 }
 
 float Calc_EmfE(float& t)
 {
-    const double x = t;
-    if (Its90())
-        return Single(t <= 0.0f ? Poly(kE90a, x) : Poly(kE90b, x));
-    return Single(t <= 0.0f ? Poly(kE68a, x) : Poly(kE68b, x));
+    return Single(Its90() ? ByRange(t, 0.0f, kE90a, kE90b) : ByRange(t, 0.0f, kE68a, kE68b));
 }
 
 float Calc_EmfJ(float& t)
 {
-    const double x = t;
-    if (Its90())
-        return Single(t <= 760.0f ? Poly(kJ90a, x) : Poly(kJ90b, x));
-    return Single(t <= 760.0f ? Poly(kJ68a, x) : Poly(kJ68b, x));
+    return Single(Its90() ? ByRange(t, 760.0f, kJ90a, kJ90b) : ByRange(t, 760.0f, kJ68a, kJ68b));
 }
 
 float Calc_EmfK(float& t)
 {
+    // Above 0 degC the second range carries the exponential term.
     const double x = t;
     if (Its90()) {
-        if (t <= 0.0f)
-            return Single(Poly(kK90a, x));
         const double u = x - 126.9686;
-        return Single(Poly(kK90b, x) + 118.5976 * std::exp(-1.183432E-04 * u * u));
+        return Single(t <= 0.0f ? Poly(kK90a, x) : Poly(kK90b, x) + 118.5976 * std::exp(-1.183432E-04 * u * u));
     }
-    if (t <= 0.0f)
-        return Single(Poly(kK68a, x));
     const double u = (x - 127.0) / 65.0;
-    return Single(Poly(kK68b, x) + 125.0 * std::exp(-0.5 * u * u));
+    return Single(t <= 0.0f ? Poly(kK68a, x) : Poly(kK68b, x) + 125.0 * std::exp(-0.5 * u * u));
 }
 
 float Calc_EmfL(float& t)
 {
     if (!Its90())
         t = Conv_T90ToT68(t);
-    const double x = t;
-    double mv;
-    if (t <= 100.0f)
-        mv = Poly(kLa, x);
-    else if (t <= 600.0f)
-        mv = Poly(kLb, x);
-    else
-        mv = Poly(kLc, x);
-    return Single(mv * 1000.0);
+    return Single(ByRange(t, 100.0f, 600.0f, kLa, kLb, kLc) * 1000.0);
 }
 
 float Calc_EmfN(float& t)
@@ -295,62 +305,31 @@ float Calc_EmfN(float& t)
     return Single(Its90() ? Poly(kN90b, x) : Poly(kN68, x));
 }
 
-namespace {
-
-// R and S share their range boundaries and derived variables.
-template <std::size_t A, std::size_t B, std::size_t C>
-double PlatinumIts90(float t, const double (&a)[A], const double (&b)[B], const double (&c)[C])
-{
-    const double x = t;
-    if (t <= 1064.18f)
-        return Poly(a, x);
-    if (t <= 1664.5f)
-        return Poly(b, x);
-    return Poly(c, x);
-}
-
-template <std::size_t A, std::size_t B, std::size_t C, std::size_t D>
-double PlatinumIpts68(float t, const double (&a)[A], const double (&b)[B], const double (&c)[C],
-                      const double (&d)[D])
-{
-    const double x = t;
-    if (t <= 630.74f)
-        return Poly(a, x);
-    if (t <= 1064.43f)
-        return Poly(b, x);
-    if (t <= 1665.0f)
-        return Poly(c, (x - 1365.0) / 300.0);
-    return Poly(d, (x - 1715.0) / 50.0);
-}
-
-} // namespace
-
 float Calc_EmfR(float& t)
 {
-    return Single(Its90() ? PlatinumIts90(t, kR90a, kR90b, kR90c) : PlatinumIpts68(t, kR68a, kR68b, kR68c, kR68d));
+    return Single(Its90() ? ByRange(t, 1064.18f, 1664.5f, kR90a, kR90b, kR90c)
+                          : PlatinumIpts68(t, kR68a, kR68b, kR68c, kR68d));
 }
 
 float Calc_EmfS(float& t)
 {
-    return Single(Its90() ? PlatinumIts90(t, kS90a, kS90b, kS90c) : PlatinumIpts68(t, kS68a, kS68b, kS68c, kS68d));
+    return Single(Its90() ? ByRange(t, 1064.18f, 1664.5f, kS90a, kS90b, kS90c)
+                          : PlatinumIpts68(t, kS68a, kS68b, kS68c, kS68d));
 }
 
 float Calc_EmfT(float& t)
 {
-    const double x = t;
-    if (Its90())
-        return Single(t <= 0.0f ? Poly(kT90a, x) : Poly(kT90b, x));
-    return Single(t <= 0.0f ? Poly(kT68a, x) : Poly(kT68b, x));
+    return Single(Its90() ? ByRange(t, 0.0f, kT90a, kT90b) : ByRange(t, 0.0f, kT68a, kT68b));
 }
 
 float Calc_EmfU(float& t)
 {
     if (!Its90())
         t = Conv_T90ToT68(t);
-    const double x = t;
-    return Single((t <= 0.0f ? Poly(kUa, x) : Poly(kUb, x)) * 1000.0);
+    return Single(ByRange(t, 0.0f, kUa, kUb) * 1000.0);
 }
 
+// x = 1.8 t is formed in double precision and compared with the column ends in x.
 float Calc_EmfAE(float& t)
 {
     const double x = 1.8 * static_cast<double>(t);

@@ -108,6 +108,13 @@ TEST(Thermocouples, RangeBoundariesComparedInSinglePrecision)
         const float above = Emf(b.fn, b.scale, Up(b.at));
         EXPECT_NEAR(above, below, b.maxJoin + 0.01) << b.type << " at " << b.at;
     }
+    // The single 1064.43f lies above 1064.43, yet it is still the second column of R in IPTS-68
+    // mode; there the two columns differ by one single step.
+    AppSettings.TemperatureStandard = Ipts68;
+    float t = 1064.43f;
+    EXPECT_EQ(Calc_EmfR(t), 11363.849609375f);
+    t = Up(1064.43f);
+    EXPECT_EQ(Calc_EmfR(t), 11363.8525390625f);
 }
 
 TEST(Thermocouples, AeStepsWhereXCrosses968And1968)
