@@ -9,21 +9,24 @@ namespace deftext {
 
 namespace {
 
+// The edition strings a default text may name in braces.
+struct EditionField {
+    const char16_t* name;
+    QString EditionStringsRec::*member;
+};
+const EditionField kEditionFields[] = {
+    {u"ProductName", &EditionStringsRec::ProductName}, {u"FamilyName", &EditionStringsRec::FamilyName},
+    {u"AppVersion", &EditionStringsRec::AppVersion},   {u"FirmName", &EditionStringsRec::FirmName},
+    {u"ConfExt", &EditionStringsRec::ConfExt},         {u"DiagFeatureName", &EditionStringsRec::DiagFeatureName},
+};
+
 QString editionField(QStringView name)
 {
     const EditionStringsRec& e = EditionStrings;
-    if (name == u"ProductName")
-        return e.ProductName;
-    if (name == u"FamilyName")
-        return e.FamilyName;
-    if (name == u"AppVersion")
-        return e.AppVersion;
-    if (name == u"FirmName")
-        return e.FirmName;
-    if (name == u"ConfExt")
-        return e.ConfExt;
-    if (name == u"DiagFeatureName")
-        return e.DiagFeatureName;
+    for (const EditionField& f : kEditionFields) {
+        if (name == QStringView(f.name))
+            return e.*f.member;
+    }
     if (name.startsWith(u"Model:")) {
         bool ok = false;
         const int k = name.mid(6).toInt(&ok);

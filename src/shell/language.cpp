@@ -142,11 +142,12 @@ void reportRejected()
     platform::MsgBox(LangFieldCal[0], platform::OkOnly | platform::Exclamation);
 }
 
-struct TipSource {
-    const char* button;
+// A tool-bar button or menu item and the table entry that gives its text.
+struct TableText {
+    const char* name;
     const QString& (*text)();
 };
-constexpr TipSource kToolTips[] = {
+constexpr TableText kToolTips[] = {
     {"Cmd_Open", []() -> const QString& { return LangCtrlText[39]; }},
     {"Cmd_Print", []() -> const QString& { return LangText[0]; }},
     {"Cmd_EdiConf", []() -> const QString& { return LangText[1]; }},
@@ -165,7 +166,7 @@ constexpr TipSource kToolTips[] = {
 };
 
 // The menu items whose captions come from the tables once a language file has been read.
-constexpr TipSource kTableCaptions[] = {
+constexpr TableText kTableCaptions[] = {
     {"mnuFilExp", []() -> const QString& { return LangText[17]; }},
     {"mnuVieGau", []() -> const QString& { return LangText[189]; }},
     {"mnuVieBar", []() -> const QString& { return LangText[190]; }},
@@ -308,8 +309,8 @@ void Load_Language(std::int16_t n)
     }
 
     if (gMenuSink) {
-        for (const TipSource& c : kTableCaptions)
-            gMenuSink->SetMenuCaption(QString::fromLatin1(c.button), c.text());
+        for (const TableText& c : kTableCaptions)
+            gMenuSink->SetMenuCaption(QString::fromLatin1(c.name), c.text());
         gMenuSink->SetLanguageChecked(0, false);
         if (n < kLanguageMenuItems)
             gMenuSink->SetLanguageChecked(n, true);
@@ -324,8 +325,8 @@ void Set_ToolTips()
 {
     if (!gToolTipSink)
         return;
-    for (const TipSource& t : kToolTips)
-        gToolTipSink->SetToolTip(QString::fromLatin1(t.button), t.text());
+    for (const TableText& t : kToolTips)
+        gToolTipSink->SetToolTip(QString::fromLatin1(t.name), t.text());
 }
 
 void Set_MonthNames(std::int16_t n)

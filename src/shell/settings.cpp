@@ -44,22 +44,23 @@ private:
     QString section_;
 };
 
+// One integer key: false when its value cannot be converted (into is then left as it was).
+bool readInt(const Store& st, const char* key, std::int16_t& into, const QString& def = QString())
+{
+    const auto v = Settings_ToInt16(st.get(key, def));
+    if (!v)
+        return false;
+    into = *v;
+    return true;
+}
+
 // Steps 1 to 11 of reading: false as soon as a value cannot be converted.
 bool readStored(const Store& st)
 {
     AppSettingsRec& a = AppSettings;
-    const auto tu = Settings_ToInt16(st.get("TemperatureUnit"));
-    if (!tu)
+    if (!readInt(st, "TemperatureUnit", a.TemperatureUnit) || !readInt(st, "ComPort", a.ComPort) ||
+        !readInt(st, "Language", a.Language, QStringLiteral("0")))
         return false;
-    a.TemperatureUnit = *tu;
-    const auto cp = Settings_ToInt16(st.get("ComPort"));
-    if (!cp)
-        return false;
-    a.ComPort = *cp;
-    const auto lang = Settings_ToInt16(st.get("Language", QStringLiteral("0")));
-    if (!lang)
-        return false;
-    a.Language = *lang;
     a.ApplicationPath = Pad_ApplicationPath(st.get("ApplicationPath", Program_Folder()));
 
     QString pw = Trim_Blanks(st.get("Password"));
@@ -70,19 +71,10 @@ bool readStored(const Store& st)
     }
     a.Password = pw;
 
-    const auto fifty = Settings_ToInt16(st.get("FiftyHz"));
-    if (!fifty)
+    if (!readInt(st, "FiftyHz", a.FiftyHz) || !readInt(st, "Metric", a.Metric) ||
+        !readInt(st, "TemperatureStandard", a.TemperatureStandard))
         return false;
-    a.FiftyHz = *fifty;
-    const auto metric = Settings_ToInt16(st.get("Metric"));
-    if (!metric)
-        return false;
-    a.Metric = *metric;
-    const auto standard = Settings_ToInt16(Trim_Blanks(st.get("TemperatureStandard")));
-    if (!standard)
-        return false;
-    a.TemperatureStandard = *standard;
-    a.SaveDir = Trim_Blanks(st.get("SaveDir", QString()));
+    a.SaveDir = Trim_Blanks(st.get("SaveDir"));
     const auto first = Settings_ToBool(st.get("FirstTime"));
     if (!first)
         return false;
