@@ -1,6 +1,7 @@
 #include "gen1/lin_poly.h"
 #include "printed.h"
 #include "shell/shared_state.h"
+#include "straight_line_fit.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +34,7 @@ void ExpectCoefficients(const char* const (&printed)[8])
 
 TEST(FitLinPolynomial, StraightLineGivesTheIdentity)
 {
-    CurConf.LinType = 3;
-    CurConf.InpMin = 0.0f;
-    CurConf.InpMax = 100.0f;
-    CurConf.LinPoints = {12.5f, 25.0f, 37.5f, 50.0f, 62.5f, 75.0f, 87.5f};
-    Fit_LinPolynomial();
+    test::FitStraightLine();
     EXPECT_NEAR(LinPolyCoef[1], 1.0f, 1e-6f);
     for (std::size_t k : {0u, 2u, 3u, 4u, 5u, 6u, 7u})
         EXPECT_NEAR(LinPolyCoef[k], 0.0, 1e-6 * std::pow(100.0, 1.0 - static_cast<double>(k))) << k;

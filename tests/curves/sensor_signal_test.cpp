@@ -4,6 +4,7 @@
 #include "gen2/cust_table.h"
 #include "printed.h"
 #include "shell/shared_state.h"
+#include "straight_line_fit.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
@@ -196,11 +197,7 @@ TEST(SensorSignal, SecondGenerationLoadCorrectionOnlyWhenAsked)
 
 TEST(SensorSignal, FirstGenerationCustomPolynomial)
 {
-    CurConf.InpMin = 0.0f;
-    CurConf.InpMax = 100.0f;
-    CurConf.LinType = 3;
-    CurConf.LinPoints = {12.5f, 25.0f, 37.5f, 50.0f, 62.5f, 75.0f, 87.5f};
-    Fit_LinPolynomial();
+    test::FitStraightLine();
     Copy_CurToTrans();
     SetBoth(4, 3, kGen1Model);
     EXPECT_NEAR(Calc_SensorSignal(40.0f), 40.0f, 1e-4);
