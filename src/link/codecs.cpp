@@ -192,49 +192,36 @@ void Float2Bytes(float x)
     else if (std::isinf(x))
         x = x > 0 ? FLT_MAX : -FLT_MAX;
 
-    if (x >= 1.0f) {
-        int n = 0;
-        float f = x;
-        do {
-            f = f / 2.0f;
-            ++n;
-        } while (f >= 1.0f);
-        positiveMantissa(f);
-        FltExp = static_cast<std::int16_t>(n);
-    } else if (x <= -1.0f) {
-        int n = 0;
-        float f = x;
-        do {
-            f = f / 2.0f;
-            ++n;
-        } while (f <= -1.0f);
-        negativeMantissa(f);
-        FltExp = static_cast<std::int16_t>(n);
-    } else if (x > 0.0f) {
-        int i = 0;
-        float f = x;
-        while (f < 1.0f) {
-            f = f * 2.0f;
-            ++i;
-        }
-        f = f / 2.0f;
-        positiveMantissa(f);
-        FltExp = static_cast<std::int16_t>(i == 1 ? 0 : 257 - i);
-    } else if (x < 0.0f) {
-        int i = 0;
-        float f = x;
-        while (f > -1.0f) {
-            f = f * 2.0f;
-            ++i;
-        }
-        f = f / 2.0f;
-        negativeMantissa(f);
-        FltExp = static_cast<std::int16_t>(i == 1 ? 0 : 257 - i);
-    } else {
+    if (x == 0.0f) {
         FltMantHi = 0;
         FltMantLo = 0;
         FltExp = 0;
+        return;
     }
+    // Normalise the magnitude into 0.5 .. <1 in single precision (halving and doubling are exact,
+    // so the sign plays no part in it), then round the mantissa: a positive one is cut towards
+    // zero, a negative one rounded away from zero.
+    float f = std::fabs(x);
+    int exponent = 0;
+    if (f >= 1.0f) {
+        do {
+            f = f / 2.0f;
+            ++exponent;
+        } while (f >= 1.0f);
+    } else {
+        int doublings = 0;
+        while (f < 1.0f) {
+            f = f * 2.0f;
+            ++doublings;
+        }
+        f = f / 2.0f;
+        exponent = doublings == 1 ? 0 : 257 - doublings; // -(doublings - 1) as a two's complement byte
+    }
+    if (x > 0.0f)
+        positiveMantissa(f);
+    else
+        negativeMantissa(-f);
+    FltExp = static_cast<std::int16_t>(exponent);
 }
 
 void Put_FloatImage(int index)

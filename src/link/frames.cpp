@@ -51,6 +51,14 @@ bool usbCarriesFrames()
 
 bool replyComplete() { return !ReplyBuf.isEmpty() && ReplyBuf.back() == '!'; }
 
+// The state at the start of an exchange and of each attempt: no failure, no reply yet.
+void clearExchange()
+{
+    CommError = 0;
+    CommTimeout = 0;
+    ReplyBuf.clear();
+}
+
 // Milliseconds left until the limit, at least 1.
 int remainingMs(std::int64_t start, int limitMs)
 {
@@ -77,9 +85,7 @@ int msBeforeFrameCanEnd()
 // last one is "!" or the limit has passed. The wait blocks on the port (no window events).
 void serialAttempt(platform::SerialPort& port, int limitMs)
 {
-    CommError = 0;
-    CommTimeout = 0;
-    ReplyBuf.clear();
+    clearExchange();
     bool complete = false;
     const bool sent = port.Write(bytesOf(SendBuf));
     const std::int64_t start = platform::NowMs();
@@ -108,9 +114,7 @@ void serialAttempt(platform::SerialPort& port, int limitMs)
 // before the frame goes out; the wait hands control to the event loop on every pass.
 void usbAttempt(platform::UsbAdapter& usb, int limitMs)
 {
-    CommError = 0;
-    CommTimeout = 0;
-    ReplyBuf.clear();
+    clearExchange();
     bool complete = false;
     while (usb.ByteWaiting())
         usb.ReadByte();
@@ -235,9 +239,7 @@ void Assemble_Frame(char letter)
 
 void SendFrame()
 {
-    CommError = 0;
-    CommTimeout = 0;
-    ReplyBuf.clear();
+    clearExchange();
     int attempts = 0;
     if (usbCarriesFrames()) {
         platform::UsbAdapter& usb = platform::usbAdapter();
@@ -271,9 +273,7 @@ void SendFrame()
 void SendFrameLong()
 {
     // A stale failure of an earlier exchange must not turn this one's success into a failure.
-    CommError = 0;
-    CommTimeout = 0;
-    ReplyBuf.clear();
+    clearExchange();
     if (usbCarriesFrames()) {
         usbAttempt(platform::usbAdapter(), kReplyTimeoutLongMs);
     } else {

@@ -41,6 +41,8 @@ TEST(Float24, EncodesAndDecodesExactly)
         {-0.99999f, {0xFF, 0xFF, 0x00}, -0.999969482},
         {0.25f, {0x00, 0x40, 0xFF}, 0.25},
         {-1.0f, {0x00, 0xC0, 0x01}, -1.0},
+        {-0.25f, {0x00, 0xC0, 0xFF}, -0.25},
+        {-0.0f, {0x00, 0x00, 0x00}, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
