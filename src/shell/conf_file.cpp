@@ -49,24 +49,6 @@ public:
         if (const char* p = take(static_cast<qsizetype>(N)))
             t.setRaw(p);
     }
-    template <std::size_t N>
-    void singles(std::array<float, N>& a)
-    {
-        for (float& f : a)
-            f32(f);
-    }
-    template <std::size_t N>
-    void polys(std::array<CustPolyRec, N>& a)
-    {
-        for (CustPolyRec& r : a) {
-            f64(r.P0);
-            f64(r.P1);
-            f64(r.P2);
-            f64(r.P3);
-            f64(r.LowLimit);
-            f64(r.HighLimit);
-        }
-    }
     void tagged(TaggedValue& v)
     {
         std::int16_t code = 0;
@@ -151,24 +133,6 @@ public:
     {
         out.append(t.bytes().data(), static_cast<qsizetype>(N));
     }
-    template <std::size_t N>
-    void singles(const std::array<float, N>& a)
-    {
-        for (const float& f : a)
-            f32(f);
-    }
-    template <std::size_t N>
-    void polys(const std::array<CustPolyRec, N>& a)
-    {
-        for (const CustPolyRec& r : a) {
-            f64(r.P0);
-            f64(r.P1);
-            f64(r.P2);
-            f64(r.P3);
-            f64(r.LowLimit);
-            f64(r.HighLimit);
-        }
-    }
     void tagged(const TaggedValue& v)
     {
         i16(static_cast<std::int16_t>(v.kind()));
@@ -193,74 +157,35 @@ public:
     }
 };
 
-enum class Variant { Current, Rec1462, Rec1470 };
-
-// The current layout and the two close to it, field by field in file order.
-template <class Ar, class R>
-void currentFields(Ar& ar, R& r, Variant variant)
+template <class Ar, class A>
+void singles(Ar& ar, A& a)
 {
-    ar.i16(r.FormatCode);
-    ar.tagged(r.FileDate);
-    ar.text(r.FileName);
-    ar.i16(r.InpType);
-    ar.f32(r.InpMin);
-    ar.f32(r.InpMax);
-    ar.i16(r.Connection);
-    ar.i16(r.CjcMode);
-    ar.f32(r.ExtRefTemp);
-    ar.i16(r.LinType);
-    ar.i16(r.OutType);
-    if constexpr (std::is_same_v<Ar, Reader>) {
-        if (variant == Variant::Rec1470)
-            ar.plainIntegerTagged(r.Filter);
-        else
-            ar.tagged(r.Filter);
-    } else {
-        ar.tagged(r.Filter);
-    }
-    ar.f32(r.SensBreakOut);
-    ar.f32(r.SensBreakOutMa);
-    ar.f32(r.SensBreakOutV);
-    ar.text(r.TagNo);
-    ar.i16(r.RotarySwitch);
-    ar.f32(r.LowIsoOut);
-    ar.singles(r.LinPoints);
-    ar.singles(r.CjcEmf);
-    ar.i16(r.TransType);
-    ar.f32(r.EngMin);
-    ar.f32(r.EngMax);
-    ar.i16(r.EngUnit);
-    ar.text(r.CustEngUnit);
-    ar.f32(r.SensorErrorMin);
-    ar.f32(r.SensorErrorMax);
-    ar.f32(r.OutMin);
-    ar.f32(r.OutMax);
-    ar.f32(r.MinLimit);
-    ar.f32(r.MaxLimit);
-    ar.f32(r.PtXR0);
-    ar.f32(r.IsoResLimit);
-    ar.text(r.Spare);
-    ar.text(r.TransText);
-    ar.u8(r.CustNoOfPairs);
-    ar.singles(r.CustY);
-    ar.singles(r.CustX);
-    ar.singles(r.CustCJC);
-    ar.u8(r.CustNoOfPoly);
-    ar.polys(r.CustPoly);
-    ar.u8(r.CustNoOfCJCPoly);
-    ar.polys(r.CustCJCPoly);
-    ar.i16(r.CustLinIsPoly);
-    if (variant != Variant::Rec1462) {
-        ar.f32(r.DispMin);
-        ar.f32(r.DispMax);
+    for (auto& f : a)
+        ar.f32(f);
+}
+
+template <class Ar, class A>
+void polys(Ar& ar, A& a)
+{
+    for (auto& r : a) {
+        ar.f64(r.P0);
+        ar.f64(r.P1);
+        ar.f64(r.P2);
+        ar.f64(r.P3);
+        ar.f64(r.LowLimit);
+        ar.f64(r.HighLimit);
     }
 }
 
-// The three short layouts of the first-generation era.
-void shortFields(Reader& ar, TransConfRecord& r, ConfLayout layout)
+// Every layout field by field in file order. The three short layouts of the first-generation era
+// lack the fields the later ones added; the 1462-byte layout ends before the display range, and
+// the 1470-byte one holds Filter as a plain Integer.
+template <class Ar, class R>
+void recordFields(Ar& ar, R& r, ConfLayout layout)
 {
-    const bool from149 = layout != ConfLayout::Rec111;
-    if (from149)
+    const bool shortLayout =
+        layout == ConfLayout::Rec111 || layout == ConfLayout::Rec149 || layout == ConfLayout::Rec157;
+    if (layout != ConfLayout::Rec111)
         ar.i16(r.FormatCode);
     ar.tagged(r.FileDate);
     ar.text(r.FileName);
@@ -269,31 +194,63 @@ void shortFields(Reader& ar, TransConfRecord& r, ConfLayout layout)
     ar.f32(r.InpMax);
     ar.i16(r.Connection);
     ar.i16(r.CjcMode);
+    if (!shortLayout)
+        ar.f32(r.ExtRefTemp);
     ar.i16(r.LinType);
     ar.i16(r.OutType);
-    ar.tagged(r.Filter);
+    if constexpr (std::is_same_v<Ar, Reader>) {
+        if (layout == ConfLayout::Rec1470)
+            ar.plainIntegerTagged(r.Filter);
+        else
+            ar.tagged(r.Filter);
+    } else {
+        ar.tagged(r.Filter);
+    }
     ar.f32(r.SensBreakOut);
-    if (layout == ConfLayout::Rec157) {
+    if (layout != ConfLayout::Rec111 && layout != ConfLayout::Rec149) {
         ar.f32(r.SensBreakOutMa);
         ar.f32(r.SensBreakOutV);
     }
     ar.text(r.TagNo);
     ar.i16(r.RotarySwitch);
     ar.f32(r.LowIsoOut);
-    ar.singles(r.LinPoints);
-    ar.singles(r.CjcEmf);
-    if (from149) {
-        ar.i16(r.TransType);
-        ar.f32(r.EngMin);
-        ar.f32(r.EngMax);
-        ar.i16(r.EngUnit);
-        ar.f32(r.SensorErrorMin);
-        ar.f32(r.SensorErrorMax);
-        ar.f32(r.OutMin);
-        ar.f32(r.OutMax);
-        ar.f32(r.PtXR0);
-        ar.f32(r.IsoResLimit);
+    singles(ar, r.LinPoints);
+    singles(ar, r.CjcEmf);
+    if (layout == ConfLayout::Rec111)
+        return;
+    ar.i16(r.TransType);
+    ar.f32(r.EngMin);
+    ar.f32(r.EngMax);
+    ar.i16(r.EngUnit);
+    if (!shortLayout)
+        ar.text(r.CustEngUnit);
+    ar.f32(r.SensorErrorMin);
+    ar.f32(r.SensorErrorMax);
+    ar.f32(r.OutMin);
+    ar.f32(r.OutMax);
+    if (!shortLayout) {
+        ar.f32(r.MinLimit);
+        ar.f32(r.MaxLimit);
     }
+    ar.f32(r.PtXR0);
+    ar.f32(r.IsoResLimit);
+    if (shortLayout)
+        return;
+    ar.text(r.Spare);
+    ar.text(r.TransText);
+    ar.u8(r.CustNoOfPairs);
+    singles(ar, r.CustY);
+    singles(ar, r.CustX);
+    singles(ar, r.CustCJC);
+    ar.u8(r.CustNoOfPoly);
+    polys(ar, r.CustPoly);
+    ar.u8(r.CustNoOfCJCPoly);
+    polys(ar, r.CustCJCPoly);
+    ar.i16(r.CustLinIsPoly);
+    if (layout == ConfLayout::Rec1462)
+        return;
+    ar.f32(r.DispMin);
+    ar.f32(r.DispMax);
 }
 
 const QString& twelveBlanks()
@@ -342,7 +299,7 @@ void takeModelAndRanges(const TransConfRecord& d, TransConfRecord& to)
 int ConfRecord_ContentLength(const TransConfRecord& rec)
 {
     Writer w;
-    currentFields(w, rec, Variant::Current);
+    recordFields(w, rec, ConfLayout::Current);
     return static_cast<int>(w.out.size());
 }
 
@@ -350,7 +307,7 @@ std::optional<QByteArray> Encode_ConfRecord(const TransConfRecord& rec)
 {
     Writer w;
     w.out.reserve(kConfRecordLength + 64);
-    currentFields(w, rec, Variant::Current);
+    recordFields(w, rec, ConfLayout::Current);
     if (w.out.size() > kConfRecordLength)
         return std::nullopt;
     w.out.append(QByteArray(kConfRecordLength - w.out.size(), '\0'));
@@ -363,14 +320,7 @@ std::optional<TransConfRecord> Decode_ConfRecord(ConfLayout layout, const char* 
         size = 0;
     Reader r(data, size);
     TransConfRecord rec;
-    switch (layout) {
-    case ConfLayout::Rec111:
-    case ConfLayout::Rec149:
-    case ConfLayout::Rec157: shortFields(r, rec, layout); break;
-    case ConfLayout::Rec1462: currentFields(r, rec, Variant::Rec1462); break;
-    case ConfLayout::Rec1470: currentFields(r, rec, Variant::Rec1470); break;
-    case ConfLayout::Current: currentFields(r, rec, Variant::Current); break;
-    }
+    recordFields(r, rec, layout);
     if (!r.ok())
         return std::nullopt;
     return rec;
@@ -378,13 +328,12 @@ std::optional<TransConfRecord> Decode_ConfRecord(ConfLayout layout, const char* 
 
 void Convert_ConfRecord(ConfLayout layout, const TransConfRecord& d, TransConfRecord& to)
 {
-    switch (layout) {
-    case ConfLayout::Current:
-    case ConfLayout::Rec1470:
+    if (layout == ConfLayout::Current || layout == ConfLayout::Rec1470) {
         to = d;
         return;
-    case ConfLayout::Rec111:
-        takeShortCommon(d, to);
+    }
+    takeShortCommon(d, to);
+    if (layout == ConfLayout::Rec111) {
         to.TransType = 0;
         to.EngMin = 0.0f;
         to.EngMax = 100.0f;
@@ -395,31 +344,16 @@ void Convert_ConfRecord(ConfLayout layout, const TransConfRecord& d, TransConfRe
         to.OutMax = 20.0f;
         to.PtXR0 = 100.0f;
         to.IsoResLimit = 100.0f;
-        to.SensBreakOutMa = 0.0f;
-        to.SensBreakOutV = 0.0f;
-        to.Spare = twelveBlanks();
-        return;
-    case ConfLayout::Rec149:
-        takeShortCommon(d, to);
+    } else {
         takeModelAndRanges(d, to);
-        to.SensBreakOutMa = 0.0f;
-        to.SensBreakOutV = 0.0f;
-        to.Spare = twelveBlanks();
-        return;
-    case ConfLayout::Rec157:
-        takeShortCommon(d, to);
-        takeModelAndRanges(d, to);
-        to.SensBreakOutMa = d.SensBreakOutMa;
-        to.SensBreakOutV = d.SensBreakOutV;
-        to.Spare = twelveBlanks();
-        return;
-    case ConfLayout::Rec1462:
-        takeShortCommon(d, to);
-        takeModelAndRanges(d, to);
-        // The layout holds the two model-4 outputs, yet they are cleared.
-        to.SensBreakOutMa = 0.0f;
-        to.SensBreakOutV = 0.0f;
-        to.Spare = twelveBlanks();
+    }
+    // Only the 157-byte layout brings the two model-4 outputs; the 1462-byte one holds them, yet
+    // they are cleared.
+    const bool withModel4Outputs = layout == ConfLayout::Rec157;
+    to.SensBreakOutMa = withModel4Outputs ? d.SensBreakOutMa : 0.0f;
+    to.SensBreakOutV = withModel4Outputs ? d.SensBreakOutV : 0.0f;
+    to.Spare = twelveBlanks();
+    if (layout == ConfLayout::Rec1462) {
         to.TransText = d.TransText;
         to.CustNoOfPairs = d.CustNoOfPairs;
         to.CustY = d.CustY;
@@ -430,7 +364,6 @@ void Convert_ConfRecord(ConfLayout layout, const TransConfRecord& d, TransConfRe
         to.CustNoOfCJCPoly = d.CustNoOfCJCPoly;
         to.CustCJCPoly = d.CustCJCPoly;
         to.CustLinIsPoly = d.CustLinIsPoly;
-        return;
     }
 }
 

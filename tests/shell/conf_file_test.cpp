@@ -1,32 +1,15 @@
 #include "shell/conf_file.h"
 
-#include <QtEndian>
+#include "conf_test_support.h"
+
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 
 using namespace calvex;
+using namespace calvex::test;
 
 namespace {
-
-// Little-endian field writers for hand-built records.
-void put16(QByteArray& b, int off, int v) { qToLittleEndian<qint16>(static_cast<qint16>(v), b.data() + off); }
-void putF(QByteArray& b, int off, float v) { qToLittleEndian<float>(v, b.data() + off); }
-void putD(QByteArray& b, int off, double v) { qToLittleEndian<double>(v, b.data() + off); }
-void putText(QByteArray& b, int off, const char* text, int width)
-{
-    QByteArray t(text);
-    t = t.leftJustified(width, ' ', true);
-    std::memcpy(b.data() + off, t.constData(), static_cast<std::size_t>(width));
-}
-void putDate(QByteArray& b, int off, double days)
-{
-    put16(b, off, 7);
-    putD(b, off + 2, days);
-}
-int get16(const QByteArray& b, int off) { return qFromLittleEndian<qint16>(b.constData() + off); }
-float getF(const QByteArray& b, int off) { return qFromLittleEndian<float>(b.constData() + off); }
-double getD(const QByteArray& b, int off) { return qFromLittleEndian<double>(b.constData() + off); }
 
 // A record with a distinct value in every field.
 TransConfRecord sampleRecord()
@@ -229,26 +212,7 @@ TEST(ConfRecord, UnknownTypeCodesAndOverlongTextsFail)
 
 TEST(ConfRecord, Layout111FixtureConvertsWithFixedValues)
 {
-    QByteArray b(111, '\0');
-    putDate(b, 0, 36000.0);
-    putText(b, 10, "old.kyb", 12);
-    put16(b, 22, 8);
-    putF(b, 24, -20.0f);
-    putF(b, 28, 300.0f);
-    put16(b, 32, 3);
-    put16(b, 34, 2);
-    put16(b, 36, 4);
-    put16(b, 38, 1);
-    put16(b, 40, 0); // empty Filter
-    putF(b, 42, 22.0f);
-    putText(b, 46, "TAG-111", 15);
-    put16(b, 61, 5);
-    putF(b, 63, 3.5f);
-    for (int i = 0; i < 7; ++i)
-        putF(b, 67 + 4 * i, static_cast<float>(10 * (i + 1)));
-    for (int i = 0; i < 4; ++i)
-        putF(b, 95 + 4 * i, 0.5f * static_cast<float>(i));
-
+    const QByteArray b = shortLayoutFile(111);
     const auto d = Decode_ConfRecord(ConfLayout::Rec111, b);
     ASSERT_TRUE(d.has_value());
     TransConfRecord into = sampleRecord();
@@ -266,7 +230,7 @@ TEST(ConfRecord, Layout111FixtureConvertsWithFixedValues)
     EXPECT_EQ(into.OutType, 1);
     EXPECT_TRUE(into.Filter.isEmpty());
     EXPECT_EQ(into.SensBreakOut, 22.0f);
-    EXPECT_EQ(into.TagNo.trimmed(), QStringLiteral("TAG-111"));
+    EXPECT_EQ(into.TagNo.trimmed(), QStringLiteral("TAG-OLD"));
     EXPECT_EQ(into.RotarySwitch, 5);
     EXPECT_EQ(into.LowIsoOut, 3.5f);
     EXPECT_EQ(into.LinPoints[6], 70.0f);
@@ -300,72 +264,30 @@ TEST(ConfRecord, Layout111FixtureConvertsWithFixedValues)
     EXPECT_EQ(into.DispMax, before.DispMax);
 }
 
-namespace {
-// The 149- and 157-byte fixtures share everything up to SensBreakOut; 'shift' is 8 for the 157-byte
-// layout (its two model-4 outputs) and 0 for the 149-byte one.
-QByteArray shortFixture(int length)
-{
-    const int s = length == 157 ? 8 : 0;
-    QByteArray b(length, '\0');
-    put16(b, 0, 77); // FormatCode, not taken
-    putDate(b, 2, 40000.0);
-    putText(b, 12, "mid.kyb", 12);
-    put16(b, 24, 0);
-    putF(b, 26, -100.0f);
-    putF(b, 30, 400.0f);
-    put16(b, 34, 4);
-    put16(b, 36, 0);
-    put16(b, 38, 1);
-    put16(b, 40, 2);
-    put16(b, 42, 0); // empty Filter
-    putF(b, 44, 21.0f);
-    if (s) {
-        putF(b, 48, 22.5f);
-        putF(b, 52, 10.25f);
-    }
-    putText(b, 48 + s, "TAG-MID", 15);
-    put16(b, 63 + s, 2);
-    putF(b, 65 + s, 3.25f);
-    putF(b, 69 + s, 11.0f);
-    putF(b, 97 + s, 0.75f);
-    put16(b, 113 + s, 11);
-    putF(b, 115 + s, -5.0f);
-    putF(b, 119 + s, 55.0f);
-    put16(b, 123 + s, 3);
-    putF(b, 125 + s, 0.5f);
-    putF(b, 129 + s, -0.5f);
-    putF(b, 133 + s, 0.0f);
-    putF(b, 137 + s, 10.0f);
-    putF(b, 141 + s, 1000.0f);
-    putF(b, 145 + s, 50.0f);
-    return b;
-}
-} // namespace
-
 TEST(ConfRecord, Layouts149And157FixturesConvert)
 {
     for (int length : {149, 157}) {
         SCOPED_TRACE(length);
         const ConfLayout layout = length == 149 ? ConfLayout::Rec149 : ConfLayout::Rec157;
-        const auto d = Decode_ConfRecord(layout, shortFixture(length));
+        const auto d = Decode_ConfRecord(layout, shortLayoutFile(length));
         ASSERT_TRUE(d.has_value());
         TransConfRecord into = sampleRecord();
         const TransConfRecord before = into;
         Convert_ConfRecord(layout, *d, into);
         EXPECT_EQ(into.FormatCode, before.FormatCode);
-        EXPECT_EQ(into.FileDate, TaggedValue::date(40000.0));
-        EXPECT_EQ(into.FileName.trimmed(), QStringLiteral("mid.kyb"));
-        EXPECT_EQ(into.InpMin, -100.0f);
-        EXPECT_EQ(into.Connection, 4);
-        EXPECT_EQ(into.OutType, 2);
-        EXPECT_EQ(into.SensBreakOut, 21.0f);
+        EXPECT_EQ(into.FileDate, TaggedValue::date(36000.0));
+        EXPECT_EQ(into.FileName.trimmed(), QStringLiteral("old.kyb"));
+        EXPECT_EQ(into.InpMin, -20.0f);
+        EXPECT_EQ(into.Connection, 3);
+        EXPECT_EQ(into.OutType, 1);
+        EXPECT_EQ(into.SensBreakOut, 22.0f);
         EXPECT_EQ(into.SensBreakOutMa, length == 157 ? 22.5f : 0.0f);
         EXPECT_EQ(into.SensBreakOutV, length == 157 ? 10.25f : 0.0f);
-        EXPECT_EQ(into.TagNo.trimmed(), QStringLiteral("TAG-MID"));
-        EXPECT_EQ(into.RotarySwitch, 2);
-        EXPECT_EQ(into.LowIsoOut, 3.25f);
-        EXPECT_EQ(into.LinPoints[0], 11.0f);
-        EXPECT_EQ(into.CjcEmf[0], 0.75f);
+        EXPECT_EQ(into.TagNo.trimmed(), QStringLiteral("TAG-OLD"));
+        EXPECT_EQ(into.RotarySwitch, 5);
+        EXPECT_EQ(into.LowIsoOut, 3.5f);
+        EXPECT_EQ(into.LinPoints[0], 10.0f);
+        EXPECT_EQ(into.CjcEmf[3], 1.5f);
         EXPECT_EQ(into.TransType, 11);
         EXPECT_EQ(into.EngMin, -5.0f);
         EXPECT_EQ(into.EngMax, 55.0f);
@@ -382,7 +304,7 @@ TEST(ConfRecord, Layouts149And157FixturesConvert)
         EXPECT_EQ(into.TransText, before.TransText);
         EXPECT_EQ(into.DispMax, before.DispMax);
         // One byte short of the layout fails.
-        EXPECT_FALSE(Decode_ConfRecord(layout, shortFixture(length).left(length - 1)).has_value());
+        EXPECT_FALSE(Decode_ConfRecord(layout, shortLayoutFile(length).left(length - 1)).has_value());
     }
 }
 
