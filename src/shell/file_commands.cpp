@@ -131,16 +131,21 @@ FileBytes readConfFile(const QString& path)
     return fb;
 }
 
-bool isOldLayoutLength(qsizetype len) { return len == 111 || len == 149 || len == 157 || len == 1462; }
-
-ConfLayout oldLayoutOf(qsizetype len)
+// The layout a file of this length holds: the older layouts and the 1470-byte one by their exact
+// length, the current one from firstCurrent bytes on; nothing for any other length.
+std::optional<ConfLayout> layoutOfLength(qsizetype len, qsizetype firstCurrent)
 {
     switch (len) {
     case 111: return ConfLayout::Rec111;
     case 149: return ConfLayout::Rec149;
     case 157: return ConfLayout::Rec157;
-    default: return ConfLayout::Rec1462;
+    case 1462: return ConfLayout::Rec1462;
+    case 1470: return ConfLayout::Rec1470;
+    default: break;
     }
+    if (len < firstCurrent)
+        return std::nullopt;
+    return ConfLayout::Current;
 }
 
 enum class LoadResult { Loaded, Refused, Failed };
@@ -155,18 +160,13 @@ LoadResult loadDefaultFrom(const QString& folder, ReadStatus* failure)
     *failure = fb.status;
     if (fb.status != ReadStatus::Ok)
         return LoadResult::Failed;
-    const qsizetype len = fb.bytes.size();
-    ConfLayout layout = ConfLayout::Current;
-    if (isOldLayoutLength(len))
-        layout = oldLayoutOf(len);
-    else if (len == 1470)
-        layout = ConfLayout::Rec1470;
-    else if (len < 170) {
-        // No layout has this length (169 included).
+    // Below 170 bytes no layout but the older ones fits (169 included).
+    const std::optional<ConfLayout> layout = layoutOfLength(fb.bytes.size(), 170);
+    if (!layout) {
         showNotCompatible();
         return LoadResult::Refused;
     }
-    const std::optional<TransConfRecord> decoded = Decode_ConfRecord(layout, fb.bytes);
+    const std::optional<TransConfRecord> decoded = Decode_ConfRecord(*layout, fb.bytes);
     if (!decoded) {
         *failure = ReadStatus::Unreadable;
         return LoadResult::Failed;
@@ -174,7 +174,7 @@ LoadResult loadDefaultFrom(const QString& folder, ReadStatus* failure)
     // The default configuration counts as unchanged whatever its layout: the reference copy takes
     // the whole result, also the fields an older layout does not hold (such as the pair count that
     // start-up set in CurConf alone), which the change test compares as well.
-    Convert_ConfRecord(layout, *decoded, CurConf);
+    Convert_ConfRecord(*layout, *decoded, CurConf);
     DefConf = CurConf;
     return LoadResult::Loaded;
 }
@@ -184,7 +184,7 @@ bool bothNaN(double a, double b) { return std::isnan(a) && std::isnan(b); }
 
 bool closeEnough(float a, float b)
 {
-    if (bothNaN(a, b))
+    if (a == b || bothNaN(a, b)) // equal infinities too, whose difference is no number
         return true;
     const float d = std::fabs(a - b);
     return d <= 0.001f;
@@ -294,30 +294,24 @@ bool Open_ConfFile(const QString& path)
         exclamation(LangText[167], EditionStrings.ProductName);
         return false;
     }
-    const qsizetype len = fb.bytes.size();
-    ConfLayout layout = ConfLayout::Current;
-    if (isOldLayoutLength(len)) {
-        layout = oldLayoutOf(len);
-    } else if (len == 1470) {
-        layout = ConfLayout::Rec1470;
-    } else if (len < 1470) {
-        // A length no layout has: the file is not a configuration file of this program.
+    // A length no layout has: the file is not a configuration file of this program.
+    const std::optional<ConfLayout> layout = layoutOfLength(fb.bytes.size(), 1471);
+    if (!layout) {
         showNotCompatible();
         return false;
     }
-    const std::optional<TransConfRecord> decoded = Decode_ConfRecord(layout, fb.bytes);
+    const std::optional<TransConfRecord> decoded = Decode_ConfRecord(*layout, fb.bytes);
     if (!decoded) {
         exclamation(LangText[167], EditionStrings.ProductName);
         return false;
     }
-    if (layout == ConfLayout::Current || layout == ConfLayout::Rec1470) {
-        Convert_ConfRecord(layout, *decoded, CurConf);
+    Convert_ConfRecord(*layout, *decoded, CurConf);
+    if (*layout == ConfLayout::Current || *layout == ConfLayout::Rec1470) {
         FileConf = CurConf;
         DefConf = CurConf;
     } else {
         // The older layouts leave DefConf alone, so the converted file counts as changed.
-        Convert_ConfRecord(layout, *decoded, CurConf);
-        Convert_ConfRecord(layout, *decoded, FileConf);
+        Convert_ConfRecord(*layout, *decoded, FileConf);
     }
     ConfFileLastPath = QFileInfo(path).absoluteFilePath();
     return true;

@@ -2,6 +2,8 @@
 // The kind numbers are the type codes written to configuration files.
 #pragma once
 
+#include "shell/numeric.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -30,7 +32,8 @@ public:
 
     // Raw number of the numeric kinds (an Integer or Single widened exactly; a flag is -1 or 0).
     double number() const { return num_; }
-    std::int16_t asInteger() const { return static_cast<std::int16_t>(num_); }
+    // Rounded to the nearest Integer (halves to even) and held within its 16-bit range.
+    std::int16_t asInteger() const { return num::ToInt16(num_); }
     float asSingle() const { return static_cast<float>(num_); }
     bool asFlag() const { return num_ != 0; }
     const QString& asText() const { return text_; }

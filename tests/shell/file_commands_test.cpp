@@ -7,17 +7,19 @@
 #include "shell/settings.h"
 #include "support/fakes.h"
 
+#include "conf_test_support.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <csignal>
+#include <limits>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 using namespace calvex;
-using calvex::test::fakes;
+using namespace calvex::test;
 
 namespace {
 
@@ -111,40 +113,6 @@ TransConfRecord sampleConf()
     return r;
 }
 
-QByteArray fileOf(const TransConfRecord& r)
-{
-    const auto b = Encode_ConfRecord(r);
-    return b.value_or(QByteArray());
-}
-
-// A 111-byte file of the first program versions.
-QByteArray file111()
-{
-    QByteArray b(111, '\0');
-    qToLittleEndian<qint16>(7, b.data());
-    qToLittleEndian<double>(36000.0, b.data() + 2);
-    std::memcpy(b.data() + 10, "first.kyb   ", 12);
-    qToLittleEndian<qint16>(8, b.data() + 22);
-    qToLittleEndian<float>(250.0f, b.data() + 28);
-    qToLittleEndian<float>(22.0f, b.data() + 42);
-    std::memcpy(b.data() + 46, "TAG-1          ", 15);
-    return b;
-}
-
-QByteArray file157()
-{
-    QByteArray b(157, '\0');
-    qToLittleEndian<qint16>(12, b.data());
-    qToLittleEndian<qint16>(7, b.data() + 2);
-    qToLittleEndian<double>(38000.0, b.data() + 4);
-    std::memcpy(b.data() + 12, "mid.kyb     ", 12);
-    qToLittleEndian<float>(3.6f, b.data() + 48);
-    qToLittleEndian<float>(10.5f, b.data() + 52);
-    qToLittleEndian<qint16>(4, b.data() + 121);
-    qToLittleEndian<float>(10.0f, b.data() + 145);
-    return b;
-}
-
 bool sameRecord(const TransConfRecord& a, const TransConfRecord& b) { return fileOf(a) == fileOf(b); }
 
 } // namespace
@@ -155,15 +123,15 @@ TEST_F(FileCommands, DefaultFileOfOldLayoutLoadsBothRecordsAndCountsUnchanged)
 {
     CurConf.CustNoOfPairs = 40; // as start-up sets it
     CurConf.DispMin = -5;
-    write(path(QStringLiteral("app/untitled.kyb")), file111());
+    write(path(QStringLiteral("app/untitled.kyb")), shortLayoutFile(111));
     Load_DefaultConf();
     EXPECT_TRUE(shown().isEmpty());
     for (const TransConfRecord* r : {&CurConf, &DefConf}) {
         EXPECT_EQ(r->EngMax, 100.0f);
         EXPECT_EQ(r->OutMin, 4.0f);
         EXPECT_EQ(r->OutMax, 20.0f);
-        EXPECT_EQ(r->InpMax, 250.0f);
-        EXPECT_EQ(r->FileName.trimmed(), QStringLiteral("first.kyb"));
+        EXPECT_EQ(r->InpMax, 300.0f);
+        EXPECT_EQ(r->FileName.trimmed(), QStringLiteral("old.kyb"));
     }
     EXPECT_EQ(CurConf.CustNoOfPairs, 40);
     EXPECT_EQ(CurConf.DispMin, -5.0f);
@@ -236,7 +204,7 @@ TEST_F(FileCommands, DefaultFileThatFailsTwiceLeavesTheRecordsAfterOneRetry)
     // message after the retry, records as they were, even though the first fields decoded.
     QByteArray broken = fileOf(sampleConf()).left(1480);
     broken.resize(1480);
-    qToLittleEndian<qint16>(3, broken.data() + 46); // no such type code
+    put16(broken, 46, 3); // no such type code
     for (const QByteArray& bad : {broken, QByteArray(40000, '\0')}) {
         fakes().messages.shown.clear();
         write(path(QStringLiteral("app/untitled.kyb")), bad);
@@ -270,12 +238,12 @@ TEST_F(FileCommands, OpenOfAn157ByteFileLeavesDefConfSoItCountsAsChanged)
     CurConf.TransText = QStringLiteral("cur");
     FileConf.TransText = QStringLiteral("file");
     const QString p = path(QStringLiteral("old.kyb"));
-    write(p, file157());
+    write(p, shortLayoutFile(157));
     ASSERT_TRUE(Open_ConfFile(p));
     for (const TransConfRecord* r : {&CurConf, &FileConf}) {
-        EXPECT_EQ(r->SensBreakOutMa, 3.6f);
-        EXPECT_EQ(r->SensBreakOutV, 10.5f);
-        EXPECT_EQ(r->TransType, 4);
+        EXPECT_EQ(r->SensBreakOutMa, 22.5f);
+        EXPECT_EQ(r->SensBreakOutV, 10.25f);
+        EXPECT_EQ(r->TransType, 11);
         EXPECT_EQ(r->OutMax, 10.0f);
         EXPECT_EQ(r->FormatCode, 0);
     }
@@ -292,10 +260,10 @@ TEST_F(FileCommands, OpenFailuresShowAMessageAndChangeNothing)
     FileConf = sampleConf();
     ConfFileLastPath = path(QStringLiteral("before.kyb"));
     QByteArray badCode = fileOf(sampleConf());
-    qToLittleEndian<qint16>(9, badCode.data() + 46);
+    put16(badCode, 46, 9);
     QByteArray longText = fileOf(sampleConf());
-    qToLittleEndian<qint16>(8, longText.data() + 46);
-    qToLittleEndian<qint16>(1460, longText.data() + 48);
+    put16(longText, 46, 8);
+    put16(longText, 48, 1460);
     struct Case {
         const char* name;
         QByteArray bytes; // empty name of a file not written
@@ -307,6 +275,7 @@ TEST_F(FileCommands, OpenFailuresShowAMessageAndChangeNothing)
         {"huge.kyb", QByteArray(40000, '\0'), LangText[167]},
         {"short.kyb", QByteArray(500, '\0'), QStringLiteral("File isn't compatible with Calvex")},
         {"empty.kyb", QByteArray(0, '\0'), LangMsg[33]},
+        {"between.kyb", QByteArray(1466, '\0'), LangMsg[33]}, // between the 1462- and 1470-byte layouts
         {"badcode.kyb", badCode, LangText[167]},
         {"longtext.kyb", longText, LangText[167]},
         {"cut1462.kyb", fileOf(sampleConf()).left(1462), LangText[167]}, // Double filter: 1462 cannot hold it
@@ -529,6 +498,15 @@ TEST_F(FileCommands, SaveAsNamesAndExtensions)
     form_OpenSave_CmdOpenSave_Click(QStringLiteral("   "));
     EXPECT_EQ(shown(), QStringList{QStringLiteral("Error occurred while trying to save file")});
 
+    // A folder that is not there (a drive without a medium): the same message, nothing written.
+    fakes().messages.shown.clear();
+    fakes().files.results.push_back(path(QStringLiteral("gone/plant.kyb")));
+    form_main_mnuFilSas_Click();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("Error occurred while trying to save file")});
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("gone/plant.kyb"))));
+    EXPECT_EQ(CurConf.FileName.str(), QStringLiteral("A Long Stati"));
+    EXPECT_EQ(ed.captions.size(), 2);
+
     // Validation refused: nothing happens.
     installEditor(ed, false);
     fakes().files.results.push_back(path(QStringLiteral("never.kyb")));
@@ -631,6 +609,13 @@ TEST_F(FileCommands, ChangeTestComparesEveryStoredFieldButTheFileIdentity)
         c.edit(CurConf);
         EXPECT_EQ(Test_ConfUnchanged(), c.unchanged);
     }
+    // Equal infinities (a range end read from a file) are no change; an infinity against a number is.
+    CurConf = sampleConf();
+    DefConf = sampleConf();
+    CurConf.EngMax = DefConf.EngMax = std::numeric_limits<float>::infinity();
+    EXPECT_TRUE(Test_ConfUnchanged());
+    CurConf.EngMax = 400;
+    EXPECT_FALSE(Test_ConfUnchanged());
 }
 
 TEST(FilterValues, CompareByTheTaggedValueRules)

@@ -23,6 +23,11 @@ TEST(TaggedValue, ComparesByKindAndValue)
     EXPECT_NE(TaggedValue::integer(1), TaggedValue::single(1.0f));
     EXPECT_EQ(TaggedValue::flag(true).asInteger(), -1);
     EXPECT_EQ(TaggedValue::text(QStringLiteral("2")), TaggedValue::text(QStringLiteral("2")));
+    // A number of another kind read as an Integer: rounded, halves to even, held within 16 bits.
+    EXPECT_EQ(TaggedValue::dbl(2.5).asInteger(), 2);
+    EXPECT_EQ(TaggedValue::single(-3.7f).asInteger(), -4);
+    EXPECT_EQ(TaggedValue::dbl(1e10).asInteger(), 32767);
+    EXPECT_EQ(TaggedValue::dbl(-1e10).asInteger(), -32768);
 }
 
 TEST(Edition, ModelListSlotsAndLookups)
@@ -160,6 +165,19 @@ TEST(UnitTexts, InputOutputAndEngineeringUnits)
     UnitModel = 200;
     Get_EngUnit(18);
     EXPECT_EQ(EngUnitStr, QStringLiteral("-"));
+
+    // Each of the pair looks at the input type of its own record.
+    AppSettings.TemperatureUnit = 1;
+    CurConf.InpType = 0;
+    TransConf.InpType = 16;
+    Get_TransEngUnit(3);
+    EXPECT_EQ(EngUnitStr, QStringLiteral("°C"));
+    Get_EngUnit(3);
+    EXPECT_EQ(EngUnitStr, QStringLiteral("bar"));
+    Get_TransInpUnit();
+    EXPECT_EQ(InpUnitStr, QStringLiteral("mV"));
+    Get_InpUnit();
+    EXPECT_EQ(InpUnitStr, QStringLiteral("°C"));
 }
 
 TEST(SensorLimits, TableValuesAndUnsetTypes)
