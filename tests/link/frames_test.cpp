@@ -335,6 +335,21 @@ TEST(Transport, UsbTimeOutsAndUnplugging)
     EXPECT_EQ(CommError, -1);
     EXPECT_GE(clock.now - start, 2 * kReplyTimeoutMs);
 
+    // The long exchange on the adapter: one attempt, 30 s.
+    usb.adapter.sent.clear();
+    start = clock.now;
+    SendFrameLong();
+    EXPECT_EQ(CommError, -1);
+    EXPECT_EQ(usb.adapter.sent.size(), 1u);
+    EXPECT_GE(clock.now - start, kReplyTimeoutLongMs);
+    EXPECT_LT(clock.now - start, kReplyTimeoutLongMs + 50);
+    sim.ClearFault();
+    sim.replyDelayMs = 20'000;
+    SendFrameLong();
+    EXPECT_EQ(CommError, 0);
+    EXPECT_EQ(ReplyBuf, QByteArray(":n00000000000000!"));
+    sim.replyDelayMs = 0;
+
     // Unplugged: the adapter no longer counts as connected and the serial port (none) is used.
     sim.ClearFault();
     sim.unplugged = true;
