@@ -14,6 +14,7 @@
 #include "shell/startup.h"
 
 #include <QLineEdit>
+#include <utility>
 
 namespace calvex {
 
@@ -79,27 +80,29 @@ void setMains(bool fifty)
     Save_Settings();
 }
 
-// Whether a strip button's command is reachable.
-bool stripAvailable(Tb b)
+// The menu item whose command a tool-bar button runs, for the buttons that reach a command of
+// another subsystem through a menu item.
+constexpr std::pair<Tb, Mnu> kButtonMenus[] = {
+    {Tb::Cmd_EdiConf, Mnu::mnuConEdi},   {Tb::Cmd_VieConf, Mnu::mnuConVie},
+    {Tb::Cmd_VieInp, Mnu::mnuVieInp},    {Tb::Cmd_VieInOut, Mnu::mnuVieOut},
+    {Tb::Cmd_VieGau, Mnu::mnuVieGau},    {Tb::Cmd_VieBarg, Mnu::mnuVieBar},
+    {Tb::Cmd_VieSenS, Mnu::mnuVieSen},   {Tb::Cmd_InstrCal, Mnu::mnuOptFor},
+    {Tb::Cmd_FieldCal2, Mnu::mnuFieldCalTwo}, {Tb::Cmd_Export, Mnu::mnuFilExp},
+    {Tb::Cmd_LogInp, Mnu::mnuLogInp},    {Tb::Cmd_BasicCal, Mnu::mnuOptCal},
+};
+
+// Whether a button's command is reachable: as its menu item's, or through its own hook.
+bool buttonAvailable(Tb b)
 {
-    const ShellCommandHooks& h = g_hooks;
-    switch (b) {
-    case Tb::Cmd_Print: return static_cast<bool>(h.ShowPrintConf);
-    case Tb::Cmd_EdiConf: return static_cast<bool>(h.ShowEditConf);
-    case Tb::Cmd_VieConf: return static_cast<bool>(h.mnuConVie_Click);
-    case Tb::Cmd_VieInp: return static_cast<bool>(h.mnuVieInp_Click);
-    case Tb::Cmd_VieInOut: return static_cast<bool>(h.mnuVieOut_Click);
-    case Tb::Cmd_VieGau: return static_cast<bool>(h.mnuVieGau_Click);
-    case Tb::Cmd_VieBarg: return static_cast<bool>(h.mnuVieBar_Click);
-    case Tb::Cmd_VieSenS: return static_cast<bool>(h.mnuVieSen_Click);
-    case Tb::Cmd_VieLinp: return static_cast<bool>(h.Toggle_ViewLineprinter);
-    case Tb::Cmd_InstrCal: return static_cast<bool>(h.mnuOptFor_Click);
-    case Tb::Cmd_FieldCal2: return static_cast<bool>(h.mnuFieldCalTwo_Click);
-    case Tb::Cmd_Export: return static_cast<bool>(h.mnuFilExp_Click);
-    case Tb::Cmd_LogInp: return static_cast<bool>(h.ShowLogInpConf);
-    case Tb::Cmd_BasicCal: return static_cast<bool>(h.mnuOptCal_Click);
-    default: return true;
+    if (b == Tb::Cmd_Print)
+        return static_cast<bool>(g_hooks.ShowPrintConf);
+    if (b == Tb::Cmd_VieLinp)
+        return static_cast<bool>(g_hooks.Toggle_ViewLineprinter);
+    for (const auto& [button, menu] : kButtonMenus) {
+        if (button == b)
+            return form_main::Menu_CommandAvailable(menu);
     }
+    return true;
 }
 
 } // namespace
@@ -332,7 +335,7 @@ void mnuHelAbo_Click()
 
 namespace ToolBar {
 
-bool Command_Available(Tb button) { return stripAvailable(button); }
+bool Command_Available(Tb button) { return buttonAvailable(button); }
 
 void Click(Tb button)
 {

@@ -1,20 +1,19 @@
 #include "shell/input_dialog.h"
 
 #include "platform/platform.h"
+#include "shell/dialog_parts.h"
 #include "shell/lang_tables.h"
 #include "shell/language.h"
 #include "shell/main_window.h"
 #include "shell/password.h"
+#include "shell/settings.h"
 
 #include <QApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -31,29 +30,8 @@ FormInput* g_input = nullptr;
 
 constexpr int kWidthTwips = 4395;
 constexpr int kHeightTwips = 1590;
-constexpr int kButtonTwips = 450;
 constexpr int kAboveCentreTwips = 1000;
 constexpr int kNoLimit = 32767;
-
-// Removes the blanks (spaces) around a text; other characters stay.
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
-
-QFrame* etchedLine(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
 
 } // namespace
 
@@ -71,27 +49,18 @@ FormInput::FormInput(QWidget* parent) : QDialog(parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(etchedLine(this));
+    outer->addWidget(Etched_Line(this));
 
     auto* buttonBar = new QHBoxLayout;
     buttonBar->setContentsMargins(2, 2, 2, 2);
     buttonBar->setSpacing(2);
-    const int px = Twips(kButtonTwips);
-    cmdOK = new QToolButton(this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    cmdOK->setFixedSize(px, px);
-    cmdOK->setIconSize(QSize(px - 8, px - 8));
-    cmdcancel = new QToolButton(this);
-    cmdcancel->setObjectName(QStringLiteral("cmdcancel"));
-    cmdcancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    cmdcancel->setFixedSize(px, px);
-    cmdcancel->setIconSize(QSize(px - 8, px - 8));
+    cmdOK = Picture_Button(this, "cmdOK", QStyle::SP_DialogOkButton);
+    cmdcancel = Picture_Button(this, "cmdcancel", QStyle::SP_DialogCancelButton);
     buttonBar->addWidget(cmdOK);
     buttonBar->addWidget(cmdcancel);
     buttonBar->addStretch(1);
     outer->addLayout(buttonBar);
-    outer->addWidget(etchedLine(this));
+    outer->addWidget(Etched_Line(this));
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("PnlInputFrame"));
@@ -132,11 +101,8 @@ void FormInput::Form_Load()
 {
     // Any close other than OK counts as cancelled.
     InputCancelled = -1;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect r = screen->geometry();
-        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2 - Twips(kAboveCentreTwips));
-    }
-    cmdcancel->setToolTip(LangText[15]);
+    Place_AboveCentre(this, kAboveCentreTwips);
+    cmdcancel->setToolTip(Plain_ToolTip(LangText[15]));
 }
 
 void FormInput::SetPasswordChar(const QString& passwordChar)
@@ -156,7 +122,7 @@ void FormInput::SetPrompt(const QString& prompt) { PnlInput->setText(prompt); }
 
 void FormInput::cmdOK_Click()
 {
-    InputText = trimBlanks(TxtInput->text());
+    InputText = Trim_Blanks(TxtInput->text());
     InputValue = Input_ValueOf(InputText);
     InputCancelled = 0;
     done(QDialog::Accepted);
@@ -274,11 +240,7 @@ void Install_PasswordPrompt()
 
 void Reset_InputDialog()
 {
-    if (g_input) {
-        FormInput* f = g_input;
-        g_input = nullptr;
-        delete f;
-    }
+    Unload_FormInput();
     InputCancelled = 0;
     InputText.clear();
     InputValue.clear();

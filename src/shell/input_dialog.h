@@ -72,8 +72,9 @@ bool form_Input_Loaded();
 // Unloads it without showing (sets InputRawText like any close).
 void Unload_FormInput();
 
-// Prepares and shows the dialog in one call: caption, prompt (shown as " " + prompt + ":"),
-// initial text, password character, help topic and length limit. Returns after it closed.
+// Prepares and shows the dialog in one call: caption, prompt (shown as given; callers build it
+// as " " + text + ":"), initial text, password character, help topic and length limit.
+// Returns after it closed.
 struct InputRequest {
     QString caption;
     QString prompt;

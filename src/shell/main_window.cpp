@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "shell/commands.h"
+#include "shell/dialog_parts.h"
 #include "shell/language.h"
 #include "shell/startup.h"
 
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
-#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <array>
@@ -699,9 +699,7 @@ void FormMain::RefreshTool(Tb button)
     const ToolState& s = g_tool[static_cast<std::size_t>(idx(button))];
     w->setEnabled(s.enabled && ToolBar::Command_Available(button));
     // Tool tips come from language files: text that looks like markup is shown as written.
-    w->setToolTip(Qt::mightBeRichText(s.toolTip)
-                      ? QStringLiteral("<p style='white-space:pre'>") + s.toolTip.toHtmlEscaped() + QStringLiteral("</p>")
-                      : s.toolTip);
+    w->setToolTip(Plain_ToolTip(s.toolTip));
 }
 
 void FormMain::RefreshAll()

@@ -4,6 +4,7 @@
 #include "platform/serial_port.h"
 #include "platform/usb_adapter.h"
 #include "shell/commands.h"
+#include "shell/dialog_parts.h"
 #include "shell/file_commands.h"
 #include "shell/lang_tables.h"
 #include "shell/language.h"
@@ -18,12 +19,9 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QScreen>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -35,17 +33,8 @@ constexpr int kWidthTwips = 5475;
 constexpr int kHeightTwips = 5200;
 constexpr int kFrameWidthTwips = 2535;
 constexpr int kFrameHeightTwips = 900;
-constexpr int kButtonTwips = 450;
 constexpr int kAboveCentreTwips = 500;
 constexpr int kHighestPort = 15;
-
-QFrame* etchedLine(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
 
 QGroupBox* frame(QWidget* parent, const char* name)
 {
@@ -83,9 +72,10 @@ QString noPortText()
 }
 
 // The port number of a typed device path: the number whose device it is; otherwise the path
-// becomes the device of the first number that has none. 0 when it is no absolute path or
-// cannot be stored.
-int portOfDevice(const QString& typed)
+// becomes the device of a number that is free for it: the first that has no device, else the
+// first whose device did not open when the list was filled (a port that works keeps its
+// device), else the last. 0 when it is no absolute path or cannot be stored.
+int portOfDevice(const QString& typed, const QComboBox& offered)
 {
     const QString path = typed.trimmed();
     if (!path.startsWith(QLatin1Char('/')))
@@ -99,9 +89,17 @@ int portOfDevice(const QString& typed)
     const auto& save = ShellHooks().SaveComPortDevice;
     if (!save)
         return 0;
-    int n = 1;
-    while (n < kHighestPort && !platform::SerialDeviceOfPort(n).isEmpty())
-        ++n;
+    int n = 0;
+    for (int k = 1; k <= kHighestPort && n == 0; ++k) {
+        if (platform::SerialDeviceOfPort(k).isEmpty())
+            n = k;
+    }
+    for (int k = 1; k <= kHighestPort && n == 0; ++k) {
+        if (offered.findData(k) < 0)
+            n = k;
+    }
+    if (n == 0)
+        n = kHighestPort;
     return save(n, clean) ? n : 0;
 }
 
@@ -122,26 +120,17 @@ FormMisc::FormMisc(QWidget* parent) : QDialog(parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 6);
     outer->setSpacing(4);
-    outer->addWidget(etchedLine(this));
+    outer->addWidget(Etched_Line(this));
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(2, 0, 2, 0);
     buttons->setSpacing(2);
-    const int px = Twips(kButtonTwips);
-    Cmd_OK = new QToolButton(this);
-    Cmd_OK->setObjectName(QStringLiteral("Cmd_OK"));
-    Cmd_OK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    Cmd_OK->setFixedSize(px, px);
-    Cmd_OK->setIconSize(QSize(px - 8, px - 8));
-    Cmd_Cancel = new QToolButton(this);
-    Cmd_Cancel->setObjectName(QStringLiteral("Cmd_Cancel"));
-    Cmd_Cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    Cmd_Cancel->setFixedSize(px, px);
-    Cmd_Cancel->setIconSize(QSize(px - 8, px - 8));
+    Cmd_OK = Picture_Button(this, "Cmd_OK", QStyle::SP_DialogOkButton);
+    Cmd_Cancel = Picture_Button(this, "Cmd_Cancel", QStyle::SP_DialogCancelButton);
     buttons->addWidget(Cmd_OK);
     buttons->addWidget(Cmd_Cancel);
     buttons->addStretch(1);
     outer->addLayout(buttons);
-    outer->addWidget(etchedLine(this));
+    outer->addWidget(Etched_Line(this));
 
     Frm_Language = frame(this, "Frm_Language");
     Cmb_Lang = new QComboBox(Frm_Language);
@@ -214,10 +203,7 @@ FormMisc::FormMisc(QWidget* parent) : QDialog(parent)
 void FormMisc::Form_Load()
 {
     setFixedSize(Twips(kWidthTwips), Twips(kHeightTwips));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect r = screen->geometry();
-        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2 - Twips(kAboveCentreTwips));
-    }
+    Place_AboveCentre(this, kAboveCentreTwips);
 
     setWindowTitle(LangText[11]);
     Frm_Language->setTitle(LangText[136]);
@@ -229,7 +215,7 @@ void FormMisc::Form_Load()
     Opt_Metric->setText(LangText[94]);
     Opt_Inch->setText(LangText[95]);
     Frm_DefaultDirectory->setTitle(LangText[213]);
-    Cmd_Cancel->setToolTip(LangText[15]);
+    Cmd_Cancel->setToolTip(Plain_ToolTip(LangText[15]));
 
     // The folder as the settings store holds it, read afresh.
     const QString stored = platform::services().settings->Get(EditionStrings.RegAppName,
@@ -302,7 +288,7 @@ bool FormMisc::ApplyComPort(QString* message)
         if (k > 0)
             chosen = ComboComPort->itemData(k).toInt();
         else if (k < 0)
-            chosen = portOfDevice(typed);
+            chosen = portOfDevice(typed, *ComboComPort);
     }
     AppSettings.ComPort = static_cast<std::int16_t>(chosen);
     platform::SerialPort& port = platform::serialPort();

@@ -1,14 +1,13 @@
 #include "shell/status_indicator.h"
 
 #include "platform/platform.h"
+#include "shell/dialog_parts.h"
 #include "shell/lang_tables.h"
 #include "shell/main_window.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -109,10 +108,7 @@ void FormStatusIndicator::Form_Load()
     setWindowTitle(LangText[111]);
     Lbl_Head->setText(LangText[112]);
     setFixedSize(Twips(kWidthTwips), Twips(kHeightTwips));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect r = screen->geometry();
-        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2 - Twips(kAboveCentreTwips));
-    }
+    Place_AboveCentre(this, kAboveCentreTwips);
     // Lay the bar out now, so that it can be drawn before the window is shown.
     layout()->activate();
     picStatus->resize(picStatus->size());
@@ -175,13 +171,6 @@ void Unload_StatusIndicator()
     delete s;
 }
 
-void Reset_StatusIndicator()
-{
-    if (!g_status)
-        return;
-    FormStatusIndicator* s = g_status;
-    g_status = nullptr;
-    delete s;
-}
+void Reset_StatusIndicator() { Unload_StatusIndicator(); }
 
 } // namespace calvex

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -111,7 +110,10 @@ TEST(InputDialog, EveryUseStartsFresh)
 
 TEST(InputDialog, PromptShowsPlainTextAndWindowSitsAboveTheCentre)
 {
+    // A language file's tool tip that looks like markup is shown as written.
+    LangText[15] = QStringLiteral("<b>Abbrechen</b>");
     FormInput& f = form_Input();
+    EXPECT_TRUE(f.cmdcancel->toolTip().contains(QStringLiteral("&lt;b&gt;Abbrechen&lt;/b&gt;")));
     f.SetPrompt(QStringLiteral(" <b>Value</b>:"));
     EXPECT_EQ(f.PnlInput->textFormat(), Qt::PlainText);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -233,24 +235,8 @@ TEST_F(AboutBoxWindow, LoadsTextsAndClosesOnAClick)
 
 // ---- settings dialog --------------------------------------------------------------------------
 
-class SettingsDialogTest : public ShellFixture {
+class SettingsDialogTest : public AppFolderFixture {
 protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        ASSERT_TRUE(folder.isValid());
-        Set_ProgramFolder(folder.path());
-        WriteAppFiles(folder.path());
-        Read_Settings(); // first run: defaults written
-        Load_Language(0);
-        fakes().messages.shown.clear();
-        savedHooks = ShellHooks();
-    }
-    void TearDown() override
-    {
-        ShellHooks() = savedHooks;
-        ShellFixture::TearDown();
-    }
     static QStringList entries(const FormMisc& d)
     {
         QStringList out;
@@ -258,8 +244,6 @@ protected:
             out << d.ComboComPort->itemText(i) + QLatin1Char('=') + d.ComboComPort->itemData(i).toString();
         return out;
     }
-    QTemporaryDir folder;
-    ShellCommandHooks savedHooks;
 };
 
 TEST_F(SettingsDialogTest, PortListOffersThePortsThatOpen)
@@ -386,6 +370,35 @@ TEST_F(SettingsDialogTest, TypedDevicePathIsAccepted)
     EXPECT_EQ(AppSettings.ComPort, savedNumber);
     EXPECT_TRUE(port.IsOpen());
     EXPECT_EQ(port.Device(), QStringLiteral("/dev/pts/9"));
+}
+
+TEST_F(SettingsDialogTest, TypedDevicePathNeverTakesTheDeviceOfAWorkingPort)
+{
+    int savedNumber = 0;
+    ShellHooks().SaveComPortDevice = [&](int n, const QString& dev) {
+        savedNumber = n;
+        fakes().settings.values.insert(
+            FakeSettings::Path(EditionStrings.RegAppName, QStringLiteral("Ports"), QStringLiteral("COM%1").arg(n)), dev);
+        return true;
+    };
+    // Every number has a device; COM1 and COM15 open, the others do not.
+    port.available = {FakeComDevice(1), FakeComDevice(15), QStringLiteral("/dev/pts/4")};
+    AppSettings.ComPort = 0;
+    FormMisc d;
+    d.ComboComPort->setEditText(QStringLiteral("/dev/pts/4"));
+    d.Cmd_OK_Click();
+    EXPECT_EQ(savedNumber, 2);
+    EXPECT_EQ(AppSettings.ComPort, 2);
+    EXPECT_EQ(port.Device(), QStringLiteral("/dev/pts/4"));
+    EXPECT_EQ(platform::SerialDeviceOfPort(1), FakeComDevice(1));
+    EXPECT_EQ(platform::SerialDeviceOfPort(15), FakeComDevice(15));
+}
+
+TEST_F(SettingsDialogTest, CancelToolTipIsPlainText)
+{
+    LangText[15] = QStringLiteral("<i>Cancel</i>");
+    FormMisc d;
+    EXPECT_TRUE(d.Cmd_Cancel->toolTip().contains(QStringLiteral("&lt;i&gt;Cancel&lt;/i&gt;")));
 }
 
 TEST_F(SettingsDialogTest, UsbInterfaceIsTheOnlyChoiceAndLeavesThePortAlone)

@@ -1,0 +1,53 @@
+#include "shell/dialog_parts.h"
+
+#include "shell/main_window.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace calvex {
+
+namespace {
+constexpr int kButtonTwips = 450;
+} // namespace
+
+QFrame* Etched_Line(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QToolButton* Picture_Button(QWidget* parent, const char* name, QStyle::StandardPixmap picture)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(parent->style()->standardIcon(picture));
+    const int px = Twips(kButtonTwips);
+    b->setFixedSize(px, px);
+    b->setIconSize(QSize(px - 8, px - 8));
+    return b;
+}
+
+void Place_AboveCentre(QWidget* window, int twipsAbove)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect r = screen->geometry();
+    window->move(r.x() + (r.width() - window->width()) / 2,
+                 r.y() + (r.height() - window->height()) / 2 - Twips(twipsAbove));
+}
+
+QString Plain_ToolTip(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+} // namespace calvex

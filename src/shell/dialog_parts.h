@@ -1,0 +1,25 @@
+// Pieces the shell's small dialogs share: the etched lines and the square picture buttons of
+// their button bar, placement above the screen's centre, and tool tips shown as plain text.
+#pragma once
+
+#include <QString>
+#include <QStyle>
+
+class QFrame;
+class QToolButton;
+class QWidget;
+
+namespace calvex {
+
+// A sunken horizontal line (the grey-and-white line pairs of the button bars).
+QFrame* Etched_Line(QWidget* parent);
+// A square picture button of 450 twips with a standard picture.
+QToolButton* Picture_Button(QWidget* parent, const char* name, QStyle::StandardPixmap picture);
+// Centres the window horizontally on the primary screen and places it twipsAbove above the
+// vertical centre.
+void Place_AboveCentre(QWidget* window, int twipsAbove);
+// A tool tip text that Qt shows exactly as written: texts of language files that look like
+// markup are escaped instead of being interpreted.
+QString Plain_ToolTip(const QString& text);
+
+} // namespace calvex
