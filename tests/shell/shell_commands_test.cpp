@@ -11,7 +11,6 @@
 #include "shell_test_support.h"
 
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace calvex;
@@ -19,24 +18,12 @@ using namespace calvex::test;
 
 namespace {
 
-class CommandsTest : public ShellFixture {
+class CommandsTest : public AppFolderFixture {
 protected:
     void SetUp() override
     {
-        ShellFixture::SetUp();
-        ASSERT_TRUE(folder.isValid());
-        Set_ProgramFolder(folder.path());
-        WriteAppFiles(folder.path());
-        Read_Settings();
-        Load_Language(0);
+        AppFolderFixture::SetUp();
         Install_PasswordPrompt();
-        fakes().messages.shown.clear();
-        savedHooks = ShellHooks();
-    }
-    void TearDown() override
-    {
-        ShellHooks() = savedHooks;
-        ShellFixture::TearDown();
     }
     void SetPassword(const QString& pw) { AppSettings.Password = Make_PasswordDigest(pw, 1000); }
 
@@ -59,8 +46,6 @@ protected:
     }
     int badPasswords() const { return static_cast<int>(fakes().messages.texts().count(QStringLiteral("Bad Password"))); }
 
-    QTemporaryDir folder;
-    ShellCommandHooks savedHooks;
     ModalScript script;
 };
 

@@ -30,7 +30,6 @@ protected:
         ShellFixture::SetUp();
         ASSERT_TRUE(folder.isValid());
         Set_ProgramFolder(folder.path());
-        savedHooks = ShellHooks();
         ShellCommandHooks& h = ShellHooks();
         h.Clear_Images = [this] { steps << QStringLiteral("images"); };
         h.ClearForceMinutes = [this] { steps << QStringLiteral("force"); };
@@ -43,12 +42,6 @@ protected:
             steps << QStringLiteral("editor messages=%1").arg(fakes().messages.shown.size());
         };
     }
-    void TearDown() override
-    {
-        ShellHooks() = savedHooks;
-        ShellFixture::TearDown();
-    }
-
     QString appFolder() const { return QDir(folder.path()).absolutePath() + QLatin1Char('/'); }
 
     // Settings as a previous run of this version left them.
@@ -75,8 +68,23 @@ protected:
         start->cmdOK->click();
     }
 
+    // Starts with the user password "pw": OK on the start dialog, then answer on the password
+    // prompt. Returns how many modal windows appeared.
+    int StartWithPassword(FormMain& window, const std::function<void(FormInput&)>& answer)
+    {
+        StoreValid(0, 0, QStringLiteral("1"), Make_PasswordDigest(QStringLiteral("pw"), 1000));
+        ModalScript script;
+        script.Then(ClickOk).Then([answer](QWidget* w) {
+            auto* input = qobject_cast<FormInput*>(w);
+            ASSERT_NE(input, nullptr);
+            EXPECT_EQ(input->windowTitle(), QStringLiteral("Password"));
+            answer(*input);
+        });
+        form_main::MDIForm_Load(window);
+        return script.done;
+    }
+
     QTemporaryDir folder;
-    ShellCommandHooks savedHooks;
     QStringList steps;
 };
 
@@ -235,18 +243,12 @@ TEST_F(StartupTest, HelpFileFallsBackToLanguageZero)
 
 TEST_F(StartupTest, CancellingTheStartPasswordLeavesTheWindowUsableWithoutEditor)
 {
-    StoreValid(0, 0, QStringLiteral("1"), Make_PasswordDigest(QStringLiteral("pw"), 1000));
     FormMain window;
-    ModalScript script;
-    script.Then(ClickOk).Then([](QWidget* w) {
-        auto* input = qobject_cast<FormInput*>(w);
-        ASSERT_NE(input, nullptr);
-        EXPECT_EQ(input->windowTitle(), QStringLiteral("Password"));
-        input->TxtInput->setText(QStringLiteral("pw"));
-        input->reject(); // Esc
+    const int dialogs = StartWithPassword(window, [](FormInput& input) {
+        input.TxtInput->setText(QStringLiteral("pw"));
+        input.reject(); // Esc
     });
-    form_main::MDIForm_Load(window);
-    EXPECT_EQ(script.done, 2);
+    EXPECT_EQ(dialogs, 2);
     EXPECT_TRUE(window.InputEnabled());
     EXPECT_FALSE(steps.join(QLatin1Char(',')).contains(QStringLiteral("editor")));
     EXPECT_FALSE(fakes().messages.texts().contains(QStringLiteral("Bad Password")));
@@ -256,17 +258,12 @@ TEST_F(StartupTest, CancellingTheStartPasswordLeavesTheWindowUsableWithoutEditor
 
 TEST_F(StartupTest, CorrectStartPasswordOpensTheEditor)
 {
-    StoreValid(0, 0, QStringLiteral("1"), Make_PasswordDigest(QStringLiteral("pw"), 1000));
     FormMain window;
-    ModalScript script;
-    script.Then(ClickOk).Then([](QWidget* w) {
-        auto* input = qobject_cast<FormInput*>(w);
-        ASSERT_NE(input, nullptr);
-        input->TxtInput->setText(QStringLiteral(" pw "));
-        input->cmdOK->click();
+    const int dialogs = StartWithPassword(window, [](FormInput& input) {
+        input.TxtInput->setText(QStringLiteral(" pw "));
+        input.cmdOK->click();
     });
-    form_main::MDIForm_Load(window);
-    EXPECT_EQ(script.done, 2);
+    EXPECT_EQ(dialogs, 2);
     EXPECT_TRUE(steps.join(QLatin1Char(',')).contains(QStringLiteral("editor")));
     EXPECT_TRUE(InputText.isEmpty());
     EXPECT_TRUE(InputValue.isEmpty());

@@ -3,9 +3,12 @@
 #pragma once
 
 #include "platform/serial_port.h"
-#include "shell/conf_file.h"
 #include "platform/usb_adapter.h"
+#include "shell/commands.h"
+#include "shell/conf_file.h"
+#include "shell/language.h"
 #include "shell/main_window.h"
+#include "shell/settings.h"
 #include "shell/shared_state.h"
 #include "shell/startup.h"
 #include "support/fake_usb_adapter.h"
@@ -17,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -161,11 +165,13 @@ inline int& ExitCalls()
 inline void RecordExit() { ++ExitCalls(); }
 
 // The edition, a scripted serial port with COM1..COM15 named in the settings, a scripted USB
-// adapter (not connected) and the program's end recorded instead of performed.
+// adapter (not connected), the program's end recorded instead of performed, and the command
+// hooks put back as they were after the test.
 class ShellFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        savedHooks = ShellHooks();
         Init_Edition();
         platform::SetDefaultCaption(EditionStrings.ProductName);
         for (int n = 1; n <= 15; ++n)
@@ -184,6 +190,7 @@ protected:
         Set_ProgramExit(nullptr);
         platform::SetSerialPort(nullptr);
         platform::SetUsbAdapter(nullptr);
+        ShellHooks() = savedHooks;
     }
     // The stored text of a setting of section "Settings".
     QString Stored(const char* key) const
@@ -199,6 +206,25 @@ protected:
 
     ScriptedSerialPort port;
     FakeUsbAdapter usb;
+    ShellCommandHooks savedHooks;
+};
+
+// ShellFixture with the program's folder in a temporary folder that holds the files the program
+// reads at start (WriteAppFiles), the settings read from it (a first run) and the English texts.
+class AppFolderFixture : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        Set_ProgramFolder(folder.path());
+        WriteAppFiles(folder.path());
+        Read_Settings();
+        Load_Language(0);
+        fakes().messages.shown.clear();
+    }
+
+    QTemporaryDir folder;
 };
 
 } // namespace calvex::test

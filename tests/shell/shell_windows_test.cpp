@@ -22,7 +22,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace calvex;
@@ -30,20 +29,7 @@ using namespace calvex::test;
 
 namespace {
 
-class WindowsTest : public ShellFixture {
-protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        savedHooks = ShellHooks();
-    }
-    void TearDown() override
-    {
-        ShellHooks() = savedHooks;
-        ShellFixture::TearDown();
-    }
-    ShellCommandHooks savedHooks;
-};
+class WindowsTest : public ShellFixture {};
 
 QStringList menuBarTitles(FormMain& w)
 {
@@ -269,14 +255,10 @@ TEST_F(WindowsTest, ToolBarWaitEndsWithoutATimer)
 
 // Pictures of the main window with the start dialog and with the settings dialog, written
 // into the build folder for a person to look at.
-TEST_F(WindowsTest, ScreenshotsOfTheMainWindowAndItsDialogs)
+class WindowsScreenshotTest : public AppFolderFixture {};
+
+TEST_F(WindowsScreenshotTest, ScreenshotsOfTheMainWindowAndItsDialogs)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    Set_ProgramFolder(folder.path());
-    WriteAppFiles(folder.path());
-    Read_Settings();
-    Load_Language(0);
     Set_MainCaptions();
     FormMain w;
     w.ShowToolBar();
