@@ -50,8 +50,10 @@ int main(int argc, char** argv)
         }
         if (a == QLatin1String("--gen") && hasValue)
             gen = args.at(++i).toInt(&ok);
-        else if (a == QLatin1String("--model") && hasValue)
+        else if (a == QLatin1String("--model") && hasValue) {
             model = args.at(++i).toInt(&ok);
+            ok = ok && model >= 0;
+        }
         else if (a == QLatin1String("--letter") && hasValue) {
             const QString l = args.at(++i);
             ok = l.size() == 1 && l.at(0).isLetter() && l.at(0).unicode() < 128;
