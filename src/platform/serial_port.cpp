@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QRegularExpression>
 #include <QSerialPort>
 #include <QSerialPortInfo>
@@ -114,6 +115,8 @@ public:
             if (!port_->flush() && !port_->waitForBytesWritten(100)) {
                 if (lineGone())
                     return false;
+                // A wait that fails at once (a device error) must not become a busy loop.
+                QThread::msleep(5);
             }
         }
         return port_->bytesToWrite() == 0;
