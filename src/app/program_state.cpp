@@ -48,7 +48,6 @@ void Install_Hooks()
     ShellCommandHooks& shell = ShellHooks();
     shell.Clear_Images = &Clear_Images;
     shell.ClearCommError = [] { CommError = 0; };
-    shell.Get_CustLinEnds = &Get_CustLinEnds;
     shell.SaveComPortDevice = [](int n, const QString& device) { return Save_ComPortDevice(n, device); };
     fileCommandHooks().setToolbarOff = &form_main::SetToolbarOff;
     fileCommandHooks().waitToolbarOn = &form_main::WaitToolbarOn;

@@ -53,7 +53,6 @@ struct ShellCommandHooks {
     std::function<void()> ClearCommError;      // CommError := 0
     std::function<void()> ClearReadFillActive; // ReadFillActive := 0
     std::function<void()> ClearForceMinutes;   // ForceMinutes := 0
-    std::function<void()> Get_CustLinEnds;     // end points of a second-generation custom table
 
     // Names the device of a serial port number in the settings (a device path typed in the
     // settings dialog); false when it could not be stored.

@@ -241,7 +241,7 @@ void Main_Init()
         run(ShellHooks().ClearCommError);
         Read_Settings();
         Load_DefaultConf();
-        run(ShellHooks().Get_CustLinEnds);
+        run(fileCommandHooks().getCustLinEnds);
         Load_Language(AppSettings.Language);
         Init_Edition();
 

@@ -34,7 +34,7 @@ protected:
         h.Clear_Images = [this] { steps << QStringLiteral("images"); };
         h.ClearForceMinutes = [this] { steps << QStringLiteral("force"); };
         h.ClearCommError = [this] { steps << QStringLiteral("commerror"); };
-        h.Get_CustLinEnds = [this] { steps << QStringLiteral("custlin"); };
+        fileCommandHooks().getCustLinEnds = [this] { steps << QStringLiteral("custlin"); };
         h.ClearReadFillActive = [this] {
             steps << QStringLiteral("readfill ports=%1").arg(port.opened.size());
         };

@@ -5,6 +5,7 @@
 #include "platform/serial_port.h"
 #include "platform/usb_adapter.h"
 #include "shell/commands.h"
+#include "shell/file_commands.h"
 #include "shell/conf_file.h"
 #include "shell/language.h"
 #include "shell/main_window.h"
@@ -172,6 +173,7 @@ protected:
     void SetUp() override
     {
         savedHooks = ShellHooks();
+        savedFileHooks = fileCommandHooks();
         Init_Edition();
         platform::SetDefaultCaption(EditionStrings.ProductName);
         for (int n = 1; n <= 15; ++n)
@@ -191,6 +193,7 @@ protected:
         platform::SetSerialPort(nullptr);
         platform::SetUsbAdapter(nullptr);
         ShellHooks() = savedHooks;
+        fileCommandHooks() = savedFileHooks;
     }
     // The stored text of a setting of section "Settings".
     QString Stored(const char* key) const
@@ -207,6 +210,7 @@ protected:
     ScriptedSerialPort port;
     FakeUsbAdapter usb;
     ShellCommandHooks savedHooks;
+    FileCommandHooks savedFileHooks;
 };
 
 // ShellFixture with the program's folder in a temporary folder that holds the files the program
