@@ -1,5 +1,5 @@
 // Cost of the record copies, which the editor, the reads and the print-outs make often.
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 
 #include <benchmark/benchmark.h>
 

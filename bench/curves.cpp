@@ -5,7 +5,7 @@
 #include "curves/inversions.h"
 #include "curves/sensor_signal.h"
 #include "gen2/cust_table.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 
 #include <benchmark/benchmark.h>
 

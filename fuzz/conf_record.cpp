@@ -1,6 +1,6 @@
 // Configuration file records of any length and content: every layout's decoder must either refuse
 // the bytes or give a record that converts, encodes and decodes again to the same bytes.
-#include "shell/conf_file.h"
+#include "core/conf_file.h"
 
 #include <cstddef>
 #include <cstdint>

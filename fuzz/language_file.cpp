@@ -2,9 +2,9 @@
 // (with its stated length as given, or made to match so that the texts themselves are read)
 // and the quoted-text rule of a single line.
 #include "platform/cp1252.h"
-#include "shell/lang_tables.h"
-#include "shell/language.h"
-#include "shell/shared_state.h"
+#include "core/lang_tables.h"
+#include "core/language.h"
+#include "core/shared_state.h"
 
 #include <QByteArray>
 #include <cstddef>

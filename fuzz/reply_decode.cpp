@@ -5,7 +5,7 @@
 #include "link/memory_image.h"
 #include "platform/platform.h"
 #include "platform/serial_port.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "app/program_state.h"
 #include "platform/platform.h"
 #include "shell/main_window.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 #include "shell/startup.h"
 
 #include <QApplication>

@@ -10,15 +10,15 @@
 #include "link/link_setup.h"
 #include "link/memory_image.h"
 #include "shell/commands.h"
-#include "shell/file_commands.h"
-#include "shell/lang_tables.h"
-#include "shell/language.h"
+#include "core/file_commands.h"
+#include "core/lang_tables.h"
+#include "core/language.h"
 #include "shell/main_window.h"
-#include "shell/password.h"
-#include "shell/settings.h"
-#include "shell/shared_state.h"
+#include "core/password.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "shell/startup.h"
-#include "shell/status_indicator.h"
+#include "dialogs/status_indicator.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 #include "curves/rtd_curves.h"
 
 #include "curves/temperature_scale.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 
 namespace calvex {
 

@@ -3,7 +3,7 @@
 #include "curves/curve_state.h"
 #include "curves/rtd_curves.h"
 #include "curves/thermocouples.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 
 namespace calvex {
 

@@ -1,7 +1,7 @@
 #include "curves/thermocouples.h"
 
 #include "curves/temperature_scale.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "gen1/lin_poly.h"
 
 #include "platform/platform.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "gen2/cust_table.h"
 
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -2,8 +2,8 @@
 
 #include "link/frames.h"
 #include "link/memory_image.h"
-#include "shell/numeric.h"
-#include "shell/shared_state.h"
+#include "core/numeric.h"
+#include "core/shared_state.h"
 
 #include <cfloat>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include "link/frames.h"
 #include "link/memory_image.h"
 #include "platform/platform.h"
-#include "shell/lang_tables.h"
-#include "shell/shared_state.h"
+#include "core/lang_tables.h"
+#include "core/shared_state.h"
 
 namespace calvex {
 

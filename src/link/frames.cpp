@@ -5,8 +5,8 @@
 #include "platform/platform.h"
 #include "platform/serial_port.h"
 #include "platform/usb_adapter.h"
-#include "shell/numeric.h"
-#include "shell/shared_state.h"
+#include "core/numeric.h"
+#include "core/shared_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 // with "!". Replies are taken as they arrive: neither their checksum nor their letter is checked.
 #pragma once
 
-#include "shell/fixed_text.h"
+#include "core/fixed_text.h"
 
 #include <QByteArray>
 #include <QString>

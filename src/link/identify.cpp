@@ -5,7 +5,7 @@
 #include "link/memory_image.h"
 #include "platform/cp1252.h"
 #include "platform/platform.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 
 #include <array>
 

@@ -6,7 +6,7 @@
 #include "platform/platform.h"
 #include "platform/serial_port.h"
 #include "platform/usb_adapter.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 
 namespace calvex {
 namespace {

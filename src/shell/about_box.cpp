@@ -1,10 +1,10 @@
 #include "shell/about_box.h"
 
 #include "platform/usb_adapter.h"
-#include "shell/lang_tables.h"
-#include "shell/language.h"
+#include "core/lang_tables.h"
+#include "core/language.h"
 #include "shell/main_window.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 #include "shell/startup.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
-// The commands of the main window's menus and tool bar. The shell's own commands (settings,
-// mains frequency, temperature unit, serial port, password, language, help, about, exit) live
-// here; the commands of the editor, the views, calibration and the reports are reached through
-// ShellHooks(), which those subsystems fill at start-up. A command whose hook is empty is shown
-// disabled, so it is never a silent no-op.
+// The commands of the main window's menus and tool bar. The shell sits on top of the program
+// and calls each subsystem's commands directly. ShellHooks() holds only the commands of
+// subsystems that are not part of the program yet (a command whose entry is empty is shown
+// disabled, never a silent no-op; each entry goes once its subsystem's command is called
+// directly) and the start-up steps whose order the start-up tests observe.
 #pragma once
 
 #include "shell/main_window.h"

@@ -4,7 +4,7 @@
 #include "curves/sensor_signal.h"
 #include "gen2/cust_table.h"
 #include "printed.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 
 #include <gtest/gtest.h>
 

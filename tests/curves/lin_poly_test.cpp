@@ -1,6 +1,6 @@
 #include "gen1/lin_poly.h"
 #include "printed.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 #include "straight_line_fit.h"
 #include "support/fakes.h"
 

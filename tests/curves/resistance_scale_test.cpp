@@ -1,6 +1,6 @@
 #include "gen1/resistance_scale.h"
 #include "printed.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 
 #include <gtest/gtest.h>
 

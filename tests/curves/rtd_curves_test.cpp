@@ -1,6 +1,6 @@
 #include "curves/rtd_curves.h"
 #include "printed.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 
 #include <gtest/gtest.h>
 

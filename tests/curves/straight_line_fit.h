@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gen1/lin_poly.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 
 namespace calvex::test {
 

@@ -3,7 +3,7 @@
 #include "link/codecs.h"
 #include "link/frames.h"
 #include "link/memory_image.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "link/codecs.h"
 #include "link/frames.h"
 #include "platform/platform.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 #include "sim/sim_line.h"
 #include "support/fake_usb_adapter.h"
 #include "support/fakes.h"

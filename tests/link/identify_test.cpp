@@ -4,7 +4,7 @@
 #include "link/frames.h"
 #include "link/identify.h"
 #include "link/memory_image.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 #include "sim/sim_line.h"
 #include "support/fakes.h"
 

@@ -6,7 +6,7 @@
 #include "platform/platform.h"
 #include "platform/serial_port.h"
 #include "platform/usb_adapter.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 #include "sim/pty_sim.h"
 #include "sim/sim_line.h"
 #include "support/fake_usb_adapter.h"

@@ -2,14 +2,14 @@
 // dialog's port list, OK sequence and failure path.
 #include "shell/about_box.h"
 #include "shell/commands.h"
-#include "shell/default_texts.h"
-#include "shell/file_commands.h"
-#include "shell/input_dialog.h"
-#include "shell/lang_tables.h"
-#include "shell/language.h"
-#include "shell/settings.h"
+#include "core/default_texts.h"
+#include "core/file_commands.h"
+#include "dialogs/input_dialog.h"
+#include "core/lang_tables.h"
+#include "core/language.h"
+#include "core/settings.h"
 #include "shell/settings_dialog.h"
-#include "shell/status_indicator.h"
+#include "dialogs/status_indicator.h"
 #include "shell_test_support.h"
 
 #include <QComboBox>

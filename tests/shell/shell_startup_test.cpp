@@ -1,12 +1,12 @@
 // Start-up in its order, the serial line set-up, the start dialog, the USB check, the first-run
 // settings dialog and the ways the program ends.
 #include "shell/commands.h"
-#include "shell/default_texts.h"
-#include "shell/input_dialog.h"
-#include "shell/lang_tables.h"
-#include "shell/language.h"
-#include "shell/password.h"
-#include "shell/settings.h"
+#include "core/default_texts.h"
+#include "dialogs/input_dialog.h"
+#include "core/lang_tables.h"
+#include "core/language.h"
+#include "core/password.h"
+#include "core/settings.h"
 #include "shell/settings_dialog.h"
 #include "shell_test_support.h"
 

@@ -2,7 +2,7 @@
 
 #include "link/link_setup.h"
 #include "platform/platform.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // the device of serial port N in the program's settings, so choosing port N in the program
 // talks to the simulator. Ends on Ctrl+C.
 #include "link/link_setup.h"
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 #include "sim/pty_sim.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // English defaults of the language groups 1 to 10: the small tables, the message table LangMsg
 // and the menu captions.
-#include "shell/default_texts.h"
+#include "core/default_texts.h"
 
 namespace calvex::deftext {
 

@@ -1,10 +1,10 @@
 #include "platform/cp1252.h"
 #include "platform/platform.h"
-#include "shell/default_texts.h"
-#include "shell/lang_tables.h"
-#include "shell/language.h"
-#include "shell/settings.h"
-#include "shell/shared_state.h"
+#include "core/default_texts.h"
+#include "core/lang_tables.h"
+#include "core/language.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "support/fakes.h"
 
 #include <QDir>

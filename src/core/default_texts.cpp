@@ -1,8 +1,8 @@
-#include "shell/default_texts.h"
+#include "core/default_texts.h"
 
-#include "shell/lang_tables.h"
-#include "shell/language.h"
-#include "shell/shared_state.h"
+#include "core/lang_tables.h"
+#include "core/language.h"
+#include "core/shared_state.h"
 
 namespace calvex {
 namespace deftext {

@@ -1,4 +1,4 @@
-#include "shell/conf_file.h"
+#include "core/conf_file.h"
 
 #include "platform/cp1252.h"
 

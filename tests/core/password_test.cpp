@@ -1,8 +1,8 @@
 #include "platform/platform.h"
-#include "shell/default_texts.h"
-#include "shell/lang_tables.h"
-#include "shell/password.h"
-#include "shell/shared_state.h"
+#include "core/default_texts.h"
+#include "core/lang_tables.h"
+#include "core/password.h"
+#include "core/shared_state.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // built byte by byte, the encoded form of a record, and hand-built files of the short layouts.
 #pragma once
 
-#include "shell/conf_file.h"
+#include "core/conf_file.h"
 
 #include <QByteArray>
 #include <QtEndian>

@@ -2,7 +2,7 @@
 // The kind numbers are the type codes written to configuration files.
 #pragma once
 
-#include "shell/numeric.h"
+#include "core/numeric.h"
 
 #include <QString>
 #include <cstdint>

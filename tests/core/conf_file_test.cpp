@@ -1,4 +1,4 @@
-#include "shell/conf_file.h"
+#include "core/conf_file.h"
 
 #include "conf_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "shell/lang_tables.h"
+#include "core/lang_tables.h"
 
 namespace calvex {
 

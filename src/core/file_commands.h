@@ -4,7 +4,7 @@
 // through the platform services.
 #pragma once
 
-#include "shell/conf_file.h"
+#include "core/conf_file.h"
 
 #include <QDate>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "shell/file_commands.h"
+#include "core/file_commands.h"
 
 #include "platform/platform.h"
-#include "shell/lang_tables.h"
-#include "shell/password.h"
-#include "shell/settings.h"
+#include "core/lang_tables.h"
+#include "core/password.h"
+#include "core/settings.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "shell/settings.h"
+#include "core/settings.h"
 
 #include "platform/platform.h"
-#include "shell/numeric.h"
-#include "shell/password.h"
-#include "shell/shared_state.h"
+#include "core/numeric.h"
+#include "core/password.h"
+#include "core/shared_state.h"
 
 #include <QCoreApplication>
 #include <QDir>

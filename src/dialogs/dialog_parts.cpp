@@ -1,6 +1,6 @@
-#include "shell/dialog_parts.h"
+#include "dialogs/dialog_parts.h"
 
-#include "shell/main_window.h"
+#include "dialogs/window_holder.h"
 
 #include <QFrame>
 #include <QGuiApplication>

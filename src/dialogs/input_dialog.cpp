@@ -1,12 +1,12 @@
-#include "shell/input_dialog.h"
+#include "dialogs/input_dialog.h"
 
 #include "platform/platform.h"
-#include "shell/dialog_parts.h"
-#include "shell/lang_tables.h"
-#include "shell/language.h"
-#include "shell/main_window.h"
-#include "shell/password.h"
-#include "shell/settings.h"
+#include "dialogs/dialog_parts.h"
+#include "core/lang_tables.h"
+#include "core/language.h"
+#include "dialogs/window_holder.h"
+#include "core/password.h"
+#include "core/settings.h"
 
 #include <QApplication>
 #include <QFrame>

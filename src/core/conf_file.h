@@ -4,7 +4,7 @@
 // buffers: no file access, no messages, no program-wide state.
 #pragma once
 
-#include "shell/shared_state.h"
+#include "core/shared_state.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,10 +1,10 @@
-#include "shell/file_commands.h"
+#include "core/file_commands.h"
 
 #include "platform/platform.h"
-#include "shell/default_texts.h"
-#include "shell/lang_tables.h"
-#include "shell/password.h"
-#include "shell/settings.h"
+#include "core/default_texts.h"
+#include "core/lang_tables.h"
+#include "core/password.h"
+#include "core/settings.h"
 #include "support/fakes.h"
 
 #include "conf_test_support.h"

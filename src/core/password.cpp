@@ -1,9 +1,9 @@
-#include "shell/password.h"
+#include "core/password.h"
 
 #include "platform/platform.h"
-#include "shell/lang_tables.h"
-#include "shell/settings.h"
-#include "shell/shared_state.h"
+#include "core/lang_tables.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>

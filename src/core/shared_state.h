@@ -3,8 +3,8 @@
 // (link/); each subsystem's own state lives with it and is reset by Reset_ProgramState().
 #pragma once
 
-#include "shell/fixed_text.h"
-#include "shell/tagged_value.h"
+#include "core/fixed_text.h"
+#include "core/tagged_value.h"
 
 #include <QString>
 #include <array>

@@ -1,6 +1,6 @@
 // English defaults of the language groups 13 to 16: print-out, view, dialog, error-correction and
 // zero-calibration texts.
-#include "shell/default_texts.h"
+#include "core/default_texts.h"
 
 namespace calvex::deftext {
 

@@ -1,9 +1,9 @@
-#include "shell/status_indicator.h"
+#include "dialogs/status_indicator.h"
 
 #include "platform/platform.h"
-#include "shell/dialog_parts.h"
-#include "shell/lang_tables.h"
-#include "shell/main_window.h"
+#include "dialogs/dialog_parts.h"
+#include "core/lang_tables.h"
+#include "dialogs/window_holder.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -156,7 +156,7 @@ void FormStatusIndicator::UpDateStatus(PictureBox* picture, float fraction)
 FormStatusIndicator& StatusIndicator()
 {
     if (!g_status)
-        g_status = new FormStatusIndicator(MainWindow());
+        g_status = new FormStatusIndicator(MainWindowWidget());
     return *g_status;
 }
 

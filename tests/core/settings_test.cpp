@@ -1,6 +1,6 @@
-#include "shell/password.h"
-#include "shell/settings.h"
-#include "shell/shared_state.h"
+#include "core/password.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
 #include "support/fakes.h"
 
 #include <QCoreApplication>

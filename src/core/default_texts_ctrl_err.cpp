@@ -1,5 +1,5 @@
 // English defaults of the language groups 11 and 12: control captions and the main message table.
-#include "shell/default_texts.h"
+#include "core/default_texts.h"
 
 namespace calvex::deftext {
 
