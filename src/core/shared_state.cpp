@@ -10,6 +10,12 @@ TransConfRecord FileConf;
 AppSettingsRec AppSettings;
 EditionStringsRec EditionStrings;
 
+std::int16_t ViewsFrozen = 0;
+std::int16_t ViewsReread = 0;
+std::int16_t ChartActive = 0;
+std::int16_t EditConfOpen = 0;
+std::int16_t EditReadActive = 0;
+std::int16_t LiveViewOpen = 0;
 QString InpUnitStr;
 QString OutUnitStr;
 QString EngUnitStr;
@@ -255,6 +261,12 @@ void Reset_SharedState()
     PolyText = PolyTextRec{};
     PolyFileLoading = 0;
     CustLinWork.fill(0);
+    ViewsFrozen = 0;
+    ViewsReread = 0;
+    ChartActive = 0;
+    EditConfOpen = 0;
+    EditReadActive = 0;
+    LiveViewOpen = 0;
 }
 
 } // namespace calvex

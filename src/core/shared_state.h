@@ -142,6 +142,16 @@ extern QString OutUnitStr;
 extern QString EngUnitStr;
 extern std::int16_t UnitModel;
 
+// Flags the editor, the live views and the chart recorder share. The freeze handshake: the
+// editor's read and transfer set ViewsFrozen (-1) when they start talking to the transmitter and
+// ViewsReread (-1) when they end; a view's re-read tick clears both.
+extern std::int16_t ViewsFrozen;
+extern std::int16_t ViewsReread;
+extern std::int16_t ChartActive;    // -1 while the chart recorder is open
+extern std::int16_t EditConfOpen;   // -1 while the configuration editor is open
+extern std::int16_t EditReadActive; // 1 while the editor's Read From Transmitter runs
+extern std::int16_t LiveViewOpen;   // -1 while one of the five live views is open
+
 // Sensor range tables per input type 0..30.
 extern std::array<float, InpTypeCode::Count> SensMin;
 extern std::array<float, InpTypeCode::Count> SensMax;
