@@ -2,6 +2,7 @@
 // and the first-run settings, then the event loop runs until a shutdown path ends it.
 #include "app/program_state.h"
 #include "platform/platform.h"
+#include "platform/printer.h"
 #include "shell/main_window.h"
 #include "core/shared_state.h"
 #include "shell/startup.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     // The program ends through its own shutdown paths, never because a window was hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     calvex::platform::InstallQtServices();
+    calvex::platform::InstallQtPrintServices();
     calvex::Install_Hooks();
 
     calvex::FormMain window;

@@ -9,6 +9,7 @@
 #include "link/identify.h"
 #include "link/link_setup.h"
 #include "link/memory_image.h"
+#include "platform/printer.h"
 #include "shell/commands.h"
 #include "core/file_commands.h"
 #include "core/lang_tables.h"
@@ -39,6 +40,7 @@ void Reset_ProgramState()
     Reset_CurvesState();
     Reset_LinPolyState();
     Reset_CustTableState();
+    platform::Reset_PrinterState();
 }
 
 void Install_Hooks()

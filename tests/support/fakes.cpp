@@ -100,6 +100,8 @@ void InstallFreshFakes()
     Fakes& f = *current();
     platform::services() = platform::Services{&f.messages, &f.events, &f.cursor,  &f.clock,
                                               &f.settings, &f.files,  &f.help,    &f.launcher};
+    platform::printServices() = platform::PrintServices{&f.printer, &f.printDialog, &f.measure};
+    platform::SetPdfOutput(QString());
 }
 
 } // namespace calvex::test

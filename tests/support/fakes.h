@@ -2,11 +2,13 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/printer.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -109,6 +111,43 @@ public:
     bool succeed = true;
 };
 
+// The printer dialog: answers from a queue of copy counts (an empty optional is Cancel; nothing
+// queued answers one copy).
+class FakePrinterDialog final : public platform::PrinterDialog {
+public:
+    std::optional<int> ShowPrinter() override
+    {
+        ++shown;
+        if (whenShown)
+            whenShown();
+        if (answers.empty())
+            return 1;
+        const std::optional<int> a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::deque<std::optional<int>> answers;
+    int shown = 0;
+    std::function<void()> whenShown; // called as the dialog shows
+};
+
+// Text widths that do not depend on the machine's fonts: a fixed width per character in twips,
+// scaled by the point size over 10 (or a prepared width for a text).
+class FakeTextMeasure final : public platform::TextMeasure {
+public:
+    double TextWidth(const QString& text, const QFont& font) override
+    {
+        measured.push_back(text);
+        if (widths.contains(text))
+            return widths.value(text);
+        const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
+        return text.size() * twipsPerChar * points / 10.0;
+    }
+    double twipsPerChar = 100;
+    QMap<QString, double> widths;
+    QStringList measured;
+};
+
 // The fakes in force for the running test; fresh for every test.
 struct Fakes {
     FakeMessages messages;
@@ -119,6 +158,9 @@ struct Fakes {
     FakeFileDialogs files;
     FakeHelp help;
     FakeLauncher launcher;
+    platform::RecordingPrintTarget printer; // every document printed
+    FakePrinterDialog printDialog;
+    FakeTextMeasure measure;
 };
 Fakes& fakes();
 // Replaces the fakes with fresh ones and installs them as the program's services.
