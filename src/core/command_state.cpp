@@ -143,6 +143,7 @@ struct DesignStateInit {
 static_assert(sizeof(kMenuDefs) / sizeof(kMenuDefs[0]) == kMenuItemCount);
 
 std::int16_t ToolbarOff = 0;
+std::function<void(Mnu, bool)> MenuEnabledChanged;
 
 void Set_CommandStateView(CommandStateView* view)
 {
@@ -216,6 +217,8 @@ void Set_MenuEnabled(Mnu item, bool enabled)
     g_menu[static_cast<std::size_t>(idx(item))].enabled = enabled;
     if (g_view)
         g_view->RefreshMenu(item);
+    if (MenuEnabledChanged)
+        MenuEnabledChanged(item, enabled);
 }
 
 void Set_MenuChecked(Mnu item, bool checked)

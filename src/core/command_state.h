@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace calvex {
@@ -57,6 +58,10 @@ bool Menu_Displayed(Mnu item);
 void Set_MenuCaption(Mnu item, const QString& caption);
 void Set_MenuEnabled(Mnu item, bool enabled);
 void Set_MenuChecked(Mnu item, bool checked);
+// Told after an item's enabled state was set. Windows below the shell that follow a menu item
+// (the print choice window offers the PC source only while the PC print items are enabled)
+// cannot be reached from here, so they listen through this hook, filled at start-up.
+extern std::function<void(Mnu, bool)> MenuEnabledChanged;
 
 // ---- tool-bar buttons -------------------------------------------------------------------------
 // The fifteen buttons of the visible strip, then the four that lie below it (called by code).

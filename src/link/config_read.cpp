@@ -132,7 +132,7 @@ bool Read_Config(int model)
     return result;
 }
 
-bool Read_ConfigToCurrent(int model)
+bool Read_ConfigQuiet(int model)
 {
     bool result = false;
     if (model < kGen2First) {
@@ -142,10 +142,16 @@ bool Read_ConfigToCurrent(int model)
         result = ConfReadHooks.Torn_ReadConfig();
         ShowProgress = -1;
     }
+    unloadStatus();
+    return result;
+}
+
+bool Read_ConfigToCurrent(int model)
+{
+    const bool result = Read_ConfigQuiet(model);
     // Half-read or uninterpretable data never replaces the configuration being edited.
     if (result && CommError == 0)
         Copy_TransToCur();
-    unloadStatus();
     return result;
 }
 

@@ -55,7 +55,10 @@ bool Read_ConfigWithStatus(int model);
 // View Configuration and the transmitter print-out: no display (ShowProgress 0 during the read,
 // -1 afterwards); the text is read as above.
 bool Read_Config(int model);
-// The label print-out and the field calibration: reads without display and without the text
+// The transmitter label: reads without display and without the text into TransConf alone
+// (TransConf.TransText keeps what it held); the configuration being edited is not touched.
+bool Read_ConfigQuiet(int model);
+// The field calibration: reads without display and without the text
 // (TransConf.TransText keeps what it held), then copies TransConf into CurConf, file name and
 // date included, but only when the read succeeded (true and CommError 0): a failed read leaves
 // CurConf as it was. The progress window is unloaded when it is loaded.
