@@ -10,6 +10,7 @@
 #include "link/link_setup.h"
 #include "link/memory_image.h"
 #include "platform/printer.h"
+#include "reports/form_print_conf.h"
 #include "shell/commands.h"
 #include "core/file_commands.h"
 #include "core/lang_tables.h"
@@ -41,10 +42,19 @@ void Reset_ProgramState()
     Reset_LinPolyState();
     Reset_CustTableState();
     platform::Reset_PrinterState();
+    Reset_ReportsState();
 }
 
 void Install_Hooks()
 {
+    // Menu states -> the print choice window, which offers the PC source while the PC print
+    // items are enabled.
+    MenuEnabledChanged = [](Mnu item, bool) {
+        if (item == Mnu::mnuPriPC) {
+            if (FormPrintConf* w = PrintConf_Window())
+                w->Follow_PCPrintItems();
+        }
+    };
     // Start-up and the main window's commands -> the link; the tool-bar hold-off around the
     // file dialogs.
     ShellCommandHooks& shell = ShellHooks();

@@ -11,6 +11,8 @@
 #include "core/settings.h"
 #include "shell/settings_dialog.h"
 #include "core/shared_state.h"
+#include "reports/form_print_conf.h"
+#include "reports/print_commands.h"
 #include "shell/startup.h"
 
 #include <QLineEdit>
@@ -94,8 +96,6 @@ constexpr std::pair<Tb, Mnu> kButtonMenus[] = {
 // Whether a button's command is reachable: as its menu item's, or through its own hook.
 bool buttonAvailable(Tb b)
 {
-    if (b == Tb::Cmd_Print)
-        return static_cast<bool>(g_hooks.ShowPrintConf);
     if (b == Tb::Cmd_VieLinp)
         return static_cast<bool>(g_hooks.Toggle_ViewLineprinter);
     for (const auto& [button, menu] : kButtonMenus) {
@@ -133,10 +133,8 @@ bool Menu_CommandAvailable(Mnu item)
     case Mnu::mnuVieBar: return static_cast<bool>(h.mnuVieBar_Click);
     case Mnu::mnuVieSen: return static_cast<bool>(h.mnuVieSen_Click);
     case Mnu::mnuLogInp: return static_cast<bool>(h.ShowLogInpConf);
-    case Mnu::mnuPriTra: return static_cast<bool>(h.mnuPriTra_Click);
-    case Mnu::mnuPriLTr: return static_cast<bool>(h.mnuPriLTr_Click);
-    case Mnu::mnuPriPC: return static_cast<bool>(h.mnuPriPC_Click);
-    case Mnu::mnuPriLPC: return static_cast<bool>(h.mnuPriLPC_Click);
+    case Mnu::mnuPriLTr:
+    case Mnu::mnuPriLPC: return PrintLabel_Available();
     case Mnu::mnuPriDisplay: return static_cast<bool>(h.mnuPriDisplay_Click);
     case Mnu::mnuFieldCalTwo:
     case Mnu::mnuMisFieldCal: return static_cast<bool>(h.mnuFieldCalTwo_Click);
@@ -226,10 +224,10 @@ void mnuVieLin_Click() { run(g_hooks.mnuVieLin_Click); }
 void mnuVieBar_Click() { run(g_hooks.mnuVieBar_Click); }
 void mnuVieSen_Click() { run(g_hooks.mnuVieSen_Click); }
 void mnuLogInp_Click() { run(g_hooks.ShowLogInpConf); }
-void mnuPriTra_Click() { run(g_hooks.mnuPriTra_Click); }
-void mnuPriLTr_Click() { run(g_hooks.mnuPriLTr_Click); }
-void mnuPriPC_Click() { run(g_hooks.mnuPriPC_Click); }
-void mnuPriLPC_Click() { run(g_hooks.mnuPriLPC_Click); }
+void mnuPriTra_Click() { Print_TransConfiguration(); }
+void mnuPriLTr_Click() { Print_TransLabel(); }
+void mnuPriPC_Click() { Print_PCConfiguration(); }
+void mnuPriLPC_Click() { Print_PCLabel(); }
 void mnuPriDisplay_Click() { run(g_hooks.mnuPriDisplay_Click); }
 void mnuFieldCalOne_Click() {}
 void mnuFieldCalTwo_Click() { run(g_hooks.mnuFieldCalTwo_Click); }
@@ -391,9 +389,9 @@ void Cmd_Open_Click() { form_main::mnuFilOpe_Click(); }
 
 void Cmd_Print_Click()
 {
-    run(g_hooks.ShowPrintConf);
+    ShowPrintConf();
     focusText1();
-    run(g_hooks.PrintConfToFront);
+    PrintConfToFront();
 }
 
 void Cmd_EdiConf_Click()

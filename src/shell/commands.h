@@ -35,13 +35,7 @@ struct ShellCommandHooks {
 
     // Reports and export.
     std::function<void()> mnuFilExp_Click;
-    std::function<void()> mnuPriTra_Click;
-    std::function<void()> mnuPriLTr_Click;
-    std::function<void()> mnuPriPC_Click;
-    std::function<void()> mnuPriLPC_Click;
     std::function<void()> mnuPriDisplay_Click;
-    std::function<void()> ShowPrintConf;    // form_PrintConf, not modal
-    std::function<void()> PrintConfToFront; // brings it to the front
 
     // Calibration.
     std::function<void()> mnuOptCal_Click;

@@ -125,11 +125,10 @@ TEST_F(WindowsTest, CommandsOfOtherSubsystemsAreUnavailableUntilFilled)
     ShellHooks() = ShellCommandHooks{};
     {
         FormMain w;
-        for (Mnu m : {Mnu::mnuConEdi, Mnu::mnuConVie, Mnu::mnuVieInp, Mnu::mnuVieGau, Mnu::mnuPriTra,
-                      Mnu::mnuPriDisplay, Mnu::mnuFilExp, Mnu::mnuOptFor, Mnu::mnuMisFieldCal, Mnu::mnuOptCal})
+        for (Mnu m : {Mnu::mnuConEdi, Mnu::mnuConVie, Mnu::mnuVieInp, Mnu::mnuVieGau, Mnu::mnuPriDisplay,
+                      Mnu::mnuFilExp, Mnu::mnuOptFor, Mnu::mnuMisFieldCal, Mnu::mnuOptCal})
             EXPECT_FALSE(w.Action(m)->isEnabled()) << MenuDef(m).name;
-        for (Tb b : {Tb::Cmd_Print, Tb::Cmd_EdiConf, Tb::Cmd_VieConf, Tb::Cmd_VieLinp, Tb::Cmd_InstrCal,
-                     Tb::Cmd_FieldCal2})
+        for (Tb b : {Tb::Cmd_EdiConf, Tb::Cmd_VieConf, Tb::Cmd_VieLinp, Tb::Cmd_InstrCal, Tb::Cmd_FieldCal2})
             EXPECT_FALSE(w.ToolButton(b)->isEnabled()) << ToolDef(b).name;
         // The shell's own commands are there.
         for (Mnu m : {Mnu::mnuFilOpe, Mnu::mnuFilExi, Mnu::mnuMisSet, Mnu::mnuOptPas, Mnu::mnuHelCon, Mnu::mnuHelAbo})

@@ -1,0 +1,189 @@
+#include "reports/print_commands.h"
+
+#include "core/command_state.h"
+#include "core/lang_tables.h"
+#include "core/shared_state.h"
+#include "link/config_read.h"
+#include "link/frames.h"
+#include "link/identify.h"
+#include "platform/platform.h"
+#include "platform/printer.h"
+#include "reports/print_configuration.h"
+#include "reports/print_text.h"
+
+#include <optional>
+
+namespace calvex {
+
+namespace {
+
+constexpr int kNoTransmitter = TransTypeCode::None;
+
+// The printer dialog; a settings entry may send the pages into a PDF file instead.
+std::optional<int> showPrinter()
+{
+    platform::SetPdfOutput(platform::services().settings->Get(EditionStrings.RegAppName, QStringLiteral("Settings"),
+                                                              QLatin1String(kPrintToFileKey), QString()));
+    const std::optional<int> copies = platform::printServices().dialog->ShowPrinter();
+    if (copies)
+        platform::printServices().target->StartJob();
+    return copies;
+}
+
+// One document per copy. A printer failure ends the command with one message and no further
+// copies; no document is left open.
+void printCopies(int copies, const std::function<bool()>& printOne)
+{
+    for (int i = 1; i <= copies; ++i) {
+        const bool ok = printOne();
+        if (platform::Printer().DocOpen())
+            platform::Printer().KillDoc();
+        if (!ok) {
+            platform::SetBusy(false);
+            platform::MsgBox(platform::Printer().ErrorText(), platform::OkOnly | platform::Exclamation);
+            return;
+        }
+    }
+}
+
+bool transmitterReady() { return ConnectedTransType != kNoTransmitter && CommError == 0 && CalModeActive == 0; }
+
+void identify()
+{
+    platform::SetBusy(true);
+    Identify_Transmitter();
+    TransConf.TransType = ConnectedTransType;
+}
+
+// The message that ends both transmitter commands.
+void closingMessage()
+{
+    if (CommError == 0 && CalModeActive != 0)
+        platform::MsgBox(LangErr[81], platform::OkOnly | platform::Exclamation);
+    else if (CommError != 0 || ConnectedTransType == kNoTransmitter)
+        platform::MsgBox(LangErr[80], platform::OkOnly | platform::Exclamation);
+}
+
+void readFailed()
+{
+    platform::MsgBox(LangMsg[39], platform::OkOnly | platform::Exclamation);
+    form_main::SetMouseTo0();
+}
+
+// The PC commands read the editor's fields: without the editor they do nothing.
+bool pcConfigValid()
+{
+    if (!Menu_Enabled(Mnu::mnuPriPC))
+        return false;
+    if (!PrintSeams().Get_EditConf)
+        return true;
+    std::int16_t showMessages = -1;
+    return PrintSeams().Get_EditConf(showMessages);
+}
+
+bool printLabel() { return PrintSeams().PrintLabel ? PrintSeams().PrintLabel() : true; }
+
+} // namespace
+
+PrintCommandSeams& PrintSeams()
+{
+    static PrintCommandSeams seams;
+    return seams;
+}
+
+bool Test_LabelRefused(int model)
+{
+    switch (model) {
+    case 1: case 11: case 101: case 102: case 103: case 104: return true;
+    default: return false;
+    }
+}
+
+bool PrintLabel_Available() { return static_cast<bool>(PrintSeams().PrintLabel); }
+
+void Print_PCConfiguration()
+{
+    if (!pcConfigValid())
+        return;
+    const std::optional<int> copies = showPrinter();
+    if (!copies)
+        return;
+    Copy_CurToPrint();
+    PrintFromTrans = 0;
+    printCopies(*copies, &PrintConfiguration);
+}
+
+void Print_PCLabel()
+{
+    if (!pcConfigValid())
+        return;
+    if (Test_LabelRefused(CurConf.TransType)) {
+        platform::MsgBox(LangMsg[34], platform::OkOnly | platform::Exclamation);
+        return;
+    }
+    const std::optional<int> copies = showPrinter();
+    if (!copies)
+        return;
+    Get_InpUnit();
+    Copy_CurToPrint();
+    printCopies(*copies, &printLabel);
+}
+
+void Print_TransConfiguration()
+{
+    // The printer is chosen before the transmitter is asked.
+    const std::optional<int> copies = showPrinter();
+    if (!copies)
+        return;
+    identify();
+    if (transmitterReady()) {
+        if (!Read_Config(ConnectedTransType)) {
+            readFailed();
+            return;
+        }
+        Get_TransInpUnit();
+        Copy_TransToPrint();
+        PrintFromTrans = -1;
+        if (CommError != -1)
+            printCopies(*copies, &PrintConfiguration);
+    }
+    closingMessage();
+    CommError = 0;
+    form_main::SetMouseTo0();
+}
+
+void Print_TransLabel()
+{
+    identify();
+    if (transmitterReady()) {
+        if (Test_LabelRefused(ConnectedTransType)) {
+            platform::MsgBox(LangMsg[34], platform::OkOnly | platform::Exclamation);
+        } else {
+            const std::optional<int> copies = showPrinter();
+            if (!copies) {
+                form_main::SetMouseTo0();
+                return;
+            }
+            // The label is printed from the transmitter's record alone: the configuration being
+            // edited and its unsaved changes stay as they are.
+            if (!Read_ConfigQuiet(ConnectedTransType)) {
+                readFailed();
+                return;
+            }
+            Get_TransInpUnit();
+            Copy_TransToPrint();
+            if ((TransConf.TransType == 0 || TransConf.TransType == 10) && TransConf.RotarySwitch != 0) {
+                const int high = TransConf.RotarySwitch / 16;
+                const int low = TransConf.RotarySwitch - 16 * high;
+                platform::MsgBox(LangMsg[27] + HexDigit(high) + HexDigit(low), platform::OkOnly | platform::Exclamation);
+            }
+            if (CommError != -1)
+                printCopies(*copies, &printLabel);
+        }
+    }
+    closingMessage();
+    CommError = 0;
+    form_main::SetMouseTo0();
+}
+
+} // namespace calvex

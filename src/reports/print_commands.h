@@ -1,0 +1,40 @@
+// The four print commands of the Print menu and of the print choice window: the configuration
+// report and the transmitter label, each from the configuration being edited (CurConf) or from
+// the connected transmitter. Each fills PrintConf, asks for the printer and the copies and prints
+// one document per copy.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace calvex {
+
+// What the commands use of parts that are not in the program yet; an empty entry keeps the
+// commands that need it unavailable.
+struct PrintCommandSeams {
+    // The transmitter label of PrintConf, one document; false when the printer failed.
+    std::function<bool()> PrintLabel;
+    // The configuration editor's validation into CurConf (message flag -1: show messages).
+    // Empty: CurConf is taken as it stands.
+    std::function<bool(std::int16_t&)> Get_EditConf;
+};
+PrintCommandSeams& PrintSeams();
+
+// The label models this program never prints a label for.
+bool Test_LabelRefused(int model);
+// Whether the label commands can run (a label print-out exists).
+bool PrintLabel_Available();
+
+// Print > Configuration in Transmitter.
+void Print_TransConfiguration();
+// Print > Label Transmitter configuration.
+void Print_TransLabel();
+// Print > Configuration in PC (only while the configuration editor is open).
+void Print_PCConfiguration();
+// Print > Label PC configuration (only while the configuration editor is open).
+void Print_PCLabel();
+
+// The settings entry that sends printing into a PDF file instead of a printer ("" = printer).
+constexpr const char* kPrintToFileKey = "PrintToFile";
+
+} // namespace calvex

@@ -1,0 +1,482 @@
+#include "reports/print_configuration.h"
+
+#include "core/display_format.h"
+#include "core/file_commands.h"
+#include "core/conf_file.h"
+#include "core/lang_tables.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
+#include "curves/sensor_signal.h"
+#include "platform/printer.h"
+#include "reports/print_text.h"
+
+#include <QDate>
+#include <QLocale>
+
+namespace calvex {
+
+std::int16_t PrintFromTrans = 0;
+
+namespace {
+
+using platform::LineStyle;
+using platform::Printer;
+
+constexpr int kTextWidth = 45; // characters of a transmitter-text line
+
+bool isGen1(int model) { return model < 100; }
+bool isGen2(int model) { return model >= 100 && model <= 199; }
+bool degC() { return AppSettings.TemperatureUnit == 1; }
+QString degreeUnit() { return degC() ? QStringLiteral("°C") : QStringLiteral("°F"); }
+bool isThermocouple(int inpType) { return inpType >= 6 && inpType <= 17; }
+bool voltageOutput() { return PrintConf.OutType > 4; }
+
+// ---- drawing helpers ----
+
+void textAt(double x, double y, const QString& text)
+{
+    Printer().CurrentX = x;
+    Printer().CurrentY = y;
+    Printer().Print(text);
+}
+
+void setFont(double size, bool bold)
+{
+    Printer().FontSize = size;
+    Printer().FontBold = bold;
+}
+
+void line(double x1, double y1, double x2, double y2) { Printer().Line(x1, y1, x2, y2); }
+
+void arrow(double x1, double x2, double y)
+{
+    line(x1, y, x2, y);
+    line(x2 - 100, y - 50, x2, y);
+    line(x2 - 100, y + 50, x2, y);
+}
+
+// Four lines: top, left, bottom, right.
+void box(double xa, double ya, double xb, double yb)
+{
+    line(xa, ya, xb, ya);
+    line(xa, ya, xa, yb);
+    line(xa, yb, xb, yb);
+    line(xb, ya, xb, yb);
+}
+
+QString range(double a, double b) { return RoundText(a) + QStringLiteral(" - ") + RoundText(b); }
+
+// ---- page parts ----
+
+void printHead()
+{
+    Printer().Orientation = platform::kPortrait;
+    Printer().FontBold = true;
+    Printer().FontName = QStringLiteral("Arial");
+    Printer().FontSize = 24;
+    textAt(4600, 0, LangPrint[7]);
+
+    setFont(8, false);
+    textAt(800, 500, LangText[45] + QLatin1Char(' ') + DateText(QDate::currentDate()));
+    textAt(3000, 500, LangText[96] + QStringLiteral(": ") + (PrintFromTrans == -1 ? LangPrint[2] : LangPrint[3]));
+    if (PrintFromTrans != -1 && Test_ConfUnchanged()) {
+        PrintConf.FileName = PrintConf.FileName.str().toUpper();
+        textAt(5000, 500,
+               LangPrint[10] + QStringLiteral("  ") + StoredText(PrintConf.FileName.str()) + QString(9, QLatin1Char(' '))
+                   + LangPrint[11] + QStringLiteral("  ") + TaggedDateText(PrintConf.FileDate));
+    }
+
+    setFont(10, false);
+    const double right = Printer().ScaleWidth();
+    line(500, 700, right, 700);
+    line(500, 720, right, 720);
+}
+
+QString processRange()
+{
+    if (Test_PrintNonTempInput())
+        return (range(PrintConf.EngMin, PrintConf.EngMax) + QLatin1Char(' ') + EngUnitStr).trimmed();
+    return range(Print_Temperature(PrintConf.InpMin), Print_Temperature(PrintConf.InpMax)) + degreeUnit();
+}
+
+QString sensorName()
+{
+    if (PrintConf.InpType == InpTypeCode::PtX)
+        return QStringLiteral("Pt") + SingleText(PrintConf.PtXR0);
+    return Get_SensorName(PrintConf.InpType);
+}
+
+QString outputUnit() { return voltageOutput() ? QStringLiteral("V") : QStringLiteral("mA"); }
+
+void printDiagram()
+{
+    Printer().DrawWidth = 1;
+    arrow(1000, 2500, 1900);
+    textAt(1100, 1400, LangText[63]);
+    textAt(1100, 1625, LangText[175]);
+    textAt(1100, 2000, processRange());
+    Printer().DrawWidth = 5;
+    box(2500, 1400, 3500, 2400);
+    Printer().DrawWidth = 1;
+    textAt(2600, 1125, LangCtrlText[67]);
+    textAt(2600, 2500, sensorName());
+    arrow(3500, 5000, 1900);
+    QString signal;
+    if (Test_PrintNonTempInput())
+        signal = (range(PrintConf.InpMin, PrintConf.InpMax) + QLatin1Char(' ') + InpUnitStr).trimmed();
+    textAt(3600, 2000, signal);
+    Printer().DrawWidth = 5;
+    box(5000, 1400, 6000, 2400);
+    Printer().DrawWidth = 1;
+    line(5000, 2350, 5950, 1400);
+    line(5050, 2400, 6000, 1450);
+    textAt(5100, 1125, LangPrint[2]);
+    textAt(5100, 2500, Get_ModelName(PrintConf.TransType));
+    if (PrintFromTrans != 0 && (PrintConf.TransType == 0 || PrintConf.TransType == 10)) {
+        const int high = PrintConf.RotarySwitch / 16;
+        const int low = PrintConf.RotarySwitch - 16 * high;
+        textAt(5100, 2710, LangPrint[4] + HexDigit(high) + HexDigit(low));
+    }
+    arrow(6000, 7500, 1900);
+    textAt(6100, 2000, (range(PrintConf.OutMin, PrintConf.OutMax) + QLatin1Char(' ') + outputUnit()).trimmed());
+    if (isGen2(PrintConf.TransType)) {
+        Printer().DrawStyle = LineStyle::Dot;
+        line(4950, 1350, 8550, 1350);
+        line(4950, 2450, 8550, 2450);
+        line(4950, 1350, 4950, 2450);
+        line(8550, 1350, 8550, 2450);
+        Printer().DrawStyle = LineStyle::Solid;
+        Printer().DrawWidth = 5;
+        box(7500, 1400, 8500, 2400);
+        line(7550, 2200, 7700, 2200);
+        line(7700, 2200, 8300, 1600);
+        line(8300, 1600, 8450, 1600);
+        Printer().DrawWidth = 1;
+        textAt(7600, 1125, LangText[177]);
+        textAt(8600, 2000, range(PrintConf.MinLimit, PrintConf.MaxLimit) + QLatin1Char(' ') + outputUnit());
+        arrow(8500, 10000, 1900);
+    }
+}
+
+void printSensorSection()
+{
+    setFont(14, true);
+    textAt(1000, 3000, LangText[64]);
+    setFont(10, false);
+    textAt(1500, 3500, LangCtrlText[19]);
+    textAt(4000, 3500, Print_ConnectionText());
+    textAt(1500, 3750, LangCtrlText[52]);
+    textAt(4000, 3750, Print_LinearisationText());
+    const QString errorUnit = Test_PrintNonTempInput() ? InpUnitStr : degreeUnit();
+    textAt(1500, 4000, LangSensorErr[0]);
+    textAt(4000, 4000, RoundText(PrintConf.SensorErrorMin) + QLatin1Char(' ') + errorUnit);
+    textAt(1500, 4250, LangSensorErr[1]);
+    textAt(4000, 4250, RoundText(PrintConf.SensorErrorMax) + QLatin1Char(' ') + errorUnit);
+}
+
+void printTransmitterSection()
+{
+    const int model = PrintConf.TransType;
+    setFont(14, true);
+    textAt(1000, 5000, LangPrint[2]);
+    setFont(10, false);
+    textAt(1500, 5500, QStringLiteral("Tag:"));
+    textAt(4000, 5500, StoredText(PrintConf.TagNo.str()));
+    textAt(1500, 5750, LangCtrlText[54]);
+    if (isGen1(model))
+        textAt(4000, 5750, PrintConf.Filter.asFlag() ? LangCtrlText[29] : LangCtrlText[28]);
+    else if (isGen2(model))
+        textAt(4000, 5750, TaggedNumberText(PrintConf.Filter) + QStringLiteral(" s"));
+
+    const int inp = PrintConf.InpType;
+    textAt(1500, 6000, LangCaption[14]);
+    if (inp == 4 || inp == 5 || inp == 30)
+        textAt(4000, 6000, LangCtrlText[107]);
+    else if (model != 4)
+        textAt(4000, 6000, Print_BreakOutText(PrintConf.SensBreakOut));
+    else
+        textAt(4000, 6000, Print_Model4BreakText());
+    if (PrintConf.Connection == 5 || PrintConf.CjcMode == 2) {
+        textAt(1500, 6250, LangCaption[15]);
+        textAt(4000, 6250, Print_BreakOutText(PrintConf.LowIsoOut));
+    }
+    if (isGen2(model)) {
+        textAt(1500, 6500, LangText[113] + QLatin1Char(':'));
+        const QString text = Trim_Blanks(StoredText(PrintConf.TransText.str()));
+        PrintConf.TransText = text;
+        const std::array<QString, 4> lines = Cut_TransText(text);
+        for (int k = 0; k < 4; ++k)
+            textAt(4000, 6500 + 250 * k, lines[static_cast<std::size_t>(k)]);
+    }
+    setFont(14, true);
+    textAt(1000, 8000, LangText[178]);
+    setFont(10, false);
+}
+
+// The state the page borrows and gives back.
+struct BorrowedState {
+    TransConfRecord trans = TransConf;
+    std::int16_t unitModel = UnitModel;
+    QString inpUnit = InpUnitStr;
+    QString engUnit = EngUnitStr;
+    void restore() const
+    {
+        TransConf = trans;
+        UnitModel = unitModel;
+        InpUnitStr = inpUnit;
+        EngUnitStr = engUnit;
+    }
+};
+
+// Sensor signal of the printed record (a copy of it is in TransConf) at a value.
+double signalAt(double value) { return Calc_SensorSignalRead(static_cast<float>(value)); }
+
+double atRow(float a, float b, int i) { return a + i / 8.0 * (static_cast<double>(b) - a); }
+
+} // namespace
+
+// ---- texts ----
+
+double Print_Temperature(float x)
+{
+    if (!degC() && !Test_PrintNonTempInput())
+        return x * 1.8 + 32.0;
+    return x;
+}
+
+QString Print_ConnectionText()
+{
+    const int inp = PrintConf.InpType;
+    const int model = PrintConf.TransType;
+    switch (inp) {
+    case 4: return LangVoltOut[0];
+    case 5: return LangCtrlText[46];
+    case 30: return LangVoltOut[1];
+    default: break;
+    }
+    if (isThermocouple(inp)) {
+        switch (PrintConf.CjcMode) {
+        case 1: return LangCtrlText[13] + LangPrint[17];
+        case 2: return LangCtrlText[13] + LangPrint[12];
+        case 3: return LangCtrlText[13] + LangPrint[15];
+        default: break;
+        }
+        if (isGen1(model))
+            return LangCtrlText[13] + LangPrint[18];
+        if (isGen2(model)) {
+            const double ref = degC() ? PrintConf.ExtRefTemp : PrintConf.ExtRefTemp * 1.8 + 32.0;
+            return LangCtrlText[13] + LangPrint[18] + QLatin1Char(' ') + LangText[170] + QStringLiteral(": ")
+                + RoundText(ref) + (degC() ? QStringLiteral(" °C") : QStringLiteral(" °F"));
+        }
+        return QString();
+    }
+    switch (PrintConf.Connection) {
+    case 3: return LangCtrlText[20];
+    case 4: return LangCtrlText[21];
+    case 5: return LangCtrlText[18];
+    default: return LangCtrlText[45];
+    }
+}
+
+QString Print_LinearisationText()
+{
+    switch (PrintConf.LinType) {
+    case 0: return LangCtrlText[30];
+    case 1: return (PrintConf.TransType == 3 || PrintConf.InpType == 5) ? LangCtrlText[130] : LangCtrlText[12];
+    case 2: return LangCtrlText[11];
+    default: return LangCtrlText[31];
+    }
+}
+
+QString Print_BreakOutText(float v)
+{
+    if (!voltageOutput()) {
+        if (v >= 3.49f && v <= 3.67f)
+            return QStringLiteral("Min (<4 mA)");
+        if (v >= 21.5f)
+            return QStringLiteral("Max (>21 mA)");
+        if (v >= 0.0f)
+            return RoundText(v) + QStringLiteral(" mA");
+        return LangCtrlText[107];
+    }
+    if (v <= 0.02f)
+        return QStringLiteral("Min (0 V)");
+    if (v >= 11.0f)
+        return QStringLiteral("Max (>11 V)");
+    return RoundText(v) + QStringLiteral(" V");
+}
+
+QString Print_Model4BreakText()
+{
+    const bool voltage = voltageOutput();
+    const float v = voltage ? PrintConf.SensBreakOutV : PrintConf.SensBreakOutMa;
+    if (voltage && v >= 11.0f)
+        return QStringLiteral("Max (>11 V)");
+    if (v >= 0.0f)
+        return SingleText(v) + QLatin1Char(' ') + Get_OutTypeUnit(PrintConf.OutType);
+    // Compared in single precision like the stored value, so that an entered -0.2 is the limit.
+    if (v >= -0.2f)
+        return voltage ? QStringLiteral("Min (<0 V)") : QStringLiteral("Min (<0 mA)");
+    return LangCtrlText[107];
+}
+
+std::array<QString, 4> Cut_TransText(const QString& trimmedText)
+{
+    std::array<QString, 4> lines;
+    QString s = trimmedText;
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (s.isEmpty())
+            continue;
+        const qsizetype p = s.indexOf(QLatin1Char('\r')) + 1; // from 1; 0 = none
+        if (p >= 1 && p <= kTextWidth) {
+            lines[k] = s.left(p - 1);
+            qsizetype next = p;
+            if (next < s.size() && s.at(next) == QLatin1Char('\n'))
+                ++next;
+            s = Trim_Blanks(s.mid(next));
+        } else if (p > kTextWidth) {
+            lines[k] = s.left(kTextWidth - 1);
+            s = Trim_Blanks(s.mid(kTextWidth - 1));
+        } else if (s.size() > kTextWidth) {
+            lines[k] = s.left(kTextWidth - 1) + QLatin1Char('-');
+            s = Trim_Blanks(s.mid(kTextWidth - 1));
+        } else {
+            lines[k] = s;
+            s.clear();
+        }
+    }
+    const qsizetype cr = s.indexOf(QLatin1Char('\r'));
+    lines[3] = cr >= 0 ? s.left(cr) : s;
+    return lines;
+}
+
+bool Test_PrintInputKind()
+{
+    const int inp = PrintConf.InpType;
+    if (inp == 2 || inp == 4 || inp == 5 || inp == 30)
+        return false;
+    return PrintConf.LinType == 1 || PrintConf.LinType == 2;
+}
+
+QString Print_TheoreticalOutput(int i)
+{
+    const int lin = PrintConf.LinType;
+    const int inp = PrintConf.InpType;
+    const bool electrical = inp == 2 || inp == 4 || inp == 5 || inp == 30;
+    double f = 0;
+    bool plain = true;
+    if (lin == 0 || lin == 3 || ((lin == 1 || lin == 2) && electrical)) {
+        f = i / 8.0;
+    } else if (lin == 1 || lin == 2) {
+        const double s0 = signalAt(PrintConf.EngMin);
+        const double s1 = signalAt(PrintConf.EngMax);
+        // Equal signals at both ends give no fraction: the cell stays blank.
+        if (s1 == s0)
+            return QString();
+        const double t = atRow(PrintConf.EngMin, PrintConf.EngMax, i);
+        f = static_cast<float>((signalAt(t) - s0) / (s1 - s0));
+        plain = false;
+    } else {
+        return QString();
+    }
+    double out = 0;
+    switch (PrintConf.OutType) {
+    case 0: out = 4 + 16 * f; break;
+    case 1: out = 20 - 16 * f; break;
+    case 3: out = 20 * f; break;
+    case 4: out = 20 - 20 * f; break;
+    case 5: out = 10 * f; break;
+    case 6: out = 2 + 8 * f; break;
+    case 7: out = 10 - 10 * f; break;
+    case 8: out = 10 - 8 * f; break;
+    case 2:
+    case 9: return RoundText(PrintConf.OutMin + f * (static_cast<double>(PrintConf.OutMax) - PrintConf.OutMin));
+    default: return QString();
+    }
+    return plain ? NumText(out) : RoundText(out);
+}
+
+void Print_CalibrationTable()
+{
+    const bool electrical = Test_PrintNonTempInput();
+    const bool linearInSignal = Test_PrintInputKind();
+    const int lin = PrintConf.LinType;
+    const int model = PrintConf.TransType;
+    if (linearInSignal) {
+        InpUnitStr = lin == 1 ? QStringLiteral("mV") : QStringLiteral("Ohm");
+        EngUnitStr = degreeUnit();
+    }
+    textAt(1500, 8750, (linearInSignal || electrical) ? QStringLiteral("In (") + EngUnitStr + QLatin1Char(')')
+                                                      : QStringLiteral("In (%)"));
+    textAt(3500, 8750, QStringLiteral("In (") + TrimRightBlanks(InpUnitStr) + QLatin1Char(')'));
+    const QString outHead = voltageOutput() ? LangVoltOut[14] : LangPrint[5];
+    textAt(5500, 8500, LangPrint[9]);
+    textAt(5500, 8750, outHead);
+    textAt(7000, 8500, LangPrint[8]);
+    textAt(7000, 8750, outHead);
+    textAt(9000, 8750, QStringLiteral("Diff (%)"));
+
+    const QString blank = QString(10, QLatin1Char('_'));
+    for (int i = 0; i <= 8; ++i) {
+        const double y = 9000 + 300 * i;
+        // Column 1: the input in the scaled or process unit.
+        QString c1;
+        if (electrical)
+            c1 = RoundText(atRow(PrintConf.EngMin, PrintConf.EngMax, i));
+        else if (lin != 1 && lin != 2)
+            c1 = NumText(i * 12.5);
+        else
+            c1 = RoundText(Print_Temperature(PrintConf.InpMin)
+                           + i / 8.0 * (Print_Temperature(PrintConf.InpMax) - Print_Temperature(PrintConf.InpMin)));
+        // Column 2: the input in the unit of the sensor signal.
+        QString c2;
+        if (electrical && lin == 3) {
+            if (isGen2(model)) {
+                c2 = RoundText(signalAt(atRow(PrintConf.EngMin, PrintConf.EngMax, i)));
+            } else if (isGen1(model)) {
+                double v = PrintConf.InpMin;
+                if (i == 8)
+                    v = PrintConf.InpMax;
+                else if (i > 0)
+                    v = PrintConf.InpMin
+                        + (static_cast<double>(PrintConf.InpMax) - PrintConf.InpMin)
+                            * PrintConf.LinPoints[static_cast<std::size_t>(i - 1)] / 100.0;
+                c2 = RoundText(v);
+            }
+        } else if (electrical) {
+            c2 = RoundText(atRow(PrintConf.InpMin, PrintConf.InpMax, i));
+        } else if (lin != 0) {
+            c2 = RoundText(signalAt(atRow(PrintConf.InpMin, PrintConf.InpMax, i)));
+        } else {
+            c2 = RoundText(Print_Temperature(PrintConf.InpMin)
+                           + i / 8.0 * (Print_Temperature(PrintConf.InpMax) - Print_Temperature(PrintConf.InpMin)));
+        }
+        textAt(1500, y, c1);
+        textAt(3500, y, c2);
+        textAt(5500, y, Print_TheoreticalOutput(i));
+        textAt(7000, y, blank);
+        textAt(9000, y, blank);
+    }
+    textAt(1500, 12000, LangPrint[20] + QStringLiteral("  ") + QString(23, QLatin1Char('_')));
+}
+
+bool PrintConfiguration()
+{
+    const BorrowedState saved;
+    Copy_PrintToTrans();
+    UnitModel = PrintConf.TransType;
+    TransConf.InpType = PrintConf.InpType;
+    Get_TransEngUnit(PrintConf.EngUnit);
+    Get_TransInpUnit();
+
+    printHead();
+    printDiagram();
+    printSensorSection();
+    printTransmitterSection();
+    Print_CalibrationTable();
+    const bool ok = Printer().EndDoc();
+    saved.restore();
+    return ok;
+}
+
+} // namespace calvex

@@ -1,0 +1,71 @@
+// Shared pieces of the report tests: sample configurations and readers of recorded pages.
+#pragma once
+
+#include "core/default_texts.h"
+#include "core/shared_state.h"
+#include "platform/printer.h"
+#include "support/fakes.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace calvex::test {
+
+// Pt100, 0..600 degC, temperature linearisation, 4-20 mA, 3 wires, on a first-generation model 2.
+inline TransConfRecord Pt100Conf()
+{
+    TransConfRecord r;
+    r.TransType = 2;
+    r.InpType = InpTypeCode::Pt100;
+    r.InpMin = 0;
+    r.InpMax = 600;
+    r.EngMin = 0;
+    r.EngMax = 600;
+    r.EngUnit = 1;
+    r.Connection = 3;
+    r.LinType = 0;
+    r.OutType = 0;
+    r.OutMin = 4;
+    r.OutMax = 20;
+    r.MinLimit = 3.8f;
+    r.MaxLimit = 20.5f;
+    r.Filter = TaggedValue::flag(true);
+    r.SensBreakOut = 21.6f;
+    r.LowIsoOut = -1;
+    r.TagNo = QStringLiteral("TT-101");
+    r.FileName = QStringLiteral("boiler.kyb");
+    r.TransText = QString();
+    return r;
+}
+
+class ReportPage : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Init_Edition();
+        Set_DefaultTexts();
+        AppSettings.TemperatureUnit = 1;
+        AppSettings.TemperatureStandard = 1;
+        PrintConf = Pt100Conf();
+    }
+
+    platform::RecordingPrintTarget& printer() { return fakes().printer; }
+    const platform::RecordedDocument& lastPage() { return printer().documents.back(); }
+
+    // The text printed at (x, y), or "<none>".
+    static QString at(const platform::RecordedDocument& doc, double x, double y)
+    {
+        const platform::PrintOp* op = doc.textAt(x, y);
+        return op ? op->text : QStringLiteral("<none>");
+    }
+    // The nine cells of a protocol column.
+    static QStringList column(const platform::RecordedDocument& doc, double x)
+    {
+        QStringList out;
+        for (int i = 0; i <= 8; ++i)
+            out << at(doc, x, 9000 + 300 * i);
+        return out;
+    }
+};
+
+} // namespace calvex::test
