@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace calvex {
 
@@ -90,7 +91,6 @@ FormPrintConf::FormPrintConf(QWidget* parent) : QDialog(parent)
 
 void FormPrintConf::Form_Load()
 {
-    Place_AboveCentre(this, kAboveCentreTwips);
     setWindowTitle(LangText[0]);
     Cmd_OK->setToolTip(QString());
     Cmd_Cancel->setToolTip(Plain_ToolTip(LangText[15]));
@@ -103,6 +103,9 @@ void FormPrintConf::Form_Load()
     // The label commands need the label print-out.
     Opt_Label->setEnabled(PrintLabel_Available());
     Follow_PCPrintItems();
+    // The design width, or wider when the texts of the language in force need it.
+    setFixedWidth(std::max(Twips(kWidthTwips), layout()->minimumSize().width()));
+    Place_AboveCentre(this, kAboveCentreTwips);
 }
 
 void FormPrintConf::Follow_PCPrintItems()
