@@ -2,6 +2,7 @@
 
 #include "dialogs/window_holder.h"
 
+#include <QBoxLayout>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QScreen>
@@ -30,6 +31,24 @@ QToolButton* Picture_Button(QWidget* parent, const char* name, QStyle::StandardP
     const int px = Twips(kButtonTwips);
     b->setFixedSize(px, px);
     b->setIconSize(QSize(px - 8, px - 8));
+    return b;
+}
+
+OkCancelButtons Add_OkCancelBar(QWidget* dialog, QBoxLayout* outer, const char* okName, const char* cancelName,
+                                int verticalMargin)
+{
+    outer->addWidget(Etched_Line(dialog));
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(2, verticalMargin, 2, verticalMargin);
+    bar->setSpacing(2);
+    OkCancelButtons b;
+    b.ok = Picture_Button(dialog, okName, QStyle::SP_DialogOkButton);
+    b.cancel = Picture_Button(dialog, cancelName, QStyle::SP_DialogCancelButton);
+    bar->addWidget(b.ok);
+    bar->addWidget(b.cancel);
+    bar->addStretch(1);
+    outer->addLayout(bar);
+    outer->addWidget(Etched_Line(dialog));
     return b;
 }
 

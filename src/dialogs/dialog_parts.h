@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStyle>
 
+class QBoxLayout;
 class QFrame;
 class QToolButton;
 class QWidget;
@@ -15,6 +16,14 @@ namespace calvex {
 QFrame* Etched_Line(QWidget* parent);
 // A square picture button of 450 twips with a standard picture.
 QToolButton* Picture_Button(QWidget* parent, const char* name, QStyle::StandardPixmap picture);
+// The button bar at the top of a dialog: an etched line, the OK and Cancel picture buttons at
+// the left, an etched line; added to the dialog's outer layout.
+struct OkCancelButtons {
+    QToolButton* ok = nullptr;
+    QToolButton* cancel = nullptr;
+};
+OkCancelButtons Add_OkCancelBar(QWidget* dialog, QBoxLayout* outer, const char* okName, const char* cancelName,
+                                int verticalMargin = 2);
 // Centres the window horizontally on the primary screen and places it twipsAbove above the
 // vertical centre.
 void Place_AboveCentre(QWidget* window, int twipsAbove);

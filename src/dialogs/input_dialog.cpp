@@ -49,18 +49,9 @@ FormInput::FormInput(QWidget* parent) : QDialog(parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(Etched_Line(this));
-
-    auto* buttonBar = new QHBoxLayout;
-    buttonBar->setContentsMargins(2, 2, 2, 2);
-    buttonBar->setSpacing(2);
-    cmdOK = Picture_Button(this, "cmdOK", QStyle::SP_DialogOkButton);
-    cmdcancel = Picture_Button(this, "cmdcancel", QStyle::SP_DialogCancelButton);
-    buttonBar->addWidget(cmdOK);
-    buttonBar->addWidget(cmdcancel);
-    buttonBar->addStretch(1);
-    outer->addLayout(buttonBar);
-    outer->addWidget(Etched_Line(this));
+    const OkCancelButtons buttons = Add_OkCancelBar(this, outer, "cmdOK", "cmdcancel");
+    cmdOK = buttons.ok;
+    cmdcancel = buttons.cancel;
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("PnlInputFrame"));

@@ -239,27 +239,12 @@ public:
     }
     void Line(double x1, double y1, double x2, double y2, int width, LineStyle style) override
     {
-        PrintOp op;
-        op.kind = PrintOp::Line;
-        op.x = x1;
-        op.y = y1;
-        op.x2 = x2;
-        op.y2 = y2;
-        op.width = width;
-        op.style = style;
-        doc().ops.push_back(op);
+        doc().ops.push_back(shape(PrintOp::Line, x1, y1, x2, y2, width, style));
     }
     void Box(double x1, double y1, double x2, double y2, int width, LineStyle style, const QColor& fill,
              FillMode fillStyle) override
     {
-        PrintOp op;
-        op.kind = PrintOp::Box;
-        op.x = x1;
-        op.y = y1;
-        op.x2 = x2;
-        op.y2 = y2;
-        op.width = width;
-        op.style = style;
+        PrintOp op = shape(PrintOp::Box, x1, y1, x2, y2, width, style);
         op.fill = fill;
         op.fillStyle = fillStyle;
         doc().ops.push_back(op);
@@ -280,6 +265,18 @@ public:
     QString ErrorText() const override { return error_; }
 
 private:
+    static PrintOp shape(PrintOp::Kind kind, double x1, double y1, double x2, double y2, int width, LineStyle style)
+    {
+        PrintOp op;
+        op.kind = kind;
+        op.x = x1;
+        op.y = y1;
+        op.x2 = x2;
+        op.y2 = y2;
+        op.width = width;
+        op.style = style;
+        return op;
+    }
     RecordedDocument& doc() { return target_.documents[index_]; }
     RecordingPrintTarget& target_;
     std::size_t index_;

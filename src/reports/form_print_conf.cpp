@@ -10,7 +10,6 @@
 
 #include <QEvent>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -51,17 +50,9 @@ FormPrintConf::FormPrintConf(QWidget* parent) : QDialog(parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(Etched_Line(this));
-    auto* buttonBar = new QHBoxLayout;
-    buttonBar->setContentsMargins(Twips(105) - 1, Twips(60) - 1, 2, 2);
-    buttonBar->setSpacing(Twips(75));
-    Cmd_OK = Picture_Button(this, "Cmd_OK", QStyle::SP_DialogOkButton);
-    Cmd_Cancel = Picture_Button(this, "Cmd_Cancel", QStyle::SP_DialogCancelButton);
-    buttonBar->addWidget(Cmd_OK);
-    buttonBar->addWidget(Cmd_Cancel);
-    buttonBar->addStretch(1);
-    outer->addLayout(buttonBar);
-    outer->addWidget(Etched_Line(this));
+    const OkCancelButtons buttons = Add_OkCancelBar(this, outer, "Cmd_OK", "Cmd_Cancel");
+    Cmd_OK = buttons.ok;
+    Cmd_Cancel = buttons.cancel;
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(Twips(105), Twips(60), Twips(105), Twips(60));

@@ -2,6 +2,7 @@
 
 #include "core/command_state.h"
 #include "core/lang_tables.h"
+#include "core/settings.h"
 #include "core/shared_state.h"
 #include "link/config_read.h"
 #include "link/frames.h"
@@ -22,7 +23,7 @@ constexpr int kNoTransmitter = TransTypeCode::None;
 // The printer dialog; a settings entry may send the pages into a PDF file instead.
 std::optional<int> showPrinter()
 {
-    platform::SetPdfOutput(platform::services().settings->Get(EditionStrings.RegAppName, QStringLiteral("Settings"),
+    platform::SetPdfOutput(platform::services().settings->Get(EditionStrings.RegAppName, QLatin1String(kSettingsSection),
                                                               QLatin1String(kPrintToFileKey), QString()));
     const std::optional<int> copies = platform::printServices().dialog->ShowPrinter();
     if (copies)

@@ -120,17 +120,9 @@ FormMisc::FormMisc(QWidget* parent) : QDialog(parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 6);
     outer->setSpacing(4);
-    outer->addWidget(Etched_Line(this));
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(2, 0, 2, 0);
-    buttons->setSpacing(2);
-    Cmd_OK = Picture_Button(this, "Cmd_OK", QStyle::SP_DialogOkButton);
-    Cmd_Cancel = Picture_Button(this, "Cmd_Cancel", QStyle::SP_DialogCancelButton);
-    buttons->addWidget(Cmd_OK);
-    buttons->addWidget(Cmd_Cancel);
-    buttons->addStretch(1);
-    outer->addLayout(buttons);
-    outer->addWidget(Etched_Line(this));
+    const OkCancelButtons buttons = Add_OkCancelBar(this, outer, "Cmd_OK", "Cmd_Cancel", 0);
+    Cmd_OK = buttons.ok;
+    Cmd_Cancel = buttons.cancel;
 
     Frm_Language = frame(this, "Frm_Language");
     Cmb_Lang = new QComboBox(Frm_Language);

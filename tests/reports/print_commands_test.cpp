@@ -2,6 +2,7 @@
 // drivers' configuration readers are stand-ins that fill TransConf with a known configuration.
 #include "core/command_state.h"
 #include "core/lang_tables.h"
+#include "core/settings.h"
 #include "link/config_read.h"
 #include "link/frames.h"
 #include "link/identify.h"
@@ -68,6 +69,19 @@ protected:
     }
 
     QStringList messages() const { return test::fakes().messages.texts(); }
+
+    // The settings entry names a PDF file; the pages go through the Qt printer, the dialog is
+    // the fake's.
+    static void printIntoPdf(const QString& path)
+    {
+        test::fakes().settings.values.insert(test::FakeSettings::Path(EditionStrings.RegAppName,
+                                                                      QLatin1String(kSettingsSection),
+                                                                      QLatin1String(kPrintToFileKey)),
+                                             path);
+        platform::InstallQtPrintServices();
+        platform::PrintTarget* qt = platform::printServices().target;
+        platform::printServices() = platform::PrintServices{qt, &test::fakes().printDialog, &test::fakes().measure};
+    }
 
     TransConfRecord transmitterConf;
     bool readRefused = false;
@@ -234,13 +248,7 @@ TEST_F(PrintCommands, APrinterFailureGivesOneMessageAndNoFurtherCopy)
 
     // A PDF file that cannot be written, asked for by the settings entry.
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("no/such/folder/report.pdf"));
-    test::fakes().settings.values.insert(
-        test::FakeSettings::Path(EditionStrings.RegAppName, QStringLiteral("Settings"), QLatin1String(kPrintToFileKey)),
-        path);
-    platform::InstallQtPrintServices();
-    platform::PrintTarget* qt = platform::printServices().target;
-    platform::printServices() = platform::PrintServices{qt, &test::fakes().printDialog, &test::fakes().measure};
+    printIntoPdf(dir.filePath(QStringLiteral("no/such/folder/report.pdf")));
     test::fakes().printDialog.answers = {2};
     Print_PCConfiguration();
     platform::SetPdfOutput(QString());
@@ -253,12 +261,7 @@ TEST_F(PrintCommands, SettingsEntrySendsTheCopiesIntoPdfFiles)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
-    test::fakes().settings.values.insert(
-        test::FakeSettings::Path(EditionStrings.RegAppName, QStringLiteral("Settings"), QLatin1String(kPrintToFileKey)),
-        path);
-    platform::InstallQtPrintServices();
-    platform::PrintTarget* qt = platform::printServices().target;
-    platform::printServices() = platform::PrintServices{qt, &test::fakes().printDialog, &test::fakes().measure};
+    printIntoPdf(path);
     Set_MenuEnabled(Mnu::mnuPriPC, true);
     CurConf = test::Pt100Conf();
     test::fakes().printDialog.answers = {2};
