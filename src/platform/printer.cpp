@@ -178,6 +178,11 @@ public:
         if (!PdfOutput().isEmpty()) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(PdfOutput());
+            programFile_ = PdfOutput();
+        } else if (!programFile_.isEmpty()) {
+            // The settings no longer name a file: back to the printer.
+            printer.setOutputFileName(QString());
+            programFile_.clear();
         }
         printer.setCopyCount(1);
         QPrintDialog dialog(&printer, QApplication::activeWindow());
@@ -191,6 +196,9 @@ public:
         printer.setCopyCount(1);
         return copies;
     }
+
+private:
+    QString programFile_; // the file the settings put into the dialog
 };
 
 class QtTextMeasure final : public TextMeasure {

@@ -1,11 +1,14 @@
 #include "platform/printer.h"
 #include "support/fakes.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace calvex;
@@ -187,6 +190,23 @@ TEST_F(QtPrinting, APdfThatCannotBeWrittenFailsTheDocument)
     EXPECT_FALSE(Printer().EndDoc());
     EXPECT_TRUE(Printer().ErrorText().contains(QStringLiteral("page.pdf")));
     EXPECT_FALSE(Printer().DocOpen());
+}
+
+TEST_F(QtPrinting, ThePrinterDialogGivesItsCopiesAndKeepsTheFileOfTheSettings)
+{
+    const QString path = dir.filePath(QStringLiteral("dialog.pdf"));
+    platform::SetPdfOutput(path);
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->accept();
+    });
+    accept.start(20);
+    EXPECT_EQ(platform::printServices().dialog->ShowPrinter(), std::optional<int>(1));
+    accept.stop();
+    textAt(0, 0, QStringLiteral("through the dialog"));
+    ASSERT_TRUE(Printer().EndDoc()) << Printer().ErrorText().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(path));
 }
 
 TEST(TextMeasure, TheQtMeasureGrowsWithTheTextAndTheFont)
