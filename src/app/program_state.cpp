@@ -3,11 +3,13 @@
 #include "curves/curve_state.h"
 #include "gen1/lin_poly.h"
 #include "gen1/resistance_scale.h"
+#include "gen1/ulvo_params.h"
 #include "gen2/cust_table.h"
 #include "link/config_read.h"
 #include "link/frames.h"
 #include "link/identify.h"
 #include "link/link_setup.h"
+#include "link/live_values.h"
 #include "link/memory_image.h"
 #include "platform/printer.h"
 #include "reports/form_print_conf.h"
@@ -40,6 +42,8 @@ void Reset_ProgramState()
     Reset_ConfigReadState();
     Reset_CurvesState();
     Reset_LinPolyState();
+    Reset_UlvoState();
+    Reset_LiveValuesState();
     Reset_CustTableState();
     platform::Reset_PrinterState();
     Reset_ReportsState();
