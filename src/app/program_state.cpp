@@ -3,7 +3,10 @@
 #include "curves/curve_state.h"
 #include "gen1/lin_poly.h"
 #include "gen1/resistance_scale.h"
+#include "gen1/ulvo_live.h"
 #include "gen1/ulvo_params.h"
+#include "gen1/ulvo_read.h"
+#include "gen1/ulvo_write.h"
 #include "gen2/cust_table.h"
 #include "link/config_read.h"
 #include "link/frames.h"
@@ -43,6 +46,8 @@ void Reset_ProgramState()
     Reset_CurvesState();
     Reset_LinPolyState();
     Reset_UlvoState();
+    Reset_UlvoWriteState();
+    Reset_UlvoLiveState();
     Reset_LiveValuesState();
     Reset_CustTableState();
     platform::Reset_PrinterState();
@@ -80,6 +85,8 @@ void Install_Hooks()
     status.Show = [] { StatusIndicator().show(); };
     status.Unload = &Unload_StatusIndicator;
     status.Loaded = &StatusIndicator_Loaded;
+    // Whole-configuration read -> the first-generation reader.
+    ConfReadHooks.Ulvo_ReadConfig = &Ulvo_ReadConfig;
     // Sensor-curve dispatch -> the drivers' custom linearisations and corrections.
     CurveHooks.Eval_LinPoly = &Eval_LinPoly;
     CurveHooks.Eval_LinPolyRead = &Eval_LinPolyRead;

@@ -1,5 +1,7 @@
 #include "sim/sim_transmitter.h"
 
+#include "sim/sim_gen1.h"
+
 namespace calvex::test {
 namespace {
 
@@ -64,7 +66,7 @@ SimTransmitter SimTransmitter::Gen1(int modelCode)
 {
     SimTransmitter t;
     t.SetModelCode('m', modelCode);
-    t.memD[176] = 30;
+    Gen1_Load(t, modelCode);
     return t;
 }
 

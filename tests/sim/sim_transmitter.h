@@ -46,8 +46,8 @@ public:
     // Milliseconds per character at 2400 baud with 11 bits a character (start, 8 data, 2 stop).
     static constexpr double kCharMs = 11.0 * 1000.0 / 2400.0;
 
-    // A first-generation transmitter answering "m" with the model code in memory (D 245), the
-    // layout code 30 at D 176 and the rotary switch 0 at C 60.
+    // A first-generation transmitter answering "m" with the model code in memory (D 245) and the
+    // calibrated memory of sim_gen1.h (layout code 31 at D 176, rotary switch 0 at C 60).
     static SimTransmitter Gen1(int modelCode = 1);
     // A second-generation transmitter answering "n" with the model code in memory (D 773) and a
     // blank transmitter text at D 384..511.
