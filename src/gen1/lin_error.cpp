@@ -1,5 +1,6 @@
 #include "gen1/lin_error.h"
 
+#include "core/display_format.h"
 #include "core/lang_tables.h"
 #include "core/numeric.h"
 #include "core/shared_state.h"
@@ -22,27 +23,6 @@ bool IsChecked(const TransConfRecord& c)
 {
     const int t = c.InpType;
     return ((t >= 6 && t <= 15) || t == 17) && c.LinType == 0;
-}
-
-// A number in its shortest plain decimal form (at most 15 significant digits).
-QString PlainNumber(double v)
-{
-    QString s = QString::number(v, 'f', 10);
-    if (s.contains(QLatin1Char('.'))) {
-        // 15 significant digits, then drop the trailing zeros.
-        s = QString::number(v, 'g', 15);
-        if (s.contains(QLatin1Char('e')))
-            s = QString::number(v, 'f', 10);
-        if (s.contains(QLatin1Char('.'))) {
-            while (s.endsWith(QLatin1Char('0')))
-                s.chop(1);
-            if (s.endsWith(QLatin1Char('.')))
-                s.chop(1);
-        }
-    }
-    if (s == QLatin1String("-0"))
-        s = QStringLiteral("0");
-    return s;
 }
 
 } // namespace
@@ -91,10 +71,10 @@ QString Format_LinErrorText(float E, float TE, int temperatureUnit)
     const float f = std::floor((E - w) * 10.0f);
     QString text = LangLinErr[0] + QStringLiteral("0.2") + LangLinErr[1];
     if (temperatureUnit != 0)
-        text += PlainNumber(t) + LangLinErr[2];
+        text += NumText(t) + LangLinErr[2];
     else
-        text += PlainNumber(1.8 * t + 32) + LangLinErrF;
-    text += PlainNumber(w) + QStringLiteral(".") + PlainNumber(f) + QStringLiteral(" % ") + LangLinErr[3];
+        text += NumText(1.8 * t + 32) + LangLinErrF;
+    text += NumText(w) + QStringLiteral(".") + NumText(f) + QStringLiteral(" % ") + LangLinErr[3];
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "gen1/ulvo_image.h"
 
 #include "core/shared_state.h"
+#include "gen1/ulvo_frames.h"
 #include "gen1/ulvo_params.h"
 #include "link/codecs.h"
 #include "link/memory_image.h"
@@ -9,7 +10,6 @@ namespace calvex {
 
 namespace {
 
-bool IsRotaryModel(int model) { return model == 0 || model == 10; }
 
 void PutLong(int i, std::int32_t v)
 {
@@ -97,7 +97,7 @@ void Put_ConfigImage()
 {
     const UlvoParamsRec& p = UlvoParams;
     const TransConfRecord& c = CurConf;
-    const bool rotary = IsRotaryModel(c.TransType);
+    const bool rotary = Ulvo_IsRotaryModel(c.TransType);
     // Parameter block.
     SetWriteImage(52, AppSettings.FiftyHz == 1 ? 1 : 0);
     PutZeros(53, 54);
@@ -201,7 +201,7 @@ void Get_ImageCalibData()
     k.CalTermTemp = static_cast<float>(Get_FloatImage(28));
     k.Dac4mA = GetWord(32);
     k.Dac20mA = GetWord(34);
-    if (IsRotaryModel(model))
+    if (Ulvo_IsRotaryModel(model))
         return;
     k.CntA5 = GetLong(36);
     if (model == 4) {

@@ -2,6 +2,7 @@
 
 #include "core/shared_state.h"
 #include "curves/sensor_signal.h"
+#include "gen1/ulvo_frames.h"
 #include "gen1/ulvo_image.h"
 #include "gen1/ulvo_read.h"
 #include "link/codecs.h"
@@ -19,7 +20,7 @@ std::array<std::int32_t, 7> CustLinBreak{};
 
 namespace {
 
-bool IsRotaryModel() { return TransConf.TransType == 0 || TransConf.TransType == 10; }
+bool IsRotaryModel() { return Ulvo_IsRotaryModel(TransConf.TransType); }
 bool IsElectrical(int t) { return t == 2 || t == 4 || t == 5 || t == 30; }
 bool DegF() { return AppSettings.TemperatureUnit == 0; }
 double ToDisplay(double c) { return c * 1.8 + 32; }
@@ -36,9 +37,6 @@ constexpr char kIsolationFrame[] = ":C00C3000000003D!";
 constexpr char kInpTypeFrame[] = ":C00B3000000004D!";
 constexpr char kScaleStartFrame[] = ":C00B4000000004C!";
 constexpr char kScaleEndFrame[] = ":C00B70000000049!";
-constexpr char kCurrentPointsFrame[] = ":D002000000000E0!";
-constexpr char kVoltagePointsFrame[] = ":D000600000000FA!";
-constexpr char kOutputKindFrame[] = ":D005000000000B0!";
 
 // A signed 24-bit reply into dest; dest kept when the exchange failed.
 bool ReadLong(CommSequence& seq, const char* frame, double& dest)
@@ -57,24 +55,6 @@ bool ReadFloat(CommSequence& seq, const char* frame, double& dest)
     Get_ReplyFloat();
     dest = RxFloat;
     return true;
-}
-
-// The linearisation code of the working-copy byte C 194 and the input type.
-void DecodeWorkingByte(int b194)
-{
-    TransConfRecord& t = TransConf;
-    t.CjcMode = static_cast<std::int16_t>((b194 >> 1) & 1);
-    t.Connection = ((b194 >> 2) & 1) ? 3 : (((b194 >> 3) & 1) ? 4 : 6);
-    const bool bit4 = ((b194 >> 4) & 1) != 0;
-    const int i = t.InpType;
-    if (i <= 1 || i == 3 || i == 18 || i == 19 || i == 20)
-        t.LinType = bit4 ? 0 : 2;
-    else if (i == 2)
-        t.LinType = bit4 ? 3 : 2;
-    else if (i == 4 || i == 5 || i == 16 || i == 30)
-        t.LinType = bit4 ? 3 : 1;
-    else if ((i >= 6 && i <= 15) || i == 17)
-        t.LinType = bit4 ? 0 : 1;
 }
 
 // Status flags from the status byte and the isolation byte (step of both status reads).
@@ -369,7 +349,7 @@ void Ulvo_ReadInpOutFull()
     seq.Send(kFrameI);
     Read_BlockC(192, 4);
     if (seq.Note()) {
-        DecodeWorkingByte(ReadImageAt(194));
+        Decode_WorkingByte(ReadImageAt(194));
         if (Read_BlockD(180, 16)) {
             TakeEngRange();
             TransConf.OutMin = static_cast<float>(Get_FloatImage(190));
@@ -391,7 +371,7 @@ void Ulvo_ReadInpOutFull()
         bool current = true;
         bool kindOk = true;
         if (model4) {
-            kindOk = seq.Send(kOutputKindFrame);
+            kindOk = seq.Send(kReadOutputKind);
             if (kindOk) {
                 Get_ReplyBytes();
                 current = ((RxByte4 >> 4) & 1) != 0;
@@ -399,7 +379,7 @@ void Ulvo_ReadInpOutFull()
         }
         if (kindOk) {
             LiveValues.LiveOutIsCurrent = current ? -1 : 0;
-            if (seq.Send(current ? kCurrentPointsFrame : kVoltagePointsFrame)) {
+            if (seq.Send(current ? kReadCurrentPoints : kReadVoltagePoints)) {
                 Get_ReplyBytes();
                 LiveValues.LiveDacLow = RxByte1 + 256.0 * RxByte2;
                 LiveValues.LiveDacHigh = RxByte3 + 256.0 * RxByte4;

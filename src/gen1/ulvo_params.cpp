@@ -6,6 +6,7 @@
 #include "curves/inversions.h"
 #include "curves/sensor_signal.h"
 #include "gen1/lin_poly.h"
+#include "gen1/ulvo_frames.h"
 #include "gen1/ulvo_image.h"
 
 #include <array>
@@ -35,7 +36,6 @@ namespace {
 
 using num::RoundHalfEven;
 
-bool IsRotaryModel(int model) { return model == 0 || model == 10; }
 bool IsResistanceType(int t) { return (t >= 0 && t <= 3) || (t >= 18 && t <= 20) || (t >= 22 && t <= 24); }
 bool IsThermocouple(int t) { return t >= 6 && t <= 17; }
 bool IsCurrentOutput(int outType) { return outType < 5; }
@@ -122,7 +122,7 @@ bool FitsFloat24(float x)
 // Every value the packers will store from UlvoParams and CurConf fits its field.
 bool PackedValuesFit(const UlvoParamsRec& p, const TransConfRecord& c)
 {
-    const bool rotary = IsRotaryModel(c.TransType);
+    const bool rotary = Ulvo_IsRotaryModel(c.TransType);
     for (std::int32_t v : {p.SavedInpType, p.BreakDac, p.LowIsoDac, p.AdCode1, p.AdCode2, p.AdCode3, p.AdCode4,
                            p.AdCode5, p.AdCode6, p.Flags1, p.Flags2, static_cast<std::int32_t>(c.EngUnit)})
         if (!FitsByte(v))
@@ -158,7 +158,7 @@ bool PackedValuesFit(const UlvoParamsRec& p, const TransConfRecord& c)
 
 } // namespace
 
-double Ulvo_Shunt() { return IsRotaryModel(CurConf.TransType) ? 5.0 : 10.0; }
+double Ulvo_Shunt() { return Ulvo_IsRotaryModel(CurConf.TransType) ? 5.0 : 10.0; }
 
 std::int32_t Calc_IsoThreshold(double a, bool rotaryModel, bool thermocouple)
 {
@@ -193,13 +193,13 @@ bool Needs_LinPolyFit()
         return true;
     if (c.InpType == 2 || c.InpType == 4 || c.InpType == 5)
         return customLin;
-    return c.InpType == 30 && customLin && !IsRotaryModel(c.TransType);
+    return c.InpType == 30 && customLin && !Ulvo_IsRotaryModel(c.TransType);
 }
 
 bool Calc_RangeConsts()
 {
     const TransConfRecord& c = CurConf;
-    const bool rotary = IsRotaryModel(c.TransType);
+    const bool rotary = Ulvo_IsRotaryModel(c.TransType);
     UlvoParams.RangeConst1 = UlvoParams.RangeConst2 = UlvoParams.RangeConst3 = rotary ? 460 : 700;
     if (IsolationMonitored(c)) {
         if (!std::isfinite(c.IsoResLimit))
@@ -216,7 +216,7 @@ bool Calc_GainZero()
     const TransConfRecord& c = CurConf;
     const CalConstRec& k = CalConst;
     const int t = c.InpType;
-    const bool rotary = IsRotaryModel(c.TransType);
+    const bool rotary = Ulvo_IsRotaryModel(c.TransType);
     const double S = SignalAtMax;
     const double s = SignalAtMin;
     const double R = Ulvo_Shunt();
@@ -409,7 +409,7 @@ bool Calc_AdCodes()
     const TransConfRecord& c = CurConf;
     const int t = c.InpType;
     const int model = c.TransType;
-    const bool rotary = IsRotaryModel(model);
+    const bool rotary = Ulvo_IsRotaryModel(model);
     const double S = SignalAtMax;
     const double s = SignalAtMin;
     const double R = Ulvo_Shunt();

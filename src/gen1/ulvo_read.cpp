@@ -3,6 +3,7 @@
 #include "core/display_format.h"
 #include "core/lang_tables.h"
 #include "core/shared_state.h"
+#include "gen1/ulvo_frames.h"
 #include "gen1/ulvo_image.h"
 #include "gen1/ulvo_params.h"
 #include "link/codecs.h"
@@ -20,9 +21,6 @@ UlvoEditorHooks UlvoEditHooks;
 
 namespace {
 
-constexpr char kReadCurrentPoints[] = ":D002000000000E0!";
-
-bool IsRotaryModel(int model) { return model == 0 || model == 10; }
 int Bit(int byte, int n) { return (byte >> n) & 1; }
 int ImageWord(int i) { return ReadImageAt(i) + 256 * ReadImageAt(i + 1); }
 
@@ -36,20 +34,6 @@ float NearZeroAsZero(double x)
 float CurrentOfDac(double dac, double low, double high)
 {
     return static_cast<float>(std::floor(10 * (16 * (dac - low) / (high - low) + 4.01)) / 10);
-}
-
-// The linearisation code of an input type and the working copy's linearisation bit.
-void DecodeLinBit(int inpType, bool bit4)
-{
-    const int t = inpType;
-    if (t <= 1 || t == 3 || t == 18 || t == 19 || t == 20)
-        TransConf.LinType = bit4 ? 0 : 2;
-    else if (t == 2)
-        TransConf.LinType = bit4 ? 3 : 2;
-    else if (t == 4 || t == 5 || t == 16 || t == 30)
-        TransConf.LinType = bit4 ? 3 : 1;
-    else if ((t >= 6 && t <= 15) || t == 17)
-        TransConf.LinType = bit4 ? 0 : 1;
 }
 
 // One preset of a rotary-switch model.
@@ -97,6 +81,23 @@ const std::vector<Preset>& Presets()
 
 } // namespace
 
+void Decode_WorkingByte(int b194)
+{
+    TransConfRecord& t = TransConf;
+    t.CjcMode = static_cast<std::int16_t>(Bit(b194, 1));
+    t.Connection = Bit(b194, 2) ? 3 : (Bit(b194, 3) ? 4 : 6);
+    const bool bit4 = Bit(b194, 4) != 0;
+    const int i = t.InpType;
+    if (i <= 1 || i == 3 || i == 18 || i == 19 || i == 20)
+        t.LinType = bit4 ? 0 : 2;
+    else if (i == 2)
+        t.LinType = bit4 ? 3 : 2;
+    else if (i == 4 || i == 5 || i == 16 || i == 30)
+        t.LinType = bit4 ? 3 : 1;
+    else if ((i >= 6 && i <= 15) || i == 17)
+        t.LinType = bit4 ? 0 : 1;
+}
+
 float Round_ReadBack(double x)
 {
     if (std::fabs(x) < static_cast<double>(0.001f))
@@ -111,9 +112,7 @@ bool Get_ImageInputConfig()
     t.InpMin = NearZeroAsZero(Get_FloatImage(180));
     t.InpMax = NearZeroAsZero(Get_FloatImage(183));
     const int b194 = ReadImageAt(194);
-    t.CjcMode = static_cast<std::int16_t>(Bit(b194, 1));
-    t.Connection = Bit(b194, 2) ? 3 : (Bit(b194, 3) ? 4 : 6);
-    DecodeLinBit(t.InpType, Bit(b194, 4) != 0);
+    Decode_WorkingByte(b194);
     t.OutType = static_cast<std::int16_t>(Bit(b194, 5));
     t.Filter = TaggedValue::integer(static_cast<std::int16_t>(Bit(b194, 6)));
     const int b195 = ReadImageAt(195);
@@ -142,7 +141,7 @@ bool Get_ImageConfig()
 {
     TransConfRecord& t = TransConf;
     const int code = ReadImageAt(176);
-    const bool rotary = IsRotaryModel(t.TransType);
+    const bool rotary = Ulvo_IsRotaryModel(t.TransType);
     if (code == 255 && rotary) {
         t.FormatCode = 20;
         t.EngMin = 0;
@@ -257,7 +256,7 @@ enum class ReadEnd { Done, CommFailed, Refused };
 ReadEnd ReadImages(CommSequence& seq, bool& opened, bool& noEmf)
 {
     TransConfRecord& t = TransConf;
-    const bool rotary = IsRotaryModel(t.TransType);
+    const bool rotary = Ulvo_IsRotaryModel(t.TransType);
     // Notes the outcome of the last exchange; true while nothing has failed.
     auto went = [&seq](bool ok) { return seq.Note() && ok; };
 
@@ -331,7 +330,7 @@ bool Ulvo_ReadConfig()
         if (seq.SendBuilt()) {
             Get_ReplyBytes();
             TransConf.RotarySwitch = RxByte1;
-            if (IsRotaryModel(TransConf.TransType) && TransConf.RotarySwitch != 0)
+            if (Ulvo_IsRotaryModel(TransConf.TransType) && TransConf.RotarySwitch != 0)
                 Decode_RotarySwitch();
         }
     }

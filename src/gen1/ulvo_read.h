@@ -37,6 +37,10 @@ bool Get_ImageLimits();
 // TransConf.RotarySwitch.
 void Decode_RotarySwitch();
 
+// The working-copy byte C 194 of TransConf's input type: CJC mode (bit 1), connection (bit 2
+// three-wire, bit 3 four-wire, neither differential) and linearisation code (bit 4).
+void Decode_WorkingByte(int b194);
+
 // r(x): 0 strictly between -0.001 and 0.001, else three decimals with halves up.
 float Round_ReadBack(double x);
 

@@ -3,6 +3,7 @@
 #include "core/lang_tables.h"
 #include "core/numeric.h"
 #include "core/shared_state.h"
+#include "gen1/ulvo_frames.h"
 #include "gen1/ulvo_image.h"
 #include "gen1/ulvo_params.h"
 #include "link/codecs.h"
@@ -20,16 +21,6 @@ std::int16_t UlvoWriteRefused = 0;
 float ForceMinutesValue = 0;
 
 namespace {
-
-constexpr char kFrameG[] = ":G00000000000000!";
-constexpr char kFrameF[] = ":F00000000000000!";
-constexpr char kFrameY[] = ":y00000000000000!";
-constexpr char kReadCurrentPoints[] = ":D002000000000E0!";
-constexpr char kReadVoltagePoints[] = ":D000600000000FA!";
-constexpr char kReadOutputKind[] = ":D005000000000B0!";
-constexpr char kReadOutputType[] = ":D008C0000000074!";
-
-bool IsRotaryModel(int model) { return model == 0 || model == 10; }
 
 void ShowInfo(bool visible)
 {
@@ -51,7 +42,7 @@ void ScaleTo60Hz()
 void WriteBlocks(CommSequence& seq)
 {
     const int model = CurConf.TransType;
-    const bool rotary = IsRotaryModel(model);
+    const bool rotary = Ulvo_IsRotaryModel(model);
     if (!seq.Send(kFrameG) || !seq.Send(kFrameI))
         return;
     if (ShowProgress != 0)
