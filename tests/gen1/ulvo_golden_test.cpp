@@ -89,3 +89,22 @@ TEST(UlvoGolden, PresetSlotsOfTheRotarySwitchModels)
     ExpectImage(956, "36 16 56 30 50 50 15 30 C7 50 01 40 E2 01 F5 1C 03 3A 2E 57 75 74 C6 91 31 AF BA CC 00 C0 01 00 C0 01 00 C0 01 A0 86 01 A0 86 01 A0 86 01 CD F3 FF 9B 97 F4");
     ExpectImage(1476, "36 16 56 30 50 50 15 30 C7 50 01 40 E2 01 00 00");
 }
+
+TEST(UlvoGolden, ThermocoupleKWithIsolationMonitoring)
+{
+    // golden/tc_k.py
+    test::SetFixedCalConst();
+    test::SetPt100Config(1);
+    TransConfRecord& c = CurConf;
+    c.InpType = 9;
+    c.InpMin = 0;
+    c.InpMax = 1000;
+    c.CjcMode = 2;
+    c.IsoResLimit = 150;
+    c.LowIsoOut = 3.6f;
+    WriteImage.fill(0xEE);
+    ASSERT_TRUE(Calc_UlvoParams());
+    Put_ConfigImage();
+    ExpectImage(52, "01 00 00 BC 02 08 02 BC 02 44 44 00 40 1F 00 09 00 00 00 13 00 00 A9 1D 56 16 14 53 40 13 12 35 CF 79 FD 00 00 00 89 1D 9F 3B C2 58 4D 75 A9 91 67 AE EA CB .. .. F8 .. .. F8 .. .. F8 A8 05 00 A8 05 00 C5 05 00 CD F3 FF 9B 97 F4 .. .. E2 .. .. E3 E7 45 F2 00 7D 0A 00 00 00 00 54 54 2D 31 30 31 20 20 20 20 20 20 20 20 20 00");
+    ExpectImage(176, "1F 00 00 00 00 00 00 01 00 00 00 00 64 07 00 40 03 00 50 05 66 56 05 33 73 02 00 4B 08 00 00 00");
+}
