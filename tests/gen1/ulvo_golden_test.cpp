@@ -108,3 +108,26 @@ TEST(UlvoGolden, ThermocoupleKWithIsolationMonitoring)
     ExpectImage(52, "01 00 00 BC 02 08 02 BC 02 44 44 00 40 1F 00 09 00 00 00 13 00 00 A9 1D 56 16 14 53 40 13 12 35 CF 79 FD 00 00 00 89 1D 9F 3B C2 58 4D 75 A9 91 67 AE EA CB .. .. F8 .. .. F8 .. .. F8 A8 05 00 A8 05 00 C5 05 00 CD F3 FF 9B 97 F4 .. .. E2 .. .. E3 E7 45 F2 00 7D 0A 00 00 00 00 54 54 2D 31 30 31 20 20 20 20 20 20 20 20 20 00");
     ExpectImage(176, "1F 00 00 00 00 00 00 01 00 00 00 00 64 07 00 40 03 00 50 05 66 56 05 33 73 02 00 4B 08 00 00 00");
 }
+
+TEST(UlvoGolden, CurrentInputWithCustomLinearisationOnModel2)
+{
+    // golden/current_custom.py
+    test::SetFixedCalConst();
+    test::SetPt100Config(2);
+    TransConfRecord& c = CurConf;
+    c.InpType = 5;
+    c.InpMin = 4;
+    c.InpMax = 20;
+    c.LinType = 3;
+    c.EngUnit = 0;
+    for (std::size_t k = 0; k < 7; ++k)
+        c.LinPoints[k] = 12.5f * static_cast<float>(k + 1);
+    c.CjcEmf = {};
+    WriteImage.fill(0xEE);
+    ASSERT_TRUE(Calc_UlvoParams());
+    Put_ConfigImage();
+    Put_ImageLinPoints();
+    ExpectImage(52, "01 00 00 BC 02 BC 02 BC 02 44 44 00 40 1F 00 05 00 40 03 14 00 00 A0 00 54 14 14 14 14 14 10 32 14 7D FD B0 DF 01 56 1D AB 3A 01 58 56 75 99 92 DB AF 1E CD 00 C0 01 00 C0 01 00 C0 01 A0 86 01 A0 86 01 A0 86 01 CD F3 FF 9B 97 F4 .. .. E2 .. .. E3 E7 45 F2 00 50 05 00 00 00 00 54 54 2D 31 30 31 20 20 20 20 20 20 20 20 20 00");
+    ExpectImage(176, "1F 00 00 00 00 00 00 00 00 00 00 00 64 07 00 40 03 00 50 05 66 56 05 00 C0 01 00 64 07 00 00 00");
+    ExpectImage(208, "00 64 04 00 64 05 00 4B 06 00 64 06 00 7D 06 00 4B 07 80 57 07 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+}
