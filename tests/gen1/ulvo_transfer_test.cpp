@@ -472,3 +472,23 @@ TEST_F(Gen1Transfer, AFailedForcedOutputReadForcesNothing)
     EXPECT_EQ(CommError, -1);
     EXPECT_EQ(sim.received.size(), 2u);
 }
+
+TEST_F(Gen1Transfer, ReadOfModel4WithItsLimits)
+{
+    Use(4);
+    std::vector<bool> units;
+    UlvoEditHooks.SetLimitUnit = [&units](bool voltage) { units.push_back(voltage); };
+    ASSERT_TRUE(Ulvo_ReadConfig());
+    UlvoEditHooks.SetLimitUnit = nullptr;
+    EXPECT_EQ(CommError, 0);
+    QStringList expected = Block('C', 176, 20);
+    expected << Fixed({"I0000", "D0020"}) << Block('D', 144, 16) << Block('D', 176, 32) << Fixed({"D008C", "D0088"})
+             << Fixed({"D0020", "D00F8", "J0000", "C003C"});
+    EXPECT_EQ(Frames(sim), expected);
+    EXPECT_EQ(TransConf.OutType, 0);
+    EXPECT_FLOAT_EQ(TransConf.MinLimit, 3.8f); // (7600 - 8000) / 32000 x 16 + 4
+    EXPECT_FLOAT_EQ(TransConf.MaxLimit, 20.5f);
+    EXPECT_EQ(units, std::vector<bool>{false});
+    EXPECT_FLOAT_EQ(TransConf.SensBreakOutMa, 21.6f); // D 196 goes to the current output's break value
+    EXPECT_FLOAT_EQ(TransConf.SensBreakOut, 21.6f);
+}
