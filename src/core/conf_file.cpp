@@ -1,5 +1,6 @@
 #include "core/conf_file.h"
 
+#include "core/conf_fields.h"
 #include "platform/cp1252.h"
 
 #include <QtEndian>
@@ -157,141 +158,75 @@ public:
     }
 };
 
-template <class Ar, class A>
-void singles(Ar& ar, A& a)
-{
-    for (auto& f : a)
-        ar.f32(f);
-}
+template <class T>
+struct IsFixedText : std::false_type {};
+template <std::size_t N>
+struct IsFixedText<FixedText<N>> : std::true_type {};
 
-template <class Ar, class A>
-void polys(Ar& ar, A& a)
+// One field (or array of fields) through a reader or a writer, in the file's encoding.
+template <class Ar, class T>
+void io(Ar& ar, T& v)
 {
-    for (auto& r : a) {
-        ar.f64(r.P0);
-        ar.f64(r.P1);
-        ar.f64(r.P2);
-        ar.f64(r.P3);
-        ar.f64(r.LowLimit);
-        ar.f64(r.HighLimit);
+    using U = std::remove_const_t<T>;
+    if constexpr (std::is_same_v<U, std::int16_t>) {
+        ar.i16(v);
+    } else if constexpr (std::is_same_v<U, std::uint8_t>) {
+        ar.u8(v);
+    } else if constexpr (std::is_same_v<U, float>) {
+        ar.f32(v);
+    } else if constexpr (std::is_same_v<U, TaggedValue>) {
+        ar.tagged(v);
+    } else if constexpr (std::is_same_v<U, CustPolyRec>) {
+        ar.f64(v.P0);
+        ar.f64(v.P1);
+        ar.f64(v.P2);
+        ar.f64(v.P3);
+        ar.f64(v.LowLimit);
+        ar.f64(v.HighLimit);
+    } else if constexpr (IsFixedText<U>::value) {
+        ar.text(v);
+    } else {
+        for (auto& e : v)
+            io(ar, e);
     }
 }
 
-// Every layout field by field in file order. The three short layouts of the first-generation era
-// lack the fields the later ones added; the 1462-byte layout ends before the display range, and
-// the 1470-byte one holds Filter as a plain Integer.
+unsigned layoutBit(ConfLayout layout)
+{
+    switch (layout) {
+    case ConfLayout::Rec111: return ConfIn::Rec111;
+    case ConfLayout::Rec149: return ConfIn::Rec149;
+    case ConfLayout::Rec157: return ConfIn::Rec157;
+    case ConfLayout::Rec1462: return ConfIn::Rec1462;
+    case ConfLayout::Rec1470: return ConfIn::Rec1470;
+    case ConfLayout::Current: return ConfIn::Current;
+    }
+    return ConfIn::Current;
+}
+
+// Every field the layout holds, in file order (the field list says which).
 template <class Ar, class R>
 void recordFields(Ar& ar, R& r, ConfLayout layout)
 {
-    const bool shortLayout =
-        layout == ConfLayout::Rec111 || layout == ConfLayout::Rec149 || layout == ConfLayout::Rec157;
-    if (layout != ConfLayout::Rec111)
-        ar.i16(r.FormatCode);
-    ar.tagged(r.FileDate);
-    ar.text(r.FileName);
-    ar.i16(r.InpType);
-    ar.f32(r.InpMin);
-    ar.f32(r.InpMax);
-    ar.i16(r.Connection);
-    ar.i16(r.CjcMode);
-    if (!shortLayout)
-        ar.f32(r.ExtRefTemp);
-    ar.i16(r.LinType);
-    ar.i16(r.OutType);
-    if constexpr (std::is_same_v<Ar, Reader>) {
-        if (layout == ConfLayout::Rec1470)
-            ar.plainIntegerTagged(r.Filter);
-        else
-            ar.tagged(r.Filter);
-    } else {
-        ar.tagged(r.Filter);
-    }
-    ar.f32(r.SensBreakOut);
-    if (layout != ConfLayout::Rec111 && layout != ConfLayout::Rec149) {
-        ar.f32(r.SensBreakOutMa);
-        ar.f32(r.SensBreakOutV);
-    }
-    ar.text(r.TagNo);
-    ar.i16(r.RotarySwitch);
-    ar.f32(r.LowIsoOut);
-    singles(ar, r.LinPoints);
-    singles(ar, r.CjcEmf);
-    if (layout == ConfLayout::Rec111)
-        return;
-    ar.i16(r.TransType);
-    ar.f32(r.EngMin);
-    ar.f32(r.EngMax);
-    ar.i16(r.EngUnit);
-    if (!shortLayout)
-        ar.text(r.CustEngUnit);
-    ar.f32(r.SensorErrorMin);
-    ar.f32(r.SensorErrorMax);
-    ar.f32(r.OutMin);
-    ar.f32(r.OutMax);
-    if (!shortLayout) {
-        ar.f32(r.MinLimit);
-        ar.f32(r.MaxLimit);
-    }
-    ar.f32(r.PtXR0);
-    ar.f32(r.IsoResLimit);
-    if (shortLayout)
-        return;
-    ar.text(r.Spare);
-    ar.text(r.TransText);
-    ar.u8(r.CustNoOfPairs);
-    singles(ar, r.CustY);
-    singles(ar, r.CustX);
-    singles(ar, r.CustCJC);
-    ar.u8(r.CustNoOfPoly);
-    polys(ar, r.CustPoly);
-    ar.u8(r.CustNoOfCJCPoly);
-    polys(ar, r.CustCJCPoly);
-    ar.i16(r.CustLinIsPoly);
-    if (layout == ConfLayout::Rec1462)
-        return;
-    ar.f32(r.DispMin);
-    ar.f32(r.DispMax);
+    const unsigned bit = layoutBit(layout);
+    ForEachConfField([&](const ConfField& f, auto member) {
+        if ((f.inLayouts & bit) == 0)
+            return;
+        if constexpr (std::is_same_v<Ar, Reader> && std::is_same_v<decltype(member), TaggedValue TransConfRecord::*>) {
+            // The 1470-byte layout holds Filter as a plain Integer.
+            if (layout == ConfLayout::Rec1470 && member == &TransConfRecord::Filter) {
+                ar.plainIntegerTagged(r.*member);
+                return;
+            }
+        }
+        io(ar, r.*member);
+    });
 }
 
 const QString& twelveBlanks()
 {
     static const QString s(12, QLatin1Char(' '));
     return s;
-}
-
-// The fields every older layout provides (those of the 111-byte record).
-void takeShortCommon(const TransConfRecord& d, TransConfRecord& to)
-{
-    to.FileName = d.FileName;
-    to.FileDate = d.FileDate;
-    to.InpType = d.InpType;
-    to.InpMin = d.InpMin;
-    to.InpMax = d.InpMax;
-    to.Connection = d.Connection;
-    to.CjcMode = d.CjcMode;
-    to.LinType = d.LinType;
-    to.OutType = d.OutType;
-    to.Filter = d.Filter;
-    to.SensBreakOut = d.SensBreakOut;
-    to.TagNo = d.TagNo;
-    to.RotarySwitch = d.RotarySwitch;
-    to.LowIsoOut = d.LowIsoOut;
-    to.LinPoints = d.LinPoints;
-    to.CjcEmf = d.CjcEmf;
-}
-
-void takeModelAndRanges(const TransConfRecord& d, TransConfRecord& to)
-{
-    to.TransType = d.TransType;
-    to.EngMin = d.EngMin;
-    to.EngMax = d.EngMax;
-    to.EngUnit = d.EngUnit;
-    to.SensorErrorMin = d.SensorErrorMin;
-    to.SensorErrorMax = d.SensorErrorMax;
-    to.OutMin = d.OutMin;
-    to.OutMax = d.OutMax;
-    to.PtXR0 = d.PtXR0;
-    to.IsoResLimit = d.IsoResLimit;
 }
 
 } // namespace
@@ -332,7 +267,11 @@ void Convert_ConfRecord(ConfLayout layout, const TransConfRecord& d, TransConfRe
         to = d;
         return;
     }
-    takeShortCommon(d, to);
+    const unsigned bit = layoutBit(layout);
+    ForEachConfField([&](const ConfField& f, auto member) {
+        if ((f.takenFrom & bit) != 0)
+            to.*member = d.*member;
+    });
     if (layout == ConfLayout::Rec111) {
         to.TransType = 0;
         to.EngMin = 0.0f;
@@ -344,27 +283,14 @@ void Convert_ConfRecord(ConfLayout layout, const TransConfRecord& d, TransConfRe
         to.OutMax = 20.0f;
         to.PtXR0 = 100.0f;
         to.IsoResLimit = 100.0f;
-    } else {
-        takeModelAndRanges(d, to);
     }
     // Only the 157-byte layout brings the two model-4 outputs; the 1462-byte one holds them, yet
     // they are cleared.
-    const bool withModel4Outputs = layout == ConfLayout::Rec157;
-    to.SensBreakOutMa = withModel4Outputs ? d.SensBreakOutMa : 0.0f;
-    to.SensBreakOutV = withModel4Outputs ? d.SensBreakOutV : 0.0f;
-    to.Spare = twelveBlanks();
-    if (layout == ConfLayout::Rec1462) {
-        to.TransText = d.TransText;
-        to.CustNoOfPairs = d.CustNoOfPairs;
-        to.CustY = d.CustY;
-        to.CustX = d.CustX;
-        to.CustCJC = d.CustCJC;
-        to.CustNoOfPoly = d.CustNoOfPoly;
-        to.CustPoly = d.CustPoly;
-        to.CustNoOfCJCPoly = d.CustNoOfCJCPoly;
-        to.CustCJCPoly = d.CustCJCPoly;
-        to.CustLinIsPoly = d.CustLinIsPoly;
+    if (layout != ConfLayout::Rec157) {
+        to.SensBreakOutMa = 0.0f;
+        to.SensBreakOutV = 0.0f;
     }
+    to.Spare = twelveBlanks();
 }
 
 namespace {

@@ -1,9 +1,12 @@
 #include "core/file_commands.h"
 
+#include "core/conf_fields.h"
+
 #include "platform/platform.h"
 #include "core/lang_tables.h"
 #include "core/password.h"
 #include "core/settings.h"
+#include "core/settings_actions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -190,32 +193,30 @@ bool closeEnough(float a, float b)
     return d <= 0.001f;
 }
 
-template <std::size_t N>
-bool closeEnough(const std::array<float, N>& a, const std::array<float, N>& b)
-{
-    for (std::size_t i = 0; i < N; ++i) {
-        if (!closeEnough(a[i], b[i]))
-            return false;
-    }
-    return true;
-}
-
 // Polynomial coefficients are compared exactly: a tolerance of 0.001 would hide every edit of a
 // small higher-order coefficient.
 bool sameDouble(double a, double b) { return a == b || bothNaN(a, b); }
 
-template <std::size_t N>
-bool samePolys(const std::array<CustPolyRec, N>& a, const std::array<CustPolyRec, N>& b)
+// One field of the change test by its rule; arrays element by element.
+template <class T>
+bool sameValue(const T& a, const T& b, ConfCompare how)
 {
-    for (std::size_t i = 0; i < N; ++i) {
-        const CustPolyRec& x = a[i];
-        const CustPolyRec& y = b[i];
-        if (!sameDouble(x.P0, y.P0) || !sameDouble(x.P1, y.P1) || !sameDouble(x.P2, y.P2)
-            || !sameDouble(x.P3, y.P3) || !sameDouble(x.LowLimit, y.LowLimit)
-            || !sameDouble(x.HighLimit, y.HighLimit))
-            return false;
+    if constexpr (std::is_same_v<T, float>) {
+        return how == ConfCompare::Tolerance ? closeEnough(a, b) : (a == b || bothNaN(a, b));
+    } else if constexpr (std::is_same_v<T, CustPolyRec>) {
+        return sameDouble(a.P0, b.P0) && sameDouble(a.P1, b.P1) && sameDouble(a.P2, b.P2)
+            && sameDouble(a.P3, b.P3) && sameDouble(a.LowLimit, b.LowLimit) && sameDouble(a.HighLimit, b.HighLimit);
+    } else if constexpr (std::is_same_v<T, TaggedValue>) {
+        return how == ConfCompare::Tagged ? FilterValuesEqual(a, b) : a == b;
+    } else if constexpr (requires { a.size(); a[0]; }) {
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!sameValue(a[i], b[i], how))
+                return false;
+        }
+        return true;
+    } else {
+        return a == b;
     }
-    return true;
 }
 
 bool emptyEquivalent(const TaggedValue& v)
@@ -275,7 +276,7 @@ void Load_DefaultConf()
         return;
     // The folder setting is wrong: fall back to the program's folder, keep that, and try once more.
     AppSettings.ApplicationPath = Default_ApplicationPath();
-    Save_Settings();
+    Save_SettingsOrTell();
     if (loadDefaultFrom(AppSettings.ApplicationPath, &failure) == LoadResult::Failed
         && failure != ReadStatus::Missing) {
         // A default file that is there but cannot be used: say so once; the records stay as they were.
@@ -439,31 +440,17 @@ bool FilterValuesEqual(const TaggedValue& a, const TaggedValue& b)
     return false; // a number never equals a text
 }
 
-bool Test_ConfUnchanged()
+bool Conf_Unchanged(const TransConfRecord& c, const TransConfRecord& d)
 {
-    const TransConfRecord& c = CurConf;
-    const TransConfRecord& d = DefConf;
-    return c.InpType == d.InpType && c.Connection == d.Connection && c.CjcMode == d.CjcMode
-        && c.LinType == d.LinType && c.OutType == d.OutType && c.RotarySwitch == d.RotarySwitch
-        && c.TransType == d.TransType && c.EngUnit == d.EngUnit && c.CustNoOfPairs == d.CustNoOfPairs
-        && c.CustNoOfPoly == d.CustNoOfPoly && c.CustNoOfCJCPoly == d.CustNoOfCJCPoly
-        && c.CustLinIsPoly == d.CustLinIsPoly
-        && closeEnough(c.InpMin, d.InpMin) && closeEnough(c.InpMax, d.InpMax)
-        && closeEnough(c.ExtRefTemp, d.ExtRefTemp) && closeEnough(c.SensBreakOut, d.SensBreakOut)
-        && closeEnough(c.SensBreakOutMa, d.SensBreakOutMa) && closeEnough(c.SensBreakOutV, d.SensBreakOutV)
-        && closeEnough(c.LowIsoOut, d.LowIsoOut) && closeEnough(c.LinPoints, d.LinPoints)
-        && closeEnough(c.CjcEmf, d.CjcEmf) && closeEnough(c.EngMin, d.EngMin) && closeEnough(c.EngMax, d.EngMax)
-        && closeEnough(c.SensorErrorMin, d.SensorErrorMin) && closeEnough(c.SensorErrorMax, d.SensorErrorMax)
-        && closeEnough(c.OutMin, d.OutMin) && closeEnough(c.OutMax, d.OutMax)
-        && closeEnough(c.MinLimit, d.MinLimit) && closeEnough(c.MaxLimit, d.MaxLimit)
-        && closeEnough(c.PtXR0, d.PtXR0) && closeEnough(c.IsoResLimit, d.IsoResLimit)
-        && closeEnough(c.CustY, d.CustY) && closeEnough(c.CustX, d.CustX) && closeEnough(c.CustCJC, d.CustCJC)
-        && closeEnough(c.DispMin, d.DispMin) && closeEnough(c.DispMax, d.DispMax)
-        && samePolys(c.CustPoly, d.CustPoly) && samePolys(c.CustCJCPoly, d.CustCJCPoly)
-        && FilterValuesEqual(c.Filter, d.Filter)
-        && c.TagNo == d.TagNo && c.Spare == d.Spare && c.CustEngUnit == d.CustEngUnit
-        && c.TransText == d.TransText;
+    bool same = true;
+    ForEachConfField([&](const ConfField& f, auto member) {
+        if (same && f.compare != ConfCompare::No)
+            same = sameValue(c.*member, d.*member, f.compare);
+    });
+    return same;
 }
+
+bool Test_ConfUnchanged() { return Conf_Unchanged(CurConf, DefConf); }
 
 // ---- file-name helpers -------------------------------------------------------------------------
 namespace {

@@ -67,6 +67,9 @@ void SaveAs_Conf();
 // True when CurConf equals DefConf in every field the file stores but FormatCode, FileDate and
 // FileName (numbers with the change tolerance, Filter by the tagged-value rules).
 bool Test_ConfUnchanged();
+// Whether two records agree in every field the change test compares (by the rules of the
+// configuration field list).
+bool Conf_Unchanged(const TransConfRecord& a, const TransConfRecord& b);
 // The comparison of two Filter values that Test_ConfUnchanged uses.
 bool FilterValuesEqual(const TaggedValue& a, const TaggedValue& b);
 

@@ -1,5 +1,9 @@
 #include "core/shared_state.h"
 
+#include "core/conf_fields.h"
+
+#include <algorithm>
+
 namespace calvex {
 
 TransConfRecord CurConf;
@@ -40,6 +44,7 @@ void Init_Edition()
     e.RegAppName = QStringLiteral("CALVEX_v4.32");
     e.DbFileName = QStringLiteral("kybdata.tab");
     e.DiagFeatureName = QStringLiteral("Rideduvirur");
+    e.MemoryLetterMTakesModel1Or11 = true;
 
     struct Slot { const char* name; bool enabled; };
     // By index; the model code of each index is kModelCodeOfIndex. Unfilled slots have no name.
@@ -76,63 +81,29 @@ int ModelCodeOfIndex(int index)
 // ---- record copies ----------------------------------------------------------------------------
 namespace {
 
-template <typename A>
-void copyFirst(A& to, const A& from, std::size_t count)
+template <class T>
+void copyField(T& to, const T& from, std::size_t)
 {
-    for (std::size_t i = 0; i < count && i < from.size(); ++i)
+    to = from;
+}
+
+template <class T, std::size_t N>
+void copyField(std::array<T, N>& to, const std::array<T, N>& from, std::size_t count)
+{
+    const std::size_t n = count == 0 ? N : std::min(count, N);
+    for (std::size_t i = 0; i < n; ++i)
         to[i] = from[i];
 }
 
-// Every field but FormatCode; the custom-linearisation arrays only as far as the editors fill them.
+// The fields the field list marks as copied; the model-4 sensor-break outputs only when asked,
+// the custom-linearisation arrays only as far as the editors fill them.
 void copyRecord(TransConfRecord& to, const TransConfRecord& from, bool withModel4Outputs)
 {
-    to.FileDate = from.FileDate;
-    to.FileName = from.FileName;
-    to.InpType = from.InpType;
-    to.InpMin = from.InpMin;
-    to.InpMax = from.InpMax;
-    to.Connection = from.Connection;
-    to.CjcMode = from.CjcMode;
-    to.ExtRefTemp = from.ExtRefTemp;
-    to.LinType = from.LinType;
-    to.OutType = from.OutType;
-    to.Filter = from.Filter;
-    to.SensBreakOut = from.SensBreakOut;
-    if (withModel4Outputs) {
-        to.SensBreakOutMa = from.SensBreakOutMa;
-        to.SensBreakOutV = from.SensBreakOutV;
-    }
-    to.TagNo = from.TagNo;
-    to.RotarySwitch = from.RotarySwitch;
-    to.LowIsoOut = from.LowIsoOut;
-    to.LinPoints = from.LinPoints;
-    to.CjcEmf = from.CjcEmf;
-    to.TransType = from.TransType;
-    to.EngMin = from.EngMin;
-    to.EngMax = from.EngMax;
-    to.EngUnit = from.EngUnit;
-    to.CustEngUnit = from.CustEngUnit;
-    to.SensorErrorMin = from.SensorErrorMin;
-    to.SensorErrorMax = from.SensorErrorMax;
-    to.OutMin = from.OutMin;
-    to.OutMax = from.OutMax;
-    to.MinLimit = from.MinLimit;
-    to.MaxLimit = from.MaxLimit;
-    to.PtXR0 = from.PtXR0;
-    to.IsoResLimit = from.IsoResLimit;
-    to.Spare = from.Spare;
-    to.TransText = from.TransText;
-    to.CustNoOfPairs = from.CustNoOfPairs;
-    copyFirst(to.CustY, from.CustY, 40);
-    copyFirst(to.CustX, from.CustX, 40);
-    copyFirst(to.CustCJC, from.CustCJC, 8);
-    to.CustNoOfPoly = from.CustNoOfPoly;
-    copyFirst(to.CustPoly, from.CustPoly, 8);
-    to.CustNoOfCJCPoly = from.CustNoOfCJCPoly;
-    copyFirst(to.CustCJCPoly, from.CustCJCPoly, 4);
-    to.CustLinIsPoly = from.CustLinIsPoly;
-    to.DispMin = from.DispMin;
-    to.DispMax = from.DispMax;
+    ForEachConfField([&](const ConfField& f, auto member) {
+        if (f.copy == ConfCopy::Never || (f.copy == ConfCopy::ModelFour && !withModel4Outputs))
+            return;
+        copyField(to.*member, from.*member, f.copyCount);
+    });
 }
 
 } // namespace
@@ -164,13 +135,7 @@ void Calc_LinPctFromEdit()
         CurConf.CjcEmf[j] = CustLinWork[7 + j];
 }
 
-bool Test_PrintNonTempInput()
-{
-    switch (PrintConf.InpType) {
-    case 2: case 4: case 5: case 16: case 30: return true;
-    default: return false;
-    }
-}
+bool Test_PrintNonTempInput() { return InpTypeCode::IsPrintedElectrical(PrintConf.InpType); }
 
 // ---- unit texts ------------------------------------------------------------------------------
 namespace {
@@ -180,10 +145,10 @@ QString degreeText() { return AppSettings.TemperatureUnit == 1 ? QStringLiteral(
 QString inpUnitOf(int inpType)
 {
     switch (inpType) {
-    case 2: return QStringLiteral("Ohm");
-    case 4: case 16: return QStringLiteral("mV");
-    case 5: return QStringLiteral("mA");
-    case 30: return QStringLiteral("V");
+    case InpTypeCode::Resistance: return QStringLiteral("Ohm");
+    case InpTypeCode::MilliVolt: case InpTypeCode::TcCustom: return QStringLiteral("mV");
+    case InpTypeCode::MilliAmp: return QStringLiteral("mA");
+    case InpTypeCode::Volt: return QStringLiteral("V");
     default: return degreeText();
     }
 }

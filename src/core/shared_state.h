@@ -97,6 +97,11 @@ constexpr std::int16_t Pt100 = 0, Pt1000 = 1, Resistance = 2, Ni100 = 3, MilliVo
                        TcCustom = 16, TcAE = 17, Ni1000 = 18, Pt100a3916 = 19, PtX = 20, Ni120 = 22,
                        Pt100a3902 = 23, Cu10 = 24, Volt = 30;
 constexpr int Count = 31;
+// Inputs measured and entered in their electrical unit (ohm, mV, mA, V), not as a temperature.
+inline bool IsElectrical(int code) { return code == Resistance || code == MilliVolt || code == MilliAmp || code == Volt; }
+// The same for the print-outs, which also print the custom thermocouple's range as stored (in mV);
+// the editor and identification treat that type on its own, so their test leaves it out.
+inline bool IsPrintedElectrical(int code) { return IsElectrical(code) || code == TcCustom; }
 } // namespace InpTypeCode
 namespace TransTypeCode {
 constexpr std::int16_t None = 999;
@@ -127,6 +132,9 @@ struct EditionStringsRec {
     QString RegAppName;
     QString DbFileName;
     QString DiagFeatureName;
+    // This edition's transmitters answering with the memory letter "m" accept the configuration
+    // of model 1 or 11 alike (identification).
+    bool MemoryLetterMTakesModel1Or11 = false;
 };
 extern EditionStringsRec EditionStrings;
 

@@ -5,6 +5,7 @@
 #include "core/lang_tables.h"
 #include "core/password.h"
 #include "core/settings.h"
+#include "support/conf_fields_walk.h"
 #include "support/fakes.h"
 
 #include "conf_test_support.h"
@@ -562,9 +563,37 @@ TEST_F(FileCommands, AFailedWriteLeavesTheOldFileAndTheRecordsIntact)
 
 TEST_F(FileCommands, ChangeTestComparesEveryStoredFieldButTheFileIdentity)
 {
-    CurConf = sampleConf();
-    DefConf = sampleConf();
-    EXPECT_TRUE(Test_ConfUnchanged());
+    // Every field of the list: a change of any element counts unless the field is not compared;
+    // a field compared with the tolerance ignores half of it.
+    const TransConfRecord base = DistinctRecord(1000);
+    const TransConfRecord other = DistinctRecord(5000);
+    int compared = 0;
+    ForEachConfField([&](const ConfField& f, auto member) {
+        using T = std::remove_cvref_t<decltype(base.*member)>;
+        const bool counts = f.compare != ConfCompare::No;
+        compared += counts ? 1 : 0;
+        CurConf = base;
+        DefConf = base;
+        EXPECT_TRUE(Test_ConfUnchanged()) << f.name;
+        if constexpr (IsStdArray<T>::value) {
+            for (std::size_t i = 0; i < (CurConf.*member).size(); ++i) {
+                CurConf = base;
+                (CurConf.*member)[i] = (other.*member)[i];
+                EXPECT_EQ(Test_ConfUnchanged(), !counts) << f.name << "[" << i << "]";
+            }
+        } else {
+            CurConf.*member = other.*member;
+            EXPECT_EQ(Test_ConfUnchanged(), !counts) << f.name;
+        }
+        if constexpr (std::is_same_v<T, float>) {
+            CurConf = base;
+            CurConf.*member += 0.0005f;
+            EXPECT_EQ(Test_ConfUnchanged(), f.compare != ConfCompare::Exact) << f.name << " by half the tolerance";
+            CurConf.*member += 0.0015f;
+            EXPECT_EQ(Test_ConfUnchanged(), !counts) << f.name << " by twice the tolerance";
+        }
+    });
+    EXPECT_EQ(compared, 43); // all but FormatCode, FileDate and FileName
 
     using Edit = void (*)(TransConfRecord&);
     struct Case {
@@ -573,31 +602,10 @@ TEST_F(FileCommands, ChangeTestComparesEveryStoredFieldButTheFileIdentity)
         bool unchanged;
     };
     const Case cases[] = {
-        {"FormatCode", [](TransConfRecord& r) { r.FormatCode = 1; }, true},
-        {"FileDate", [](TransConfRecord& r) { r.FileDate = TaggedValue::date(1); }, true},
-        {"FileName", [](TransConfRecord& r) { r.FileName = QStringLiteral("x.kyb"); }, true},
-        {"InpMin by half the tolerance", [](TransConfRecord& r) { r.InpMin += 0.0005f; }, true},
-        {"InpMin by twice the tolerance", [](TransConfRecord& r) { r.InpMin += 0.002f; }, false},
         {"InpMax just past the tolerance", [](TransConfRecord& r) { r.InpMax = 400.001f; }, false},
-        {"EngMax", [](TransConfRecord& r) { r.EngMax = 401; }, false},
-        {"TransText", [](TransConfRecord& r) { r.TransText = QStringLiteral("line 8"); }, false},
-        {"DispMin", [](TransConfRecord& r) { r.DispMin = 1; }, false},
-        {"DispMax", [](TransConfRecord& r) { r.DispMax = 998; }, false},
-        {"a data pair", [](TransConfRecord& r) { r.CustY[5] = 13.0f; }, false},
-        {"a data pair past the editor's 40", [](TransConfRecord& r) { r.CustX[41] = 1.0f; }, false},
-        {"pair count", [](TransConfRecord& r) { r.CustNoOfPairs = 41; }, false},
         {"a small coefficient", [](TransConfRecord& r) { r.CustPoly[1].P3 = 4e-9; }, false},
-        {"a CJC polynomial", [](TransConfRecord& r) { r.CustCJCPoly[5].HighLimit = 1; }, false},
-        {"CustLinIsPoly", [](TransConfRecord& r) { r.CustLinIsPoly = -1; }, false},
-        {"CustEngUnit", [](TransConfRecord& r) { r.CustEngUnit = QStringLiteral("kg"); }, false},
-        {"ExtRefTemp", [](TransConfRecord& r) { r.ExtRefTemp = 20; }, false},
-        {"SensBreakOutMa", [](TransConfRecord& r) { r.SensBreakOutMa = 3.6f; }, false},
-        {"RotarySwitch", [](TransConfRecord& r) { r.RotarySwitch = 2; }, false},
-        {"Spare", [](TransConfRecord& r) { r.Spare = QStringLiteral("s"); }, false},
         {"TagNo letter case", [](TransConfRecord& r) { r.TagNo = QStringLiteral("tt-100"); }, false},
-        {"CjcEmf", [](TransConfRecord& r) { r.CjcEmf[3] = 1; }, false},
         {"LinPoints with LinType 5", [](TransConfRecord& r) { r.LinType = 5; r.LinPoints[0] = 3; }, false},
-        {"Filter", [](TransConfRecord& r) { r.Filter = TaggedValue::dbl(3.0); }, false},
         {"Filter of another numeric kind", [](TransConfRecord& r) { r.Filter = TaggedValue::integer(2); }, true},
     };
     for (const Case& c : cases) {
