@@ -23,6 +23,7 @@
 #include "shell/main_window.h"
 #include "core/password.h"
 #include "core/settings.h"
+#include "core/settings_actions.h"
 #include "core/shared_state.h"
 #include "shell/startup.h"
 #include "dialogs/status_indicator.h"
@@ -37,6 +38,7 @@ void Reset_ProgramState()
     Clear_LangTables();
     Reset_Language();
     Reset_Settings();
+    Reset_SettingsActions();
     Reset_Password();
     Reset_FileCommands();
     Reset_ShellWindows();

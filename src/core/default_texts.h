@@ -63,5 +63,10 @@ extern const std::array<MenuDefault, kMenuTextCount> kMenuTexts;
 // A default text with its edition strings filled in from the ones in force.
 QString Expand(const char* text);
 
+// Messages of the program's own that no language file carries (English only).
+inline constexpr char kSettingsNotSaved[] =
+    "The settings could not be saved. The changes hold until the program ends.";
+inline constexpr char kUsbRestartFailed[] = "The USB interface could not be restarted:";
+
 } // namespace deftext
 } // namespace calvex

@@ -6,6 +6,7 @@
 #include "core/lang_tables.h"
 #include "core/numeric.h"
 #include "core/settings.h"
+#include "core/settings_actions.h"
 #include "core/shared_state.h"
 
 #include <QFile>
@@ -317,7 +318,7 @@ void Load_Language(std::int16_t n)
     }
 
     AppSettings.Language = n;
-    Save_Settings();
+    Save_SettingsOrTell();
     Choose_HelpFile(n);
 }
 

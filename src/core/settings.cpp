@@ -1,5 +1,7 @@
 #include "core/settings.h"
 
+#include "core/settings_actions.h"
+
 #include "platform/platform.h"
 #include "core/numeric.h"
 #include "core/password.h"
@@ -177,7 +179,7 @@ void Read_Settings()
     const Store st;
     if (!readStored(st)) {
         setDefaults(st);
-        Save_Settings();
+        Save_SettingsOrTell();
         return;
     }
     if (AppSettings.Version != EditionStrings.AppVersion) {

@@ -22,8 +22,9 @@ constexpr int kAppPathWidth = 50;
 // and written back at once; a Version other than the edition's is rewritten.
 void Read_Settings();
 
-// Writes all eleven keys from AppSettings. False when the store refused a value.
-bool Save_Settings();
+// Writes all eleven keys from AppSettings. False when the store refused a value; callers that
+// need not handle it themselves use Save_SettingsOrTell (core/settings_actions.h).
+[[nodiscard]] bool Save_Settings();
 
 // The program's own folder followed by "/": the default ApplicationPath and SaveDir.
 QString Program_Folder();

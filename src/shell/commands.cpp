@@ -9,6 +9,7 @@
 #include "core/language.h"
 #include "core/password.h"
 #include "core/settings.h"
+#include "core/settings_actions.h"
 #include "shell/settings_dialog.h"
 #include "core/shared_state.h"
 #include "reports/form_print_conf.h"
@@ -51,18 +52,9 @@ void focusText1()
 
 void hourglass() { platform::SetBusy(true); }
 
-void markSerialPort(int port)
-{
-    for (int n = 0; n <= 6; ++n)
-        Set_MenuChecked(*SerialMenuItem(n), n == port);
-}
-
 void setTemperatureUnit(bool celsius)
 {
-    Set_MenuChecked(Mnu::mnuMisTemC, celsius);
-    Set_MenuChecked(Mnu::mnuMisTemF, !celsius);
-    AppSettings.TemperatureUnit = celsius ? 1 : 0;
-    Save_Settings();
+    Apply_TemperatureUnit(celsius, true);
     const bool editorWasOpen = g_hooks.EditConfIsOpen && g_hooks.EditConfIsOpen();
     // Closing the editor asks its own save question for changed fields.
     if (editorWasOpen)
@@ -76,10 +68,7 @@ void setMains(bool fifty)
 {
     if (!passwordStep())
         return;
-    Set_MenuChecked(Mnu::mnuOptMai50h, fifty);
-    Set_MenuChecked(Mnu::mnuOptMai60h, !fifty);
-    AppSettings.FiftyHz = fifty ? 1 : 0;
-    Save_Settings();
+    Apply_MainsFrequency(fifty, true);
 }
 
 // The menu item whose command a tool-bar button runs, for the buttons that reach a command of
@@ -254,10 +243,7 @@ void mnuOptSerNon_Click()
         return;
     if (AppSettings.ComPort == 0)
         return;
-    platform::serialPort().Close();
-    markSerialPort(0);
-    AppSettings.ComPort = 0;
-    Save_Settings();
+    Select_SerialPort(PortChoice{0, QString(), true, true});
 }
 
 void mnuOptSerCo_Click(int n)
@@ -268,23 +254,7 @@ void mnuOptSerCo_Click(int n)
         return;
     if (AppSettings.ComPort == n)
         return;
-    if (AppSettings.ComPort != 0) {
-        platform::serialPort().Close();
-        markSerialPort(0);
-        AppSettings.ComPort = 0;
-        Save_Settings();
-    }
-    const platform::SerialOpenResult r = platform::OpenComPort(n);
-    if (!r.ok()) {
-        QString text = LangErr[85];
-        if (!r.message.isEmpty())
-            text += QStringLiteral("\n\n") + r.message;
-        platform::MsgBox(text, platform::Exclamation);
-        return;
-    }
-    markSerialPort(n);
-    AppSettings.ComPort = static_cast<std::int16_t>(n);
-    Save_Settings();
+    Select_SerialPort(PortChoice{n, LangErr[85], true, true});
 }
 
 void mnuOptLangLang_Click(std::int16_t index)
@@ -312,7 +282,7 @@ void mnuOptPas_Click()
         return;
     }
     AppSettings.Password = Password_StoredForm(*second);
-    Save_Settings();
+    Save_SettingsOrTell();
 }
 
 void mnuHelCon_Click()
@@ -323,11 +293,7 @@ void mnuHelCon_Click()
     }
 }
 
-void mnuHelAbo_Click()
-{
-    FormAboutBox box(MainWindow());
-    box.exec();
-}
+void mnuHelAbo_Click() { Show_AboutBox(); }
 
 } // namespace form_main
 

@@ -1,5 +1,7 @@
 #include "shell/settings_dialog.h"
 
+#include "dialogs/window_holder.h"
+
 #include "platform/platform.h"
 #include "platform/serial_port.h"
 #include "platform/usb_adapter.h"
@@ -10,6 +12,7 @@
 #include "core/language.h"
 #include "shell/main_window.h"
 #include "core/settings.h"
+#include "core/settings_actions.h"
 #include "core/shared_state.h"
 #include "shell/startup.h"
 
@@ -101,13 +104,6 @@ int portOfDevice(const QString& typed, const QComboBox& offered)
     if (n == 0)
         n = kHighestPort;
     return save(n, clean) ? n : 0;
-}
-
-void markSerialNone()
-{
-    Set_MenuChecked(Mnu::mnuOptSerNon, true);
-    for (int n = 1; n <= 6; ++n)
-        Set_MenuChecked(*SerialMenuItem(n), false);
 }
 
 } // namespace
@@ -265,7 +261,7 @@ void FormMisc::FillComPortList()
     }
 }
 
-bool FormMisc::ApplyComPort(QString* message)
+bool FormMisc::ApplyComPort()
 {
     if (platform::usbAdapter().Connected())
         return true;
@@ -282,16 +278,8 @@ bool FormMisc::ApplyComPort(QString* message)
         else if (k < 0)
             chosen = portOfDevice(typed, *ComboComPort);
     }
-    AppSettings.ComPort = static_cast<std::int16_t>(chosen);
-    platform::SerialPort& port = platform::serialPort();
-    if (port.IsOpen())
-        port.Close();
-    if (AppSettings.ComPort == 0)
-        return true;
-    const platform::SerialOpenResult r = platform::OpenComPort(AppSettings.ComPort);
-    if (!r.ok() && message)
-        *message = r.message;
-    return r.ok();
+    // A refused port is reported there and leaves "none" chosen; the caller saves.
+    return Select_SerialPort(PortChoice{chosen, LangErr[84], true, false});
 }
 
 void FormMisc::Cmd_OK_Click()
@@ -299,43 +287,24 @@ void FormMisc::Cmd_OK_Click()
     AppSettings.SaveDir = txt_DefaultSaveDir->text();
     AppSettings.FirstTime = false;
 
-    const bool celsius = Opt_C->isChecked();
-    Set_MenuChecked(Mnu::mnuMisTemC, celsius);
-    Set_MenuChecked(Mnu::mnuMisTemF, !celsius);
-    AppSettings.TemperatureUnit = celsius ? 1 : 0;
-    Save_Settings();
+    Apply_TemperatureUnit(Opt_C->isChecked(), false);
+    bool saved = Save_Settings();
     // The default configuration is read again; edits not saved to a file are offered for
     // saving first.
     Offer_SaveChangedConf();
     Load_DefaultConf();
 
-    const bool fifty = Opt_50->isChecked();
-    Set_MenuChecked(Mnu::mnuOptMai50h, fifty);
-    Set_MenuChecked(Mnu::mnuOptMai60h, !fifty);
-    AppSettings.FiftyHz = fifty ? 1 : 0;
-    Save_Settings();
-
+    Apply_MainsFrequency(Opt_50->isChecked(), false);
     AppSettings.TemperatureStandard = Opt_ITS90->isChecked() ? 1 : 0;
 
-    QString reason;
-    if (!ApplyComPort(&reason)) {
-        QString text = LangErr[84];
-        if (!reason.isEmpty())
-            text += QStringLiteral("\n\n") + reason;
-        platform::MsgBox(text, platform::Exclamation);
-        platform::SerialPort& port = platform::serialPort();
-        if (port.IsOpen())
-            port.Close();
-        markSerialNone();
-        AppSettings.ComPort = 0;
-        Save_Settings();
-        return; // the dialog stays open
-    }
-    Save_Settings();
-
-    AppSettings.Metric = Opt_Metric->isChecked() ? -1 : 0;
+    const bool portOpened = ApplyComPort();
+    if (portOpened)
+        AppSettings.Metric = Opt_Metric->isChecked() ? -1 : 0;
     // Written at once: the language load below saves nothing when it rejects the file.
-    Save_Settings();
+    saved = Save_Settings() && saved;
+    Tell_IfSettingsNotSaved(saved);
+    if (!portOpened)
+        return; // the dialog stays open
 
     // Without a language list the current language stays.
     const int lang = Cmb_Lang->currentIndex();
@@ -361,10 +330,18 @@ void FormMisc::Cmd_ChangeDir_Click()
         txt_DefaultSaveDir->setText(*chosen);
 }
 
+namespace {
+WindowHolder<FormMisc> g_misc;
+} // namespace
+
 void Show_SettingsDialog()
 {
-    FormMisc dialog(MainWindow());
-    dialog.exec();
+    g_misc.Get().exec();
+    g_misc.Unload();
 }
+
+bool form_Misc_Loaded() { return g_misc.Loaded(); }
+
+void Reset_SettingsDialog() { g_misc.Destroy(); }
 
 } // namespace calvex

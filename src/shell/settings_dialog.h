@@ -45,8 +45,8 @@ public:
     // Fills the port list (probing every port) and selects the entry of the current setting.
     void FillComPortList();
     // Takes the chosen port into AppSettings.ComPort and opens it. False when it would not
-    // open; message then holds the reason given by the port.
-    bool ApplyComPort(QString* message = nullptr);
+    // open (the refusal and its reason have been shown; "none" is chosen).
+    bool ApplyComPort();
 
     void Cmd_OK_Click();
     void Cmd_Cancel_Click();
@@ -58,5 +58,9 @@ private:
 
 // Shows the settings dialog modally.
 void Show_SettingsDialog();
+// Whether the settings dialog is loaded (while it is shown).
+bool form_Misc_Loaded();
+// Start-of-run state: the dialog unloaded.
+void Reset_SettingsDialog();
 
 } // namespace calvex

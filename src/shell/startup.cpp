@@ -12,18 +12,19 @@
 #include "shell/main_window.h"
 #include "core/password.h"
 #include "core/settings.h"
+#include "core/settings_actions.h"
+#include "core/default_texts.h"
 #include "shell/settings_dialog.h"
 #include "dialogs/status_indicator.h"
+#include "dialogs/window_holder.h"
 #include "core/shared_state.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-#include <exception>
 
 namespace calvex {
 
@@ -32,7 +33,7 @@ bool ProgramEnded = false;
 namespace {
 
 ProgramExitFn g_exit = nullptr;
-QPointer<FormStart> g_start;
+WindowHolder<FormStart> g_start;
 QString g_startCaption;
 QString g_startText1;
 
@@ -146,7 +147,6 @@ FormStart::FormStart(QWidget* parent) : QDialog(parent)
 
     setWindowTitle(g_startCaption);
     Text1->setText(g_startText1);
-    g_start = this;
 }
 
 void FormStart::Form_Load()
@@ -198,19 +198,19 @@ void FormStart::paintEvent(QPaintEvent*)
 }
 
 namespace form_Start {
-FormStart* Instance() { return g_start.data(); }
+FormStart* Instance() { return g_start.Ptr(); }
 void SetCaption(const QString& caption)
 {
     g_startCaption = caption;
-    if (g_start)
-        g_start->setWindowTitle(caption);
+    if (FormStart* s = g_start.Ptr())
+        s->setWindowTitle(caption);
 }
 QString Caption() { return g_startCaption; }
 void SetText1(const QString& text)
 {
     g_startText1 = text;
-    if (g_start)
-        g_start->Text1->setText(text);
+    if (FormStart* s = g_start.Ptr())
+        s->Text1->setText(text);
 }
 QString Text1() { return g_startText1; }
 } // namespace form_Start
@@ -226,41 +226,30 @@ void Set_MainCaptions()
 
 void Main_Init()
 {
-    try {
-        Init_SensorLimits();
-        CurConf.CustNoOfPairs = 40;
-        run(ShellHooks().ClearForceMinutes);
+    Init_SensorLimits();
+    CurConf.CustNoOfPairs = 40;
+    run(ShellHooks().ClearForceMinutes);
 
-        // mnuPolyFil stays hidden and mnuFil shown: hidden menus never reach the screen.
-        Set_MenuEnabled(Mnu::mnuFieldCal, false);
-        Set_ToolEnabled(Tb::Cmd_FieldCal2, true);
-        for (Mnu m : {Mnu::mnuPriPC, Mnu::mnuPriLPC, Mnu::mnuFilSav, Mnu::mnuFilSas})
-            Set_MenuEnabled(m, false);
-        Set_ToolEnabled(Tb::Cmd_Save, false);
+    // mnuPolyFil stays hidden and mnuFil shown: hidden menus never reach the screen.
+    Set_MenuEnabled(Mnu::mnuFieldCal, false);
+    Set_ToolEnabled(Tb::Cmd_FieldCal2, true);
+    for (Mnu m : {Mnu::mnuPriPC, Mnu::mnuPriLPC, Mnu::mnuFilSav, Mnu::mnuFilSas})
+        Set_MenuEnabled(m, false);
+    Set_ToolEnabled(Tb::Cmd_Save, false);
 
-        run(ShellHooks().ClearCommError);
-        Read_Settings();
-        Load_DefaultConf();
-        run(fileCommandHooks().getCustLinEnds);
-        Load_Language(AppSettings.Language);
-        Init_Edition();
+    run(ShellHooks().ClearCommError);
+    Read_Settings();
+    Load_DefaultConf();
+    run(fileCommandHooks().getCustLinEnds);
+    Load_Language(AppSettings.Language);
+    Init_Edition();
 
-        // Any value but 1 means 60 Hz, in memory only.
-        const bool fifty = AppSettings.FiftyHz == 1;
-        if (!fifty)
-            AppSettings.FiftyHz = 0;
-        Set_MenuChecked(Mnu::mnuOptMai50h, fifty);
-        Set_MenuChecked(Mnu::mnuOptMai60h, !fifty);
+    // Any value but 1 means 60 Hz and degF, in memory only.
+    Apply_MainsFrequency(AppSettings.FiftyHz == 1, false);
+    Apply_TemperatureUnit(AppSettings.TemperatureUnit == 1, false);
 
-        const bool celsius = AppSettings.TemperatureUnit == 1;
-        Set_MenuChecked(Mnu::mnuMisTemC, celsius);
-        Set_MenuChecked(Mnu::mnuMisTemF, !celsius);
-
-        Set_MainCaptions();
-        Choose_HelpFile(AppSettings.Language);
-    } catch (const std::exception&) {
-        AppHelpFile = Trim_Blanks(AppSettings.ApplicationPath) + QStringLiteral("LAN40_00.HLP");
-    }
+    Set_MainCaptions();
+    Choose_HelpFile(AppSettings.Language);
 }
 
 namespace form_main {
@@ -270,18 +259,11 @@ void Main_InitComm2400()
     platform::SerialPort& port = platform::serialPort();
     if (port.IsOpen())
         port.Close();
-    // 0 and numbers outside 1..15 leave the port closed without a message.
+    // 0 and numbers outside 1..15 leave the port closed without a message. A refusal leaves
+    // 0 in memory only: the stored port is tried again at the next start.
     if (AppSettings.ComPort >= 1 && AppSettings.ComPort <= 15) {
-        const platform::SerialOpenResult r = platform::OpenComPort(AppSettings.ComPort);
-        if (!r.ok()) {
-            QString text = LangErr[84];
-            if (!r.message.isEmpty())
-                text += QStringLiteral("\n\n") + r.message;
-            platform::MsgBox(text, platform::Exclamation);
-            // In memory only: the stored port is tried again at the next start.
-            AppSettings.ComPort = 0;
+        if (!Select_SerialPort(PortChoice{AppSettings.ComPort, LangErr[84], false, false}))
             return;
-        }
     }
     platform::DoEvents();
 }
@@ -303,9 +285,9 @@ void MDIForm_Load(FormMain& window)
     Set_ToolTips();
     run(ShellHooks().ClearReadFillActive);
 
-    FormStart* start = g_start ? g_start.data() : new FormStart(&window);
-    start->Form_Load();
-    start->exec();
+    FormStart& start = g_start.Get();
+    start.Form_Load();
+    start.exec();
     if (ProgramEnded)
         return;
     // The start dialog's OK enables the window; make sure it does whatever closed the dialog.
@@ -334,7 +316,10 @@ void Check_UsbInterface()
     if (usb.Connected()) {
         // Restarts the interface's search for a transmitter.
         usb.Close();
-        usb.Restart();
+        const QString refusal = usb.Restart();
+        if (!refusal.isEmpty())
+            platform::MsgBox(QString::fromUtf8(deftext::kUsbRestartFailed) + QStringLiteral("\n\n") + refusal,
+                             platform::Exclamation);
         form_Icon::Caption = form_Icon::Caption + QLatin1Char(' ') + usb.InterfaceText();
         return;
     }
@@ -348,11 +333,7 @@ void Reset_Startup()
     form_Icon::Caption.clear();
     g_startCaption.clear();
     g_startText1.clear();
-    if (g_start) {
-        FormStart* s = g_start.data();
-        g_start = nullptr;
-        delete s;
-    }
+    g_start.Destroy();
 }
 
 } // namespace calvex
@@ -361,6 +342,8 @@ namespace calvex {
 
 void Reset_ShellWindows()
 {
+    Reset_AboutBox();
+    Reset_SettingsDialog();
     Reset_InputDialog();
     Reset_StatusIndicator();
     Reset_Startup();

@@ -275,7 +275,7 @@ TEST_F(SettingsTest, ApplicationPathIsPaddedButNeverCut)
     Read_Settings();
     EXPECT_EQ(AppSettings.ApplicationPath.size(), 50);
     EXPECT_EQ(Trim_Blanks(AppSettings.ApplicationPath), QStringLiteral("/srv/calvex/"));
-    Save_Settings();
+    ASSERT_TRUE(Save_Settings());
     EXPECT_EQ(stored("ApplicationPath"), AppSettings.ApplicationPath);
 
     // Without a replacement the program's folder is the executable's own.
