@@ -3,6 +3,8 @@
 #include "core/language.h"
 #include "platform/platform.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <array>
 
 namespace calvex {
@@ -277,53 +279,40 @@ namespace form_main {
 std::int16_t WaitTicks = 0;
 
 namespace {
-bool g_timerMainRunning = false;
-std::int64_t g_timerMainStart = 0;
+// Counts the hold-offs: the tick of an earlier wait does not end a later hold-off.
+unsigned g_holdOff = 0;
 } // namespace
 
 void SetToolbarOff()
 {
     ToolbarOff = -1;
     WaitTicks = 1;
-    g_timerMainRunning = false;
+    ++g_holdOff;
 }
 
 void TimerMain_Timer()
 {
-    if (WaitTicks != 0) {
+    if (WaitTicks != 0)
         --WaitTicks;
-        if (WaitTicks == 0)
-            g_timerMainRunning = false;
-    }
+    if (WaitTicks == 0)
+        ToolbarOff = 0;
 }
 
 void WaitToolbarOn()
 {
-    // TimerMain runs on the program's monotonic clock, so the wait follows the clock that
-    // tests replace; between rounds of event processing the thread sleeps briefly.
-    g_timerMainRunning = true;
-    g_timerMainStart = platform::NowMs();
-    std::int64_t ticksDone = 0;
-    long passes = 0;
-    while (WaitTicks != 0) {
-        platform::DoEvents();
-        ++passes;
-        if (passes > 1'000'000) {
-            WaitTicks = 0;
-            g_timerMainRunning = false;
-            break;
-        }
-        if (g_timerMainRunning) {
-            const std::int64_t due = (platform::NowMs() - g_timerMainStart) / kTimerMainIntervalMs;
-            while (ticksDone < due && g_timerMainRunning) {
-                ++ticksDone;
-                TimerMain_Timer();
-            }
-        }
-        if (WaitTicks != 0)
-            platform::SleepMs(1);
+    // Clicks queued while the file dialog closed arrive after this returns, with ToolbarOff
+    // still -1, and are ignored; one tick of TimerMain later the tool bar works again.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        WaitTicks = 0;
+        ToolbarOff = 0;
+        return;
     }
-    ToolbarOff = 0;
+    const unsigned mine = g_holdOff;
+    QTimer::singleShot(kTimerMainIntervalMs, app, [mine] {
+        if (mine == g_holdOff)
+            TimerMain_Timer();
+    });
 }
 
 void SetMouseTo0()
@@ -349,7 +338,7 @@ void Reset_MainWindowState()
     designState();
     ToolbarOff = 0;
     form_main::WaitTicks = 0;
-    form_main::g_timerMainRunning = false;
+    ++form_main::g_holdOff;
     g_caption.clear();
     if (g_view)
         g_view->RefreshAll();

@@ -100,10 +100,10 @@ constexpr int kTimerMainIntervalMs = 100;
 
 // Before a file dialog opens.
 void SetToolbarOff();
-// After the file dialog returned: lets waiting events run (tool-bar clicks among them are
-// ignored) until one tick of TimerMain has passed, then lets the tool bar work again.
+// After the file dialog returned: starts TimerMain and returns; tool-bar clicks stay ignored
+// until its first tick (100 ms), which lets the tool bar work again.
 void WaitToolbarOn();
-// One tick of TimerMain.
+// One tick of TimerMain: counts WaitTicks down and ends the hold-off at 0.
 void TimerMain_Timer();
 // Resets the mouse pointer to the default after a transfer, a calculation or a window change.
 void SetMouseTo0();

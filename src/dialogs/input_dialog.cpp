@@ -8,7 +8,6 @@
 #include "core/password.h"
 #include "core/settings.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -26,7 +25,7 @@ QString InputRawText;
 
 namespace {
 
-FormInput* g_input = nullptr;
+WindowHolder<FormInput> g_input;
 
 constexpr int kWidthTwips = 4395;
 constexpr int kHeightTwips = 1590;
@@ -80,12 +79,6 @@ FormInput::FormInput(QWidget* parent) : QDialog(parent)
     connect(TxtInput, &QLineEdit::returnPressed, this, &FormInput::cmdOK_Click);
 
     Form_Load();
-}
-
-FormInput::~FormInput()
-{
-    if (g_input == this)
-        g_input = nullptr;
 }
 
 void FormInput::Form_Load()
@@ -172,29 +165,21 @@ void FormInput::showEvent(QShowEvent* event)
 void FormInput::ShowModal()
 {
     exec();
-    // The window unloads itself: the next use loads a fresh one.
-    if (g_input == this)
-        g_input = nullptr;
-    delete this;
+    // Unloaded when it closes: the next use loads a fresh one.
+    if (g_input.Ptr() == this)
+        g_input.Unload();
 }
 
-FormInput& form_Input()
-{
-    if (!g_input)
-        g_input = new FormInput(QApplication::activeWindow());
-    return *g_input;
-}
+FormInput& form_Input() { return g_input.Get(); }
 
-bool form_Input_Loaded() { return g_input != nullptr; }
+bool form_Input_Loaded() { return g_input.Loaded(); }
 
 void Unload_FormInput()
 {
-    if (!g_input)
-        return;
-    FormInput* f = g_input;
-    g_input = nullptr;
-    f->done(QDialog::Rejected);
-    delete f;
+    if (FormInput* f = g_input.Ptr()) {
+        f->done(QDialog::Rejected);
+        g_input.Unload();
+    }
 }
 
 void Show_Input(const InputRequest& request)
@@ -231,7 +216,9 @@ void Install_PasswordPrompt()
 
 void Reset_InputDialog()
 {
-    Unload_FormInput();
+    if (FormInput* f = g_input.Ptr())
+        f->done(QDialog::Rejected);
+    g_input.Destroy();
     InputCancelled = 0;
     InputText.clear();
     InputValue.clear();

@@ -30,7 +30,6 @@ class FormInput final : public QDialog {
     Q_OBJECT
 public:
     explicit FormInput(QWidget* parent = nullptr);
-    ~FormInput() override;
 
     QToolButton* cmdOK = nullptr;
     QToolButton* cmdcancel = nullptr;
@@ -47,7 +46,8 @@ public:
     void cmdOK_Click();
     void cmdcancel_Click();
 
-    // Shows the window modally; it unloads itself when it closes.
+    // Shows the window modally; it is unloaded (deleted once control is back in the event
+    // loop) when it closes.
     void ShowModal();
     // Every close ends here: InputRawText takes the entry.
     void done(int result) override;

@@ -15,7 +15,7 @@ namespace calvex {
 
 namespace {
 
-FormStatusIndicator* g_status = nullptr;
+WindowHolder<FormStatusIndicator> g_status;
 
 constexpr int kWidthTwips = 8370;
 constexpr int kHeightTwips = 2340;
@@ -96,15 +96,8 @@ FormStatusIndicator::FormStatusIndicator(QWidget* parent) : QWidget(parent)
     Form_Load();
 }
 
-FormStatusIndicator::~FormStatusIndicator()
-{
-    if (g_status == this)
-        g_status = nullptr;
-}
-
 void FormStatusIndicator::Form_Load()
 {
-    platform::DoEvents();
     setWindowTitle(LangText[111]);
     Lbl_Head->setText(LangText[112]);
     setFixedSize(Twips(kWidthTwips), Twips(kHeightTwips));
@@ -112,7 +105,6 @@ void FormStatusIndicator::Form_Load()
     // Lay the bar out now, so that it can be drawn before the window is shown.
     layout()->activate();
     picStatus->resize(picStatus->size());
-    platform::DoEvents();
 }
 
 void FormStatusIndicator::UpDateStatus(PictureBox* picture, float fraction)
@@ -153,24 +145,12 @@ void FormStatusIndicator::UpDateStatus(PictureBox* picture, float fraction)
     platform::DoEvents();
 }
 
-FormStatusIndicator& StatusIndicator()
-{
-    if (!g_status)
-        g_status = new FormStatusIndicator(MainWindowWidget());
-    return *g_status;
-}
+FormStatusIndicator& StatusIndicator() { return g_status.Get(); }
 
-bool StatusIndicator_Loaded() { return g_status != nullptr; }
+bool StatusIndicator_Loaded() { return g_status.Loaded(); }
 
-void Unload_StatusIndicator()
-{
-    if (!g_status)
-        return;
-    FormStatusIndicator* s = g_status;
-    g_status = nullptr;
-    delete s;
-}
+void Unload_StatusIndicator() { g_status.Unload(); }
 
-void Reset_StatusIndicator() { Unload_StatusIndicator(); }
+void Reset_StatusIndicator() { g_status.Destroy(); }
 
 } // namespace calvex

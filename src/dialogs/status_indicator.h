@@ -37,7 +37,6 @@ class FormStatusIndicator final : public QWidget {
     Q_OBJECT
 public:
     explicit FormStatusIndicator(QWidget* parent = nullptr);
-    ~FormStatusIndicator() override;
 
     QLabel* Lbl_Head = nullptr;
     PictureBox* picStatus = nullptr;

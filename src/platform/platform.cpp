@@ -11,6 +11,8 @@
 #include <QSettings>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
 
 namespace calvex::platform {
 namespace {
@@ -227,17 +229,21 @@ void SetBusy(bool busy) { services().cursor->SetBusy(busy); }
 std::int64_t NowMs() { return services().clock->NowMs(); }
 void SleepMs(int ms) { services().clock->SleepMs(ms); }
 
-void WaitWithEvents(int ms)
+void WaitWithEvents(double ms, double sliceMs, bool finalYield)
 {
+    if (!(ms >= 0))
+        ms = 0;
     const std::int64_t start = NowMs();
     for (;;) {
         DoEvents();
         const std::int64_t elapsed = NowMs() - start;
-        if (elapsed > ms)
+        if (static_cast<double>(elapsed) > ms)
             break;
-        SleepMs(static_cast<int>(std::min<std::int64_t>(5, ms - elapsed + 1)));
+        const double left = std::floor(ms - static_cast<double>(elapsed)) + 1; // to the first reading past ms
+        SleepMs(static_cast<int>(std::clamp(left, 1.0, std::max(1.0, sliceMs))));
     }
-    DoEvents();
+    if (finalYield)
+        DoEvents();
 }
 
 } // namespace calvex::platform

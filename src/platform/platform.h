@@ -128,7 +128,9 @@ std::int64_t NowMs();
 void SleepMs(int ms);
 
 // Hands control to the event loop until more than ms milliseconds have passed on the
-// monotonic clock, sleeping briefly between rounds, and once more before returning.
-void WaitWithEvents(int ms);
+// monotonic clock (a negative or undefined time waits for the next clock reading), sleeping at
+// most sliceMs between rounds, and with finalYield once more before returning. The program's
+// one wait that keeps the windows alive.
+void WaitWithEvents(double ms, double sliceMs = 5, bool finalYield = true);
 
 } // namespace calvex::platform

@@ -1,5 +1,7 @@
 #include "shell/about_box.h"
 
+#include "dialogs/window_holder.h"
+
 #include "platform/usb_adapter.h"
 #include "core/lang_tables.h"
 #include "core/language.h"
@@ -129,6 +131,20 @@ void FormAboutBox::paintEvent(QPaintEvent*)
     QPainter p(this);
     Paint_Backdrop(p, rect(), EditionStrings.ProductName);
 }
+
+namespace {
+WindowHolder<FormAboutBox> g_about;
+} // namespace
+
+void Show_AboutBox()
+{
+    g_about.Get().exec();
+    g_about.Unload();
+}
+
+bool form_AboutBox_Loaded() { return g_about.Loaded(); }
+
+void Reset_AboutBox() { g_about.Destroy(); }
 
 void Paint_Backdrop(QPainter& p, const QRect& r, const QString& title)
 {

@@ -41,6 +41,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// Help > About: shows the about box modally and unloads it when it closes.
+void Show_AboutBox();
+bool form_AboutBox_Loaded();
+// Start-of-run state: the about box unloaded.
+void Reset_AboutBox();
+
 // The background picture of the start dialog and the about box.
 void Paint_Backdrop(QPainter& painter, const QRect& rect, const QString& title);
 

@@ -72,7 +72,7 @@ inline QString FakeComDevice(int n) { return QStringLiteral("/dev/fake/tty%1").a
 
 // Acts on modal windows as they appear: each step takes the next new modal window. A modal
 // window that no step is left for is rejected after a while, so a broken test fails instead
-// of hanging.
+// of hanging; such a window, and a step that no window took, fail the test when the script ends.
 class ModalScript {
 public:
     using Step = std::function<void(QWidget*)>;
@@ -82,7 +82,12 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
         timer_.start();
     }
-    ~ModalScript() { timer_.stop(); }
+    ~ModalScript()
+    {
+        timer_.stop();
+        EXPECT_TRUE(unexpected.isEmpty()) << "unexpected modal windows: " << unexpected.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(steps_.empty()) << steps_.size() << " scripted steps found no modal window";
+    }
     ModalScript& Then(Step step)
     {
         steps_.push_back(std::move(step));

@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 using namespace calvex;
 using namespace calvex::test;
@@ -215,41 +216,37 @@ TEST_F(WindowsTest, ToolBarClicksAreHeldOffAroundAFileDialog)
     w.ToolButton(Tb::Cmd_Help)->click();
     EXPECT_TRUE(fakes().help.shown.isEmpty());
 
-    // Clicks queued while the dialog closed arrive during the wait and are ignored too; the
-    // wait ends after one tick of 100 ms on the program's clock.
+    // Clicks queued while the dialog closed arrive after the wait began and are ignored too;
+    // the hold-off ends with the first tick of TimerMain.
     QMetaObject::invokeMethod(w.ToolButton(Tb::Cmd_Help), "click", Qt::QueuedConnection);
-    const std::int64_t before = fakes().clock.now;
     form_main::WaitToolbarOn();
-    EXPECT_EQ(ToolbarOff, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ToolbarOff, -1);
+    EXPECT_TRUE(fakes().help.shown.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(ToolbarOff, std::int16_t(0), 5000);
     EXPECT_EQ(form_main::WaitTicks, 0);
     EXPECT_TRUE(fakes().help.shown.isEmpty());
-    EXPECT_GE(fakes().clock.now - before, 100);
-    EXPECT_LE(fakes().clock.now - before, 110);
     // Menus keep working during the hold-off.
     form_main::SetToolbarOff();
     form_main::Menu_Click(Mnu::mnuHelCon);
     EXPECT_EQ(fakes().help.shown.size(), 1);
     form_main::WaitToolbarOn();
+    QTRY_COMPARE_WITH_TIMEOUT(ToolbarOff, std::int16_t(0), 5000);
     // Afterwards clicks work again.
     w.ToolButton(Tb::Cmd_Help)->click();
     EXPECT_EQ(fakes().help.shown.size(), 2);
 }
 
-TEST_F(WindowsTest, ToolBarWaitEndsWithoutATimer)
+TEST_F(WindowsTest, ToolBarTickOfAnEarlierWaitDoesNotEndALaterHoldOff)
 {
-    // A clock that never moves: the wait gives up after its pass limit instead of hanging.
+    // A second file dialog opened within the tick of the first wait.
     form_main::SetToolbarOff();
-    fakes().events.processQtEvents = false;
-    struct StoppedClock final : platform::Clock {
-        std::int64_t NowMs() override { return 5; }
-        void SleepMs(int) override {}
-    } stopped;
-    platform::Clock* old = platform::services().clock;
-    platform::services().clock = &stopped;
     form_main::WaitToolbarOn();
-    platform::services().clock = old;
-    EXPECT_EQ(ToolbarOff, 0);
-    EXPECT_EQ(form_main::WaitTicks, 0);
+    form_main::SetToolbarOff();
+    QTest::qWait(3 * form_main::kTimerMainIntervalMs);
+    EXPECT_EQ(ToolbarOff, -1);
+    form_main::WaitToolbarOn();
+    QTRY_COMPARE_WITH_TIMEOUT(ToolbarOff, std::int16_t(0), 5000);
 }
 
 // Pictures of the main window with the start dialog and with the settings dialog, written

@@ -1,5 +1,6 @@
 // Test main: the offscreen platform and a temporary settings folder are chosen before the
-// application object exists; every test starts from the start-of-run state with fresh fakes.
+// application object exists; every test starts from the start-of-run state with fresh fakes,
+// and a test that left a scripted message-box answer unused fails.
 #include "app/program_state.h"
 #include "support/fakes.h"
 
@@ -17,6 +18,13 @@ public:
         calvex::Reset_ProgramState();
         calvex::test::InstallFreshFakes();
     }
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        // Still part of the test: the failure is its own.
+        const auto& answers = calvex::test::fakes().messages.answers;
+        if (!answers.empty())
+            ADD_FAILURE() << answers.size() << " scripted message-box answers were never asked for";
+    }
 };
 
 } // namespace
@@ -33,6 +41,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     calvex::Install_Hooks();
+    // Test end events run from the last listener to the first: behind the result printer, the
+    // check of unused answers runs before the result is printed.
     testing::UnitTest::GetInstance()->listeners().Append(new FreshStateListener);
     return RUN_ALL_TESTS();
 }
