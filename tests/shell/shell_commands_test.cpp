@@ -8,6 +8,7 @@
 #include "core/password.h"
 #include "core/settings.h"
 #include "shell/settings_dialog.h"
+#include "shell/startup.h"
 #include "shell_test_support.h"
 
 #include <QLineEdit>
@@ -79,6 +80,33 @@ TEST_F(CommandsTest, MainsFrequencyAfterThePasswordStep)
     // The typed entries do not linger.
     EXPECT_TRUE(InputText.isEmpty());
     EXPECT_TRUE(InputRawText.isEmpty());
+}
+
+TEST_F(CommandsTest, RefusedSettingsWriteIsToldOnceUntilAWriteSucceeds)
+{
+    const QString told = QString::fromUtf8(deftext::kSettingsNotSaved);
+    fakes().settings.failSaves = true;
+    form_main::mnuOptMai60h_Click();
+    form_main::mnuMisTemF_Click();
+    EXPECT_EQ(AppSettings.FiftyHz, 0); // the change holds for this run
+    EXPECT_EQ(fakes().messages.texts().count(told), 1);
+    EXPECT_EQ(fakes().messages.shown[0].style, platform::Exclamation);
+
+    fakes().settings.failSaves = false;
+    form_main::mnuOptMai50h_Click();
+    EXPECT_EQ(Stored("FiftyHz"), QStringLiteral("1"));
+    fakes().settings.failSaves = true;
+    form_main::mnuOptMai60h_Click();
+    EXPECT_EQ(fakes().messages.texts().count(told), 2);
+}
+
+TEST_F(CommandsTest, UsbInterfaceThatDoesNotRestartIsReported)
+{
+    usb.connected = true;
+    usb.restartRefusal = QStringLiteral("The device /dev/fake-usb is held by another program.");
+    Check_UsbInterface();
+    EXPECT_EQ(fakes().messages.texts(),
+              QStringList{QString::fromUtf8(deftext::kUsbRestartFailed) + QStringLiteral("\n\n") + usb.restartRefusal});
 }
 
 TEST_F(CommandsTest, SerialPortMenu)

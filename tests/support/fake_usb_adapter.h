@@ -24,7 +24,7 @@ public:
         ++restarts;
         if (connectOnRestart)
             connected = true;
-        return {};
+        return restartRefusal;
     }
     QString ShutDown() override
     {
@@ -78,6 +78,7 @@ public:
 
     bool connected = true;
     bool connectOnRestart = true;
+    QString restartRefusal; // what Restart reports ("" = restarted)
     QString interfaceText = QStringLiteral("Fake USB interface");
     QString portName = QStringLiteral("/dev/fake-usb");
     QString identificationText = QStringLiteral("Fake transmitter interface");
