@@ -2,7 +2,7 @@
 # Installs what building and testing need on Debian 12 (run as root). Skips what is there.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ clang-14 libclang-rt-14-dev pkg-config
-      qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev
+      qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev qt6-svg-dev libgl-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev poppler-utils)
 missing=()
 for p in "${pkgs[@]}"; do

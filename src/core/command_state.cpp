@@ -93,11 +93,25 @@ constexpr MenuItemDef kMenuDefs[kMenuItemCount] = {
 };
 
 constexpr ToolButtonDef kToolDefs[kToolButtonCount] = {
-    {"Cmd_Open", 105},     {"Cmd_Print", 525},     {"Cmd_EdiConf", 1050},  {"Cmd_VieConf", 1470},
-    {"Cmd_VieInp", 1995},  {"Cmd_VieInOut", 2415}, {"Cmd_VieGau", 2835},   {"Cmd_VieBarg", 3255},
-    {"Cmd_VieSenS", 3675}, {"Cmd_VieLinp", 4200},  {"Cmd_InstrCal", 4725}, {"Cmd_FieldCal2", 5145},
-    {"Cmd_Misc", 5670},    {"Cmd_Help", 6195},     {"Cmd_Exit", 6720},     {"Cmd_Save", -1},
-    {"Cmd_Export", -1},    {"Cmd_LogInp", -1},     {"Cmd_BasicCal", -1},
+    {"Cmd_Open", 105, "open"},
+    {"Cmd_Print", 525, "print"},
+    {"Cmd_EdiConf", 1050, "edit_conf"},
+    {"Cmd_VieConf", 1470, "view_conf"},
+    {"Cmd_VieInp", 1995, "view_input"},
+    {"Cmd_VieInOut", 2415, "view_in_out"},
+    {"Cmd_VieGau", 2835, "view_gauge"},
+    {"Cmd_VieBarg", 3255, "view_bargraph"},
+    {"Cmd_VieSenS", 3675, "view_sensor_status"},
+    {"Cmd_VieLinp", 4200, "view_recorder"},
+    {"Cmd_InstrCal", 4725, "instrument_cal"},
+    {"Cmd_FieldCal2", 5145, "field_cal"},
+    {"Cmd_Misc", 5670, "settings"},
+    {"Cmd_Help", 6195, "help"},
+    {"Cmd_Exit", 6720, "exit"},
+    {"Cmd_Save", -1, nullptr},
+    {"Cmd_Export", -1, nullptr},
+    {"Cmd_LogInp", -1, nullptr},
+    {"Cmd_BasicCal", -1, nullptr},
 };
 
 

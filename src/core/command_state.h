@@ -76,7 +76,8 @@ constexpr int kStripButtonCount = 15;
 
 struct ToolButtonDef {
     const char* name;
-    int leftTwips; // place in the strip; -1 for the buttons below it
+    int leftTwips;    // place in the strip; -1 for the buttons below it
+    const char* icon; // picture in the program's resources, ":/icons/<icon>.svg"; nullptr below the strip
 };
 const ToolButtonDef& ToolDef(Tb button);
 std::optional<Tb> ToolByName(const QString& name);

@@ -9,6 +9,7 @@
 #include "core/shared_state.h"
 #include "shell/startup.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -88,16 +89,7 @@ FormAboutBox::FormAboutBox(QWidget* parent) : QDialog(parent)
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(Twips(360), Twips(120), Twips(255), Twips(255));
-    QPixmap mark(Image1->size());
-    mark.fill(Qt::transparent);
-    {
-        QPainter p(&mark);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(QColor(0, 0, 128));
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(mark.rect().adjusted(1, 1, -1, -1));
-    }
-    Image1->setPixmap(mark);
+    Image1->setPixmap(QIcon(QStringLiteral(":/icons/about_mark.svg")).pixmap(Image1->size(), devicePixelRatioF()));
     Form_Load();
 }
 
