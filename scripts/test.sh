@@ -13,7 +13,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCALVEX_SANITIZE=ON >/dev/null
 scripts/check-layers.sh
 cmake --build build-test -j "$jobs"
-(cd build-test && ctest --output-on-failure -j "$jobs")
+(cd build-test && ctest --output-on-failure -j "$jobs" -LE screenshots)
+# The pictures of the windows for a person to look at (written next to the test programs).
+(cd build-test && ctest --output-on-failure -L screenshots)
 
 # Fuzz targets: clang with libFuzzer, a short run of each.
 if ls fuzz/*.cpp >/dev/null 2>&1; then

@@ -90,7 +90,6 @@ FormAboutBox::FormAboutBox(QWidget* parent) : QDialog(parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(Twips(360), Twips(120), Twips(255), Twips(255));
     Image1->setPixmap(QIcon(QStringLiteral(":/icons/about_mark.svg")).pixmap(Image1->size(), devicePixelRatioF()));
-    Form_Load();
 }
 
 void FormAboutBox::Form_Load()
@@ -130,7 +129,10 @@ WindowHolder<FormAboutBox> g_about;
 
 void Show_AboutBox()
 {
-    g_about.Get().exec();
+    // Loaded outside the constructor: asking the interface for its device may wait on the line.
+    FormAboutBox& box = g_about.Get();
+    box.Form_Load();
+    box.exec();
     g_about.Unload();
 }
 

@@ -210,101 +210,87 @@ TEST(ConfRecord, UnknownTypeCodesAndOverlongTextsFail)
     EXPECT_EQ(d->Filter.asText(), QStringLiteral("€\u0081z"));
 }
 
-TEST(ConfRecord, Layout111FixtureConvertsWithFixedValues)
+// The model, range and output fields of the 149- and 157-byte fixtures.
+static void rangesOfTheFixture(TransConfRecord& e)
 {
-    const QByteArray b = shortLayoutFile(111);
-    const auto d = Decode_ConfRecord(ConfLayout::Rec111, b);
-    ASSERT_TRUE(d.has_value());
-    TransConfRecord into = sampleRecord();
-    const TransConfRecord before = into;
-    Convert_ConfRecord(ConfLayout::Rec111, *d, into);
-
-    EXPECT_EQ(into.FileDate, TaggedValue::date(36000.0));
-    EXPECT_EQ(into.FileName.str(), QStringLiteral("old.kyb     "));
-    EXPECT_EQ(into.InpType, 8);
-    EXPECT_EQ(into.InpMin, -20.0f);
-    EXPECT_EQ(into.InpMax, 300.0f);
-    EXPECT_EQ(into.Connection, 3);
-    EXPECT_EQ(into.CjcMode, 2);
-    EXPECT_EQ(into.LinType, 4);
-    EXPECT_EQ(into.OutType, 1);
-    EXPECT_TRUE(into.Filter.isEmpty());
-    EXPECT_EQ(into.SensBreakOut, 22.0f);
-    EXPECT_EQ(into.TagNo.trimmed(), QStringLiteral("TAG-OLD"));
-    EXPECT_EQ(into.RotarySwitch, 5);
-    EXPECT_EQ(into.LowIsoOut, 3.5f);
-    EXPECT_EQ(into.LinPoints[6], 70.0f);
-    EXPECT_EQ(into.CjcEmf[3], 1.5f);
-    // Fixed values.
-    EXPECT_EQ(into.SensBreakOutMa, 0.0f);
-    EXPECT_EQ(into.SensBreakOutV, 0.0f);
-    EXPECT_EQ(into.TransType, 0);
-    EXPECT_EQ(into.EngMin, 0.0f);
-    EXPECT_EQ(into.EngMax, 100.0f);
-    EXPECT_EQ(into.EngUnit, 0);
-    EXPECT_EQ(into.SensorErrorMin, 0.0f);
-    EXPECT_EQ(into.SensorErrorMax, 0.0f);
-    EXPECT_EQ(into.OutMin, 4.0f);
-    EXPECT_EQ(into.OutMax, 20.0f);
-    EXPECT_EQ(into.PtXR0, 100.0f);
-    EXPECT_EQ(into.IsoResLimit, 100.0f);
-    EXPECT_EQ(into.Spare.str(), QString(12, QLatin1Char(' ')));
-    // Left as the receiving instance had them.
-    EXPECT_EQ(into.FormatCode, before.FormatCode);
-    EXPECT_EQ(into.ExtRefTemp, before.ExtRefTemp);
-    EXPECT_EQ(into.CustEngUnit, before.CustEngUnit);
-    EXPECT_EQ(into.MinLimit, before.MinLimit);
-    EXPECT_EQ(into.MaxLimit, before.MaxLimit);
-    EXPECT_EQ(into.TransText, before.TransText);
-    EXPECT_EQ(into.CustNoOfPairs, before.CustNoOfPairs);
-    EXPECT_EQ(into.CustY, before.CustY);
-    EXPECT_EQ(into.CustPoly, before.CustPoly);
-    EXPECT_EQ(into.CustLinIsPoly, before.CustLinIsPoly);
-    EXPECT_EQ(into.DispMin, before.DispMin);
-    EXPECT_EQ(into.DispMax, before.DispMax);
+    e.TransType = 11;
+    e.EngMin = -5.0f;
+    e.EngMax = 55.0f;
+    e.EngUnit = 3;
+    e.SensorErrorMin = 0.5f;
+    e.SensorErrorMax = -0.5f;
+    e.OutMin = 0.0f;
+    e.OutMax = 10.0f;
+    e.PtXR0 = 1000.0f;
+    e.IsoResLimit = 50.0f;
 }
 
-TEST(ConfRecord, Layouts149And157FixturesConvert)
+TEST(ConfRecord, ShortLayoutFixturesConvert)
 {
-    for (int length : {149, 157}) {
-        SCOPED_TRACE(length);
-        const ConfLayout layout = length == 149 ? ConfLayout::Rec149 : ConfLayout::Rec157;
-        const auto d = Decode_ConfRecord(layout, shortLayoutFile(length));
+    // What the hand-built files hold (conf_test_support.h), written into the receiving record;
+    // every other field keeps the receiving record's value.
+    const auto fromAllThree = [](TransConfRecord& e) {
+        e.FileDate = TaggedValue::date(36000.0);
+        e.FileName = QStringLiteral("old.kyb");
+        e.InpType = 8;
+        e.InpMin = -20.0f;
+        e.InpMax = 300.0f;
+        e.Connection = 3;
+        e.CjcMode = 2;
+        e.LinType = 4;
+        e.OutType = 1;
+        e.Filter = TaggedValue();
+        e.SensBreakOut = 22.0f;
+        e.TagNo = QStringLiteral("TAG-OLD");
+        e.RotarySwitch = 5;
+        e.LowIsoOut = 3.5f;
+        e.LinPoints = {10, 20, 30, 40, 50, 60, 70};
+        e.CjcEmf = {0.0f, 0.5f, 1.0f, 1.5f};
+        e.SensBreakOutMa = 0.0f;
+        e.SensBreakOutV = 0.0f;
+        e.Spare = QString(12, QLatin1Char(' '));
+    };
+    struct Case {
+        int length;
+        ConfLayout layout;
+        void (*expect)(TransConfRecord&);
+    };
+    const Case cases[] = {
+        {111, ConfLayout::Rec111,
+         [](TransConfRecord& e) { // the fixed values of the model, range and output fields
+             e.TransType = 0;
+             e.EngMin = 0.0f;
+             e.EngMax = 100.0f;
+             e.EngUnit = 0;
+             e.SensorErrorMin = 0.0f;
+             e.SensorErrorMax = 0.0f;
+             e.OutMin = 4.0f;
+             e.OutMax = 20.0f;
+             e.PtXR0 = 100.0f;
+             e.IsoResLimit = 100.0f;
+         }},
+        {149, ConfLayout::Rec149, &rangesOfTheFixture},
+        {157, ConfLayout::Rec157,
+         [](TransConfRecord& e) {
+             rangesOfTheFixture(e);
+             e.SensBreakOutMa = 22.5f;
+             e.SensBreakOutV = 10.25f;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const QByteArray file = shortLayoutFile(c.length);
+        const auto d = Decode_ConfRecord(c.layout, file);
         ASSERT_TRUE(d.has_value());
         TransConfRecord into = sampleRecord();
-        const TransConfRecord before = into;
-        Convert_ConfRecord(layout, *d, into);
-        EXPECT_EQ(into.FormatCode, before.FormatCode);
-        EXPECT_EQ(into.FileDate, TaggedValue::date(36000.0));
-        EXPECT_EQ(into.FileName.trimmed(), QStringLiteral("old.kyb"));
-        EXPECT_EQ(into.InpMin, -20.0f);
-        EXPECT_EQ(into.Connection, 3);
-        EXPECT_EQ(into.OutType, 1);
-        EXPECT_EQ(into.SensBreakOut, 22.0f);
-        EXPECT_EQ(into.SensBreakOutMa, length == 157 ? 22.5f : 0.0f);
-        EXPECT_EQ(into.SensBreakOutV, length == 157 ? 10.25f : 0.0f);
-        EXPECT_EQ(into.TagNo.trimmed(), QStringLiteral("TAG-OLD"));
-        EXPECT_EQ(into.RotarySwitch, 5);
-        EXPECT_EQ(into.LowIsoOut, 3.5f);
-        EXPECT_EQ(into.LinPoints[0], 10.0f);
-        EXPECT_EQ(into.CjcEmf[3], 1.5f);
-        EXPECT_EQ(into.TransType, 11);
-        EXPECT_EQ(into.EngMin, -5.0f);
-        EXPECT_EQ(into.EngMax, 55.0f);
-        EXPECT_EQ(into.EngUnit, 3);
-        EXPECT_EQ(into.SensorErrorMin, 0.5f);
-        EXPECT_EQ(into.SensorErrorMax, -0.5f);
-        EXPECT_EQ(into.OutMin, 0.0f);
-        EXPECT_EQ(into.OutMax, 10.0f);
-        EXPECT_EQ(into.PtXR0, 1000.0f);
-        EXPECT_EQ(into.IsoResLimit, 50.0f);
-        EXPECT_EQ(into.Spare.str(), QString(12, QLatin1Char(' ')));
-        EXPECT_EQ(into.ExtRefTemp, before.ExtRefTemp);
-        EXPECT_EQ(into.MinLimit, before.MinLimit);
-        EXPECT_EQ(into.TransText, before.TransText);
-        EXPECT_EQ(into.DispMax, before.DispMax);
+        TransConfRecord expected = into;
+        fromAllThree(expected);
+        c.expect(expected);
+        Convert_ConfRecord(c.layout, *d, into);
+        // The encoded record holds every field; FormatCode (never taken) is among them.
+        EXPECT_EQ(encoded(into), encoded(expected));
         // One byte short of the layout fails.
-        EXPECT_FALSE(Decode_ConfRecord(layout, shortLayoutFile(length).left(length - 1)).has_value());
+        EXPECT_FALSE(Decode_ConfRecord(c.layout, file.left(c.length - 1)).has_value());
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace calvex;
 
 TEST(FixedText, PadsCutsAndStartsAsZeros)
@@ -37,17 +39,17 @@ TEST(Edition, ModelListSlotsAndLookups)
     Init_Edition();
     EXPECT_EQ(EditionStrings.ModelList[1].Name, EditionStrings.FamilyName);
     EXPECT_EQ(EditionStrings.ProductName, first.ProductName);
-    struct Case { int index; int code; const char* name; bool enabled; };
-    const Case cases[] = {{0, 0, "Ulvo-2", false},  {1, 1, "Dravel / DL-X", true}, {4, 26, "", false},
-                          {8, 4, "Ulvo-4L", false}, {9, 11, "Dravel-X", true},     {14, 101, "Dravel+", true},
-                          {17, 104, "", false}};
+    struct Case { int index; int code; const char* name; bool enabled; const char* letter; };
+    const Case cases[] = {{0, 0, "Ulvo-2", false, "k"},  {1, 1, "Dravel / DL-X", true, "k"}, {4, 26, "", false, ""},
+                          {8, 4, "Ulvo-4L", false, "k"}, {9, 11, "Dravel-X", true, "k"},     {14, 101, "Dravel+", true, "k"},
+                          {17, 104, "", false, ""}};
     for (const Case& c : cases) {
         const ModelEntry& m = EditionStrings.ModelList[static_cast<std::size_t>(c.index)];
         EXPECT_EQ(ModelCodeOfIndex(c.index), c.code);
         EXPECT_EQ(ModelIndexOfCode(c.code), c.index);
         EXPECT_EQ(m.Name, QString::fromUtf8(c.name));
         EXPECT_EQ(m.Enabled, c.enabled ? -1 : 0);
-        EXPECT_EQ(m.Letter, m.Name.isEmpty() ? QString() : QStringLiteral("k"));
+        EXPECT_EQ(m.Letter, QString::fromUtf8(c.letter));
     }
     EXPECT_EQ(ModelIndexOfCode(5), -1);
     EXPECT_EQ(ModelCodeOfIndex(18), -1);
@@ -121,9 +123,11 @@ TEST(RecordCopies, LinearisationPercentages)
 
 TEST(RecordCopies, PrintNonTempInput)
 {
+    // Resistance, low-level voltage, current, custom thermocouple (entered in mV), high-level voltage.
+    const std::set<int> electrical = {2, 4, 5, 16, 30};
     for (int t = 0; t <= 30; ++t) {
         PrintConf.InpType = static_cast<std::int16_t>(t);
-        EXPECT_EQ(Test_PrintNonTempInput(), t == 2 || t == 4 || t == 5 || t == 16 || t == 30) << t;
+        EXPECT_EQ(Test_PrintNonTempInput(), electrical.count(t) == 1) << t;
     }
 }
 

@@ -237,6 +237,25 @@ TEST_F(WindowsTest, ToolBarClicksAreHeldOffAroundAFileDialog)
     EXPECT_EQ(fakes().help.shown.size(), 2);
 }
 
+TEST_F(WindowsTest, ToolBarPicturesAreDrawnFromTheResources)
+{
+    FormMain w;
+    w.ShowToolBar();
+    for (int i = 0; i < kStripButtonCount; ++i) {
+        const Tb b = static_cast<Tb>(i);
+        SCOPED_TRACE(ToolDef(b).name);
+        const QIcon icon = w.ToolButton(b)->icon();
+        // Sharp at twice the size as well: drawn from the picture, not scaled up.
+        const QImage big = icon.pixmap(QSize(96, 96)).toImage();
+        ASSERT_EQ(big.size(), QSize(96, 96));
+        int inked = 0;
+        for (int y = 0; y < big.height(); y += 4)
+            for (int x = 0; x < big.width(); x += 4)
+                inked += qAlpha(big.pixel(x, y)) > 0 ? 1 : 0;
+        EXPECT_GT(inked, 20);
+    }
+}
+
 TEST_F(WindowsTest, ToolBarTickOfAnEarlierWaitDoesNotEndALaterHoldOff)
 {
     // A second file dialog opened within the tick of the first wait.
@@ -247,70 +266,6 @@ TEST_F(WindowsTest, ToolBarTickOfAnEarlierWaitDoesNotEndALaterHoldOff)
     EXPECT_EQ(ToolbarOff, -1);
     form_main::WaitToolbarOn();
     QTRY_COMPARE_WITH_TIMEOUT(ToolbarOff, std::int16_t(0), 5000);
-}
-
-// Pictures of the main window with the start dialog and with the settings dialog, written
-// into the build folder for a person to look at.
-class WindowsScreenshotTest : public AppFolderFixture {};
-
-TEST_F(WindowsScreenshotTest, ScreenshotsOfTheMainWindowAndItsDialogs)
-{
-    Set_MainCaptions();
-    FormMain w;
-    w.ShowToolBar();
-    Set_ToolTips();
-    w.resize(800, 560);
-    w.show();
-    QCoreApplication::processEvents();
-
-    FormStart start(&w);
-    start.Form_Load();
-    start.Timer1->stop();
-    start.show();
-    QCoreApplication::processEvents();
-
-    auto composite = [&](QWidget& dialog) {
-        QPixmap shot = w.grab();
-        QPainter p(&shot);
-        const QPoint at((w.width() - dialog.width()) / 2, (w.height() - dialog.height()) / 2);
-        p.fillRect(QRect(at + QPoint(4, 4), dialog.size()), QColor(0, 0, 0, 60));
-        p.drawPixmap(at, dialog.grab());
-        p.end();
-        return shot;
-    };
-    const QString dir = QCoreApplication::applicationDirPath();
-    const QPixmap withStart = composite(start);
-    EXPECT_TRUE(withStart.save(dir + QStringLiteral("/shell_main_start.png")));
-    EXPECT_TRUE(start.grab().save(dir + QStringLiteral("/shell_start_dialog.png")));
-    start.hide();
-
-    port.available = {FakeComDevice(1), FakeComDevice(3)};
-    AppSettings.ComPort = 3;
-    FormMisc settings(&w);
-    settings.show();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(settings.ComboComPort->count(), 3);
-    EXPECT_TRUE(composite(settings).save(dir + QStringLiteral("/shell_main_settings.png")));
-    EXPECT_TRUE(settings.grab().save(dir + QStringLiteral("/shell_settings_dialog.png")));
-    EXPECT_FALSE(withStart.isNull());
-    settings.hide();
-
-    // The about box and the progress window, for the same look.
-    FormAboutBox about(&w);
-    EXPECT_TRUE(about.grab().save(dir + QStringLiteral("/shell_about_box.png")));
-    FormStatusIndicator& status = StatusIndicator();
-    status.Pnl_Warning->setText(QStringLiteral("Warning, Do not remove cable. Data transmission"));
-    status.Pnl_Warning->show();
-    status.UpDateStatus(0.42f);
-    EXPECT_TRUE(status.grab().save(dir + QStringLiteral("/shell_status_indicator.png")));
-    Unload_StatusIndicator();
-    FormInput& input = form_Input();
-    input.setWindowTitle(QStringLiteral("Password"));
-    input.SetPrompt(QStringLiteral(" Password:"));
-    input.SetPasswordChar(QStringLiteral("*"));
-    input.TxtInput->setText(QStringLiteral("secret"));
-    EXPECT_TRUE(input.grab().save(dir + QStringLiteral("/shell_input_dialog.png")));
-    Unload_FormInput();
 }
 
 } // namespace
