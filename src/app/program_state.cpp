@@ -1,6 +1,7 @@
 #include "app/program_state.h"
 
 #include "curves/curve_state.h"
+#include "custlin/cust_linear.h"
 #include "gen1/lin_poly.h"
 #include "gen1/resistance_scale.h"
 #include "gen1/ulvo_live.h"
@@ -54,6 +55,7 @@ void Reset_ProgramState()
     Reset_CustTableState();
     platform::Reset_PrinterState();
     Reset_ReportsState();
+    Reset_CustLinState();
 }
 
 void Install_Hooks()

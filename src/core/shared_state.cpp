@@ -122,14 +122,17 @@ void Copy_LinPointsToEdit()
         CustLinWork[7 + j] = CurConf.CjcEmf[j];
 }
 
-void Calc_LinPctFromEdit()
+void Calc_LinPctFromEdit(int linType)
 {
-    const float span = CurConf.InpMax - CurConf.InpMin;
+    // A transmitter linearisation keeps its points in percent of the output span, the span its
+    // table window shows them on; a sensor linearisation in percent of the input span.
+    const float low = linType == 5 ? CurConf.OutMin : CurConf.InpMin;
+    const float span = (linType == 5 ? CurConf.OutMax : CurConf.InpMax) - low;
     for (std::size_t k = 0; k < 7; ++k) {
-        // The table window opens only after the editor accepted the input span, so it is not 0;
+        // The table window opens only after the editor accepted the ranges, so the span is not 0;
         // should it be, the stored points are left alone rather than filled with infinities.
         if (span != 0.0f)
-            CurConf.LinPoints[k] = (CustLinWork[k] - CurConf.InpMin) / span * 100.0f;
+            CurConf.LinPoints[k] = (CustLinWork[k] - low) / span * 100.0f;
     }
     for (std::size_t j = 0; j < 4; ++j)
         CurConf.CjcEmf[j] = CustLinWork[7 + j];

@@ -186,7 +186,9 @@ void Copy_PrintToTrans();
 void Copy_CurToPrint();
 void Copy_TransToPrint();
 void Copy_LinPointsToEdit();
-void Calc_LinPctFromEdit();
+// Stores the table window's work copy: the points in percent of the output span for a
+// transmitter linearisation (linType 5), else of the input span; the four EMFs as they are.
+void Calc_LinPctFromEdit(int linType);
 bool Test_PrintNonTempInput();
 
 // Unit texts and tables.

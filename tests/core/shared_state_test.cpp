@@ -110,14 +110,20 @@ TEST(RecordCopies, LinearisationPercentages)
         CurConf.InpMax = c.max;
         CustLinWork.fill(c.work);
         CustLinWork[9] = 1.25f;
-        Calc_LinPctFromEdit();
+        Calc_LinPctFromEdit(3);
         EXPECT_EQ(CurConf.LinPoints[0], c.pct);
         EXPECT_EQ(CurConf.LinPoints[6], c.pct);
         EXPECT_EQ(CurConf.CjcEmf[2], 1.25f);
     }
+    // A transmitter linearisation: percent of the output span 4..20.
+    CurConf.OutMin = 4;
+    CurConf.OutMax = 20;
+    CustLinWork.fill(6);
+    Calc_LinPctFromEdit(5);
+    EXPECT_EQ(CurConf.LinPoints[0], 12.5f);
     CustLinWork.fill(0);
     Copy_LinPointsToEdit();
-    EXPECT_EQ(CustLinWork[3], 25.0f);
+    EXPECT_EQ(CustLinWork[3], 12.5f);
     EXPECT_EQ(CustLinWork[9], 1.25f);
 }
 

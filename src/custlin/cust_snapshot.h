@@ -1,0 +1,27 @@
+// The edited record and the published table ends as they stood before an OK check, so a check
+// that fails part-way leaves both as they were.
+#pragma once
+
+#include "core/shared_state.h"
+#include "curves/curve_state.h"
+
+namespace calvex {
+
+class CustLinSnapshot {
+public:
+    CustLinSnapshot() : conf_(CurConf), ends_{LinInMin, LinInMax, LinEngMin, LinEngMax} {}
+    void Restore() const
+    {
+        CurConf = conf_;
+        LinInMin = ends_[0];
+        LinInMax = ends_[1];
+        LinEngMin = ends_[2];
+        LinEngMax = ends_[3];
+    }
+
+private:
+    TransConfRecord conf_;
+    float ends_[4];
+};
+
+} // namespace calvex

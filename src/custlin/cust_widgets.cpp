@@ -1,0 +1,61 @@
+#include "custlin/cust_widgets.h"
+
+#include "dialogs/window_holder.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace calvex {
+
+CustLinPrintHooks& custLinPrintHooks()
+{
+    static CustLinPrintHooks hooks;
+    return hooks;
+}
+
+bool BoxWatcher::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box)
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (box->window()->isVisible())
+            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        break;
+    case QEvent::FocusOut: {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && onLeave)
+            onLeave(box);
+        break;
+    }
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && onEnter) {
+            onEnter(box);
+            return true;
+        }
+        if (key == Qt::Key_Escape && onEscape) {
+            onEscape(box);
+            return true;
+        }
+        break;
+    }
+    default: break;
+    }
+    return false;
+}
+
+QLineEdit* Cust_Box(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text)
+{
+    auto* box = new QLineEdit(text, parent);
+    box->setObjectName(name);
+    QFont f = box->font();
+    f.setBold(true);
+    box->setFont(f);
+    box->setGeometry(Twips(x), Twips(y), Twips(w), Twips(h));
+    return box;
+}
+
+} // namespace calvex

@@ -1,0 +1,44 @@
+// Pieces the custom-linearisation windows share: their entry boxes (whole text selected on
+// entry, Enter and leaving reported to the window), and the hooks through which the print-outs
+// and the opening commands are reached.
+#pragma once
+
+#include <QLineEdit>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace calvex {
+
+class form_EnterDatapairs;
+class form_EnterPolynomials;
+
+// The print-outs of the two editors live with the reports, above this folder; they fill these
+// at start-up. While a hook is empty its window's Print button is disabled.
+struct CustLinPrintHooks {
+    std::function<void(form_EnterDatapairs&)> printDatapairs;
+    std::function<void(form_EnterPolynomials&)> printPolynomials;
+};
+CustLinPrintHooks& custLinPrintHooks();
+
+// Watches a window's entry boxes: selects the whole text when a box gets the focus (once the
+// window is visible), reports Enter and Esc, and reports a box the user leaves (not when the
+// focus only goes to a message box or another window).
+class BoxWatcher final : public QObject {
+public:
+    explicit BoxWatcher(QObject* parent) : QObject(parent) {}
+    void Watch(QLineEdit* box) { box->installEventFilter(this); }
+    std::function<void(QLineEdit*)> onEnter;
+    std::function<void(QLineEdit*)> onEscape;
+    std::function<void(QLineEdit*)> onLeave;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// An entry box of the custom-linearisation windows: bold, at a place given in twips.
+QLineEdit* Cust_Box(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text);
+
+} // namespace calvex

@@ -1,0 +1,322 @@
+#include "custlin/datapairs.h"
+
+#include "core/lang_tables.h"
+#include "core/shared_state.h"
+#include "curves/curve_state.h"
+#include "curves/sensor_signal.h"
+#include "custlin/cust_numbers.h"
+#include "custlin/cust_snapshot.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace calvex {
+
+namespace {
+
+const QString kZero = QStringLiteral("0");
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+CheckResult refuse(const QString& message, BoxRef focus = {})
+{
+    platform::MsgBox(message, platform::Exclamation);
+    return {false, focus};
+}
+
+CheckResult refuseNonNumeric(BoxRef focus) { return refuse(LangText[22], focus); }
+
+} // namespace
+
+// ---- editor seam ------------------------------------------------------------------------------
+
+EditorRangeAccess& editorRangeAccess()
+{
+    static EditorRangeAccess access;
+    return access;
+}
+
+EditorRangeTexts Read_EditorRange()
+{
+    const EditorRangeAccess& a = editorRangeAccess();
+    return a.read ? a.read() : EditorRangeTexts{};
+}
+
+void Write_EditorRange(const EditorRangeTexts& texts)
+{
+    const EditorRangeAccess& a = editorRangeAccess();
+    if (a.write)
+        a.write(texts);
+}
+
+// ---- boxes ------------------------------------------------------------------------------------
+
+DatapairBoxes::DatapairBoxes()
+{
+    X.fill(kZero);
+    Y.fill(kZero);
+    CJC.fill(kZero);
+}
+
+bool Datapairs_InFahrenheit()
+{
+    return AppSettings.TemperatureUnit == 0 && CurConf.InpType == InpTypeCode::TcCustom;
+}
+
+namespace {
+
+void setFirstPair(DatapairBoxes& b, const EditorRangeTexts& ed)
+{
+    if (CurConf.LinType == 3) {
+        b.X[0] = ed.Txt_EngMin;
+        b.Y[0] = ed.Txt_Min;
+    } else if (CurConf.LinType == 5) {
+        b.X[0] = Cust_Text7(CurConf.InpMin);
+        b.Y[0] = Cust_Text7(CurConf.OutMin);
+    }
+}
+
+} // namespace
+
+void Set_LastPair(DatapairBoxes& b, const EditorRangeTexts& ed)
+{
+    const std::size_t last = at(b.NoOfPairs - 1);
+    if (CurConf.LinType == 3) {
+        b.X[last] = ed.Txt_EngMax;
+        b.Y[last] = ed.Txt_Max;
+    } else if (CurConf.LinType == 5) {
+        b.X[last] = Cust_Text7(CurConf.InpMax);
+        b.Y[last] = Cust_Text7(CurConf.OutMax);
+    }
+}
+
+void Load_DatapairBoxes(DatapairBoxes& b, const EditorRangeTexts& ed)
+{
+    const TransConfRecord& c = CurConf;
+    b.NoOfPairs = c.CustNoOfPairs;
+    if (b.NoOfPairs < 2) {
+        b.NoOfPairs = kMaxPairs;
+        b.X.fill(kZero);
+        b.Y.fill(kZero);
+    } else {
+        // A record holding more pairs than the editor has rows shows the first 40.
+        b.NoOfPairs = std::min(b.NoOfPairs, kMaxPairs);
+        const bool degF = Datapairs_InFahrenheit();
+        for (int i = 0; i < b.NoOfPairs; ++i) {
+            const double x = c.CustX[at(i)];
+            b.X[at(i)] = Cust_Shown(degF ? ToFahrenheit(x) : x);
+            b.Y[at(i)] = Cust_Shown(c.CustY[at(i)]);
+        }
+        setFirstPair(b, ed);
+        Set_LastPair(b, ed);
+    }
+    b.NoOfDatapairs = QString::number(b.NoOfPairs);
+    if (c.InpType == InpTypeCode::TcCustom && c.CjcMode > 0)
+        for (int k = 0; k < kCjcBoxes; ++k)
+            b.CJC[at(k)] = Cust_Text15(static_cast<double>(c.CustCJC[at(k)]));
+}
+
+void Apply_DatapairCount(DatapairBoxes& b, const EditorRangeTexts& ed)
+{
+    const std::optional<double> v = Cust_Number(b.NoOfDatapairs);
+    if (!v) {
+        b.NoOfPairs = kMaxPairs;
+    } else if (*v < 2) {
+        b.NoOfPairs = 2;
+    } else if (*v > kMaxPairs) {
+        b.NoOfPairs = kMaxPairs;
+    } else {
+        b.NoOfPairs = static_cast<int>(std::nearbyint(*v)); // halves to even: 2.5 gives 2
+        for (int i = b.NoOfPairs; i < kMaxPairs; ++i) {
+            b.X[at(i)] = kZero;
+            b.Y[at(i)] = kZero;
+        }
+        Set_LastPair(b, ed);
+    }
+    b.NoOfDatapairs = QString::number(b.NoOfPairs);
+}
+
+void Reset_DatapairTab(DatapairBoxes& b, int tab, const EditorRangeTexts& ed)
+{
+    if (tab == 1) {
+        b.CJC.fill(kZero);
+        return;
+    }
+    b.X.fill(kZero);
+    b.Y.fill(kZero);
+    // Whatever the kind of linearisation, the ends come from the editor's boxes.
+    const std::size_t last = at(b.NoOfPairs - 1);
+    b.X[0] = ed.Txt_EngMin;
+    b.Y[0] = ed.Txt_Min;
+    b.X[last] = ed.Txt_EngMax;
+    b.Y[last] = ed.Txt_Max;
+}
+
+QString UnitY_Caption(const QString& unitXCaption)
+{
+    const QString t = unitXCaption.trimmed();
+    return t.left(std::max<qsizetype>(0, t.size() - 2)) + QStringLiteral("Y:");
+}
+
+std::array<QString, kCjcBoxes> CjcPanel_Captions()
+{
+    if (AppSettings.TemperatureUnit == 1)
+        return {QStringLiteral(" -50°C"), QStringLiteral(" -25°C"), QStringLiteral(" 0°C"), QStringLiteral(" 25°C"),
+                QStringLiteral(" 50°C"), QStringLiteral(" 75°C"), QStringLiteral(" 100°C")};
+    return {QStringLiteral(" -58°F"), QStringLiteral(" -13°F"), QStringLiteral(" 32°F"), QStringLiteral(" 77°F"),
+            QStringLiteral(" 122°F"), QStringLiteral(" 167°F"), QStringLiteral(" 212°F")};
+}
+
+BoxRef First_NonNumericPair(const DatapairBoxes& b)
+{
+    // Every value of the table must also fit the single it is stored in.
+    for (int i = 0; i < b.NoOfPairs; ++i) {
+        if (!Cust_Single(b.X[at(i)]))
+            return {CustBox::X, i};
+        if (!Cust_Single(b.Y[at(i)]))
+            return {CustBox::Y, i};
+    }
+    return {};
+}
+
+CheckResult Sort_Datapairs(DatapairBoxes& b)
+{
+    if (const BoxRef bad = First_NonNumericPair(b); bad.box != CustBox::None)
+        return refuseNonNumeric(bad);
+    const int n = b.NoOfPairs;
+    std::array<double, kMaxPairs> xs{}, ys{};
+    for (int i = 0; i < n; ++i) {
+        xs[at(i)] = *Cust_Number(b.X[at(i)]);
+        ys[at(i)] = *Cust_Number(b.Y[at(i)]);
+    }
+    for (int i = 0; i < n; ++i)
+        for (int j = i; j < n; ++j)
+            if (xs[at(j)] < xs[at(i)]) {
+                std::swap(xs[at(i)], xs[at(j)]);
+                std::swap(ys[at(i)], ys[at(j)]);
+            }
+    for (int i = 0; i < n; ++i) {
+        b.X[at(i)] = Cust_Text15(xs[at(i)]);
+        b.Y[at(i)] = Cust_Text15(ys[at(i)]);
+    }
+    return {};
+}
+
+CheckResult TestDatapairs(const DatapairBoxes& b, EditorRangeTexts& editor)
+{
+    if (const BoxRef bad = First_NonNumericPair(b); bad.box != CustBox::None)
+        return refuseNonNumeric(bad);
+    const int n = b.NoOfPairs;
+    std::array<float, kMaxPairs> xs{}, ys{};
+    for (int i = 0; i < n; ++i) {
+        xs[at(i)] = *Cust_Single(b.X[at(i)]);
+        ys[at(i)] = *Cust_Single(b.Y[at(i)]);
+    }
+    for (int i = 1; i < n; ++i) {
+        if (xs[at(i - 1)] >= xs[at(i)])
+            return refuse(LangText[70], {CustBox::X, i});
+        if (ys[at(i - 1)] >= ys[at(i)])
+            return refuse(LangText[71], {CustBox::Y, i});
+    }
+
+    TransConfRecord& c = CurConf;
+    const bool degF = Datapairs_InFahrenheit();
+    const float lower = degF ? static_cast<float>(ToFahrenheit(c.EngMin)) : c.EngMin;
+    const float upper = degF ? static_cast<float>(ToFahrenheit(c.EngMax)) : c.EngMax;
+    if (xs[0] > lower || xs[at(n - 1)] < upper)
+        return refuse(LangText[145]);
+
+    c.CustNoOfPairs = static_cast<std::uint8_t>(n);
+    for (int i = 0; i < n; ++i) {
+        c.CustY[at(i)] = ys[at(i)];
+        c.CustX[at(i)] = degF ? static_cast<float>(ToCelsius(xs[at(i)])) : xs[at(i)];
+    }
+
+    editor.Lbl_InsignalMin = Cust_Shown(Calc_SensorSignal(c.EngMin, false));
+    editor.Txt_Min = editor.Lbl_InsignalMin;
+    editor.Lbl_InsignalMax = Cust_Shown(Calc_SensorSignal(c.EngMax, false));
+    editor.Txt_Max = editor.Lbl_InsignalMax;
+
+    LinInMin = c.CustY[0];
+    LinInMax = c.CustY[at(n - 1)];
+    LinEngMin = c.CustX[0];
+    LinEngMax = c.CustX[at(n - 1)];
+    return {};
+}
+
+namespace {
+
+struct CjcLimit {
+    int box;
+    bool upper; // refused above the limit, else below
+    double limit;
+    const char* limitText;
+};
+
+// The limit tests in the order they run; each limit value itself is accepted.
+constexpr CjcLimit kCjcLimits[] = {
+    {0, false, -5, " -5 mV"},  {0, true, -0.2, " -0,2 mV"}, {1, false, -2.5, " -2,5 mV"},
+    {1, true, -0.1, " -0,1 mV"}, {3, false, 0.1, " 0.1 mV"}, {3, true, 2.5, " 2.5 mV"},
+    {4, false, 0.2, " 0.2 mV"}, {4, true, 5, " 5 mV"},       {5, false, 0.3, " 0.3 mV"},
+    {5, true, 7.5, " 7.5 mV"},  {6, false, 0.4, " 0.4 mV"}, {6, true, 10, " 10 mV"},
+};
+
+QString cjcTemperatureText(int box)
+{
+    static const char* const c[kCjcBoxes] = {" -50 °C ", " -25 °C ", " 0 °C ", " 25 °C ", " 50 °C ", " 75 °C ", " 100 °C "};
+    static const char* const f[kCjcBoxes] = {" -58 °F ", " -13 °F ", " 32 °F ", " 77 °F ", " 122 °F ", " 167 °F ", " 212 °F "};
+    return QString::fromUtf8(AppSettings.TemperatureUnit == 1 ? c[box] : f[box]);
+}
+
+} // namespace
+
+QString Cjc_LimitMessage(int box, const QString& relation, const QString& limitText)
+{
+    return LangText[194] + cjcTemperatureText(box) + LangText[195] + QStringLiteral(" ") + relation + limitText;
+}
+
+CheckResult TestCJC(const DatapairBoxes& b)
+{
+    std::array<float, kCjcBoxes> v{};
+    for (int k = 0; k < kCjcBoxes; ++k) {
+        const std::optional<float> f = Cust_Single(b.CJC[at(k)]);
+        if (!f)
+            return refuseNonNumeric({CustBox::CJC, k});
+        v[at(k)] = *f;
+    }
+    for (int k = 0; k < kCjcBoxes - 1; ++k)
+        if (!(v[at(k + 1)] > v[at(k)]))
+            return refuse(LangText[69], {CustBox::CJC, k});
+    for (const CjcLimit& l : kCjcLimits) {
+        const double value = *Cust_Number(b.CJC[at(l.box)]);
+        if (l.upper ? value > l.limit : value < l.limit)
+            return refuse(Cjc_LimitMessage(l.box, LangText[l.upper ? 173 : 172], QString::fromUtf8(l.limitText)),
+                          {CustBox::CJC, l.box});
+    }
+    for (int k = 0; k < kCjcBoxes; ++k)
+        CurConf.CustCJC[at(k)] = v[at(k)];
+    return {};
+}
+
+CheckResult Accept_Datapairs(DatapairBoxes& b, EditorRangeTexts& editor)
+{
+    const CustLinSnapshot before;
+    EditorRangeTexts range = editor;
+    CheckResult r = Sort_Datapairs(b);
+    if (r.ok)
+        r = TestDatapairs(b, range);
+    if (r.ok && CurConf.InpType == InpTypeCode::TcCustom && CurConf.CjcMode != 0)
+        r = TestCJC(b);
+    if (!r.ok) {
+        before.Restore();
+        return r;
+    }
+    editor = range;
+    CurConf.CustLinIsPoly = 0;
+    CustLinDefined = -1;
+    return r;
+}
+
+} // namespace calvex

@@ -1,0 +1,45 @@
+// The configuration editor's boxes that the custom-linearisation windows read (engineering
+// range, input range) and write (the input range that follows from an accepted table), and
+// where a box that failed a check is, so a window can put the focus on it.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace calvex {
+
+struct EditorRangeTexts {
+    QString Txt_EngMin, Txt_EngMax; // engineering range as shown (degF for a custom thermocouple in degF)
+    QString Txt_Min, Txt_Max;       // input range as shown
+    QString Lbl_InsignalMin, Lbl_InsignalMax;
+};
+
+// How the windows reach the editor's boxes; empty parts read as empty texts and write nothing.
+struct EditorRangeAccess {
+    std::function<EditorRangeTexts()> read;
+    std::function<void(const EditorRangeTexts&)> write;
+};
+EditorRangeAccess& editorRangeAccess();
+EditorRangeTexts Read_EditorRange();
+void Write_EditorRange(const EditorRangeTexts& texts);
+
+// A box of one of the custom-linearisation windows.
+enum class CustBox {
+    None,
+    X, Y, CJC, NoOfPairs,                         // data-pair editor
+    LowLimit, HighLimit, P0, P1, P2, P3,          // polynomial editor, polynomial tab
+    LowLimitCJC, HighLimitCJC, P0CJC, P1CJC, P2CJC, P3CJC,
+};
+struct BoxRef {
+    CustBox box = CustBox::None;
+    int index = 0;
+    bool operator==(const BoxRef&) const = default;
+};
+
+// Outcome of a check: the message (if any) has been shown; focus names the box to go to.
+struct CheckResult {
+    bool ok = true;
+    BoxRef focus;
+};
+
+} // namespace calvex

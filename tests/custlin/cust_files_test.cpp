@@ -1,0 +1,203 @@
+#include "custlin/cust_files.h"
+
+#include "core/lang_tables.h"
+#include "custlin/cust_numbers.h"
+#include "custlin_fixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace calvex;
+using calvex::test::CustLinTest;
+
+namespace {
+
+const QLocale kC = [] {
+    QLocale l(QLocale::C);
+    l.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return l;
+}();
+const QLocale kComma = [] {
+    QLocale l(QLocale::German, QLocale::Germany);
+    l.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return l;
+}();
+
+QByteArray Lines(std::initializer_list<const char*> lines)
+{
+    QByteArray out;
+    for (const char* l : lines)
+        out += QByteArray(l) + "\r\n";
+    return out;
+}
+
+DatapairBoxes ThreePairs()
+{
+    DatapairBoxes b;
+    b.NoOfPairs = 3;
+    b.X[0] = QStringLiteral("0");
+    b.Y[0] = QStringLiteral("1.5");
+    b.X[1] = QStringLiteral("50");
+    b.Y[1] = QStringLiteral("2");
+    b.X[2] = QStringLiteral("100");
+    b.Y[2] = QStringLiteral("-3");
+    return b;
+}
+
+} // namespace
+
+using DapFile = CustLinTest;
+
+TEST_F(DapFile, WrittenBytesAndRoundTrip)
+{
+    DatapairBoxes b = ThreePairs();
+    b.CJC = {QStringLiteral("-1"), QStringLiteral("-0.5"), QStringLiteral("0"), QStringLiteral("1"),
+             QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    EXPECT_EQ(Write_DatapairText(b, false, kC), Lines({" 3 ", " 0 ", "0", "1.5", "50", "2", "100", "-3"}));
+    const QByteArray withCjc = Write_DatapairText(b, true, kC);
+    EXPECT_TRUE(withCjc.startsWith(Lines({" 3 ", " 1 "})));
+    EXPECT_TRUE(withCjc.endsWith(Lines({"3", "4"})));
+
+    DatapairBoxes back;
+    ASSERT_TRUE(Read_DatapairText(withCjc, back, kC));
+    EXPECT_EQ(back.NoOfPairs, 3);
+    EXPECT_EQ(back.X, b.X);
+    EXPECT_EQ(back.Y, b.Y);
+    EXPECT_EQ(back.CJC, b.CJC);
+
+    // Under a comma locale the boxes are written as typed and read back as the same numbers.
+    b.Y[0] = QStringLiteral("1,5");
+    const QByteArray comma = Write_DatapairText(b, false, kComma);
+    EXPECT_TRUE(comma.contains("\r\n1,5\r\n"));
+    DatapairBoxes commaBack;
+    ASSERT_TRUE(Read_DatapairText(comma, commaBack, kComma));
+    EXPECT_EQ(Cust_Number(commaBack.Y[0], kComma), 1.5);
+}
+
+TEST_F(DapFile, ReaderTable)
+{
+    struct Case { QByteArray bytes; bool ok; int rows; const char* x0; const char* y1; const char* cjc0; };
+    const Case cases[] = {
+        // Values re-texted as singles; LF alone accepted; the flag fills the CJC boxes.
+        {QByteArray(" 2 \n 0 \n 12.50 \n1E3\n100\n20\n"), true, 2, "12.5", "20", "7"},
+        {Lines({"2", "1", "0", "1", "100", "2", "-1", "-0.5", "0", "1", "2", "3", "4"}), true, 2, "0", "2", "-1"},
+        // One pair short: refused, the pairs read so far shown.
+        {Lines({"3", "0", "5", "6", "7", "8"}), false, 3, "5", "8", "7"},
+        // Counts outside 2..40, a missing flag, a value beyond a single: refused before any row.
+        {Lines({"41", "0", "1", "2"}), false, 9, "9", "9", "7"},
+        {Lines({"1", "0", "1", "2"}), false, 9, "9", "9", "7"},
+        {Lines({"2"}), false, 9, "9", "9", "7"},
+        {Lines({"2", "0", "1E39", "1"}), false, 2, "9", "9", "7"},
+        {Lines({"abc"}), false, 9, "9", "9", "7"},
+    };
+    for (const Case& c : cases) {
+        DatapairBoxes b;
+        b.NoOfPairs = 9;
+        b.X.fill(QStringLiteral("9"));
+        b.Y.fill(QStringLiteral("9"));
+        b.CJC.fill(QStringLiteral("7"));
+        EXPECT_EQ(Read_DatapairText(c.bytes, b, kC), c.ok) << c.bytes.toStdString();
+        EXPECT_EQ(b.NoOfPairs, c.rows) << c.bytes.toStdString();
+        EXPECT_EQ(b.X[0], QString::fromUtf8(c.x0)) << c.bytes.toStdString();
+        EXPECT_EQ(b.Y[1], QString::fromUtf8(c.y1)) << c.bytes.toStdString();
+        EXPECT_EQ(b.CJC[0], QString::fromUtf8(c.cjc0)) << c.bytes.toStdString();
+    }
+}
+
+using PolFile = CustLinTest;
+
+TEST_F(PolFile, RoundTripSevenDigitsAndKeptValues)
+{
+    PolyBoxes b;
+    b.NoOfPoly = 1;
+    b.Rows[0].LowLimit = QStringLiteral("0");
+    b.Rows[0].HighLimit = QStringLiteral("100");
+    b.Rows[0].Set_CoefficientText(1, QStringLiteral("0.123456789"));
+    b.Rows[0].Set_Coefficient(2, -2.5e-7);
+    const std::optional<QByteArray> bytes = Write_PolynomialText(b, false, nullptr, kC);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, Lines({" 1 ", " 0 ", " 0 ", " 0.1234568 ", "-2.5E-07 ", " 0 ", " 0 ", " 100 "}));
+
+    PolyBoxes back;
+    back.CJCRows[0].LowLimit = QStringLiteral("-50");
+    back.NoOfCJCPoly = 3;
+    ASSERT_TRUE(Read_PolynomialText(*bytes, back, kC));
+    EXPECT_EQ(back.NoOfPoly, 1);
+    EXPECT_EQ(back.Rows[0].P[1], QStringLiteral("1.23E-01"));
+    EXPECT_EQ(back.Rows[0].Coefficient(1), 0.1234568) << "the file's seven digits stay behind the box";
+    EXPECT_EQ(back.Rows[0].HighLimit, QStringLiteral("100"));
+    EXPECT_EQ(back.NoOfCJCPoly, 3) << "C = 0 keeps the cold-junction rows";
+    EXPECT_EQ(back.CJCRows[0].LowLimit, QStringLiteral("-50"));
+    // Written again unchanged, the kept value goes out, not the three shown digits.
+    EXPECT_EQ(Write_PolynomialText(back, false, nullptr, kC), bytes);
+
+    // A comma locale and the cold-junction part of a custom thermocouple.
+    back.CJCRows[0] = b.Rows[0];
+    back.NoOfCJCPoly = 1;
+    const std::optional<QByteArray> comma = Write_PolynomialText(back, true, nullptr, kComma);
+    ASSERT_TRUE(comma);
+    EXPECT_TRUE(comma->contains(" 0,1234568 "));
+    PolyBoxes commaBack;
+    ASSERT_TRUE(Read_PolynomialText(*comma, commaBack, kComma));
+    EXPECT_EQ(commaBack.NoOfCJCPoly, 1);
+    EXPECT_EQ(commaBack.CJCRows[0].Coefficient(1), 0.1234568);
+}
+
+TEST_F(PolFile, CountsRefusedBeforeAnyRow)
+{
+    const QByteArray six = Lines({"1", "2", "3", "4", "5", "6"});
+    for (const QByteArray& bytes : {Lines({"9", "0"}) + six, Lines({"1", "5"}) + six, Lines({"0", "0"}) + six,
+                                    Lines({"1", "x"}) + six, Lines({"2", "0"}) + six}) {
+        PolyBoxes b;
+        b.NoOfPoly = 3;
+        EXPECT_FALSE(Read_PolynomialText(bytes, b, kC)) << bytes.toStdString();
+        if (!bytes.startsWith("2")) {
+            EXPECT_EQ(b.NoOfPoly, 3) << bytes.toStdString();
+        }
+    }
+}
+
+TEST_F(PolFile, OpenSaveMessagesAndFailedSave)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pairs.dap"));
+    DatapairBoxes b = ThreePairs();
+    ASSERT_TRUE(SaveDatapairs(path, b));
+    DatapairBoxes back;
+    ASSERT_TRUE(OpenDatapairs(path, back));
+    EXPECT_EQ(back.Y[2], QStringLiteral("-3"));
+
+    QFile corrupt(dir.filePath(QStringLiteral("bad.pol")));
+    ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
+    corrupt.write("1\r\n0\r\n1\r\n");
+    corrupt.close();
+    PolyBoxes p;
+    EXPECT_FALSE(OpenPolynomials(corrupt.fileName(), p));
+    EXPECT_FALSE(OpenDatapairs(corrupt.fileName(), back));
+    EXPECT_EQ(Shown(), (QStringList{LangText[43], LangText[61]}));
+
+    // The missing-file message names the file in capitals; a name without "." gets the extension.
+    ClearShown();
+    bool read = false;
+    EXPECT_FALSE(Open_CustFile(dir.filePath(QStringLiteral("none")), false, [&](const QString&) { return read = true; }));
+    EXPECT_FALSE(read);
+    EXPECT_EQ(Shown(), QStringList{dir.filePath(QStringLiteral("none.dap")).toUpper() + QLatin1Char('\n') +
+                                   LangText[164] + QLatin1Char('\n') + LangText[165]});
+    QString saved;
+    EXPECT_TRUE(Save_CustFile(dir.filePath(QStringLiteral("curve")), true, [&](const QString& n) { saved = n; return true; }));
+    EXPECT_EQ(saved, dir.filePath(QStringLiteral("curve.pol")));
+    EXPECT_TRUE(Save_CustFile(dir.filePath(QStringLiteral("curve.txt")), true, [&](const QString& n) { saved = n; return true; }));
+    EXPECT_EQ(saved, dir.filePath(QStringLiteral("curve.txt")));
+
+    // A save that cannot be written says so and leaves the existing file as it was.
+    ClearShown();
+    QFile existing(QStringLiteral("/proc/version"));
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    const QByteArray before = existing.readAll();
+    existing.close();
+    EXPECT_FALSE(SaveDatapairs(existing.fileName(), b));
+    ASSERT_EQ(Shown().size(), 1);
+    EXPECT_TRUE(Shown()[0].startsWith(QStringLiteral("/proc/version\n")));
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), before);
+}
