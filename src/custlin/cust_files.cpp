@@ -279,6 +279,15 @@ bool OpenPolynomials(const QString& path, PolyBoxes& b)
 QString Datapair_Filter() { return LangText[163] + QStringLiteral(" (*.dap)"); }
 QString Polynomial_Filter() { return LangText[166] + QStringLiteral(" (*.pol)"); }
 
+std::optional<QString> Choose_CustFile(bool save, bool polynomial)
+{
+    platform::FileDialogRequest req;
+    req.filter = polynomial ? Polynomial_Filter() : Datapair_Filter();
+    req.defaultSuffix = polynomial ? QStringLiteral("pol") : QStringLiteral("dap");
+    platform::FileDialogs* dialogs = platform::services().files;
+    return save ? dialogs->Save(req) : dialogs->Open(req);
+}
+
 bool Open_CustFile(QString chosen, bool polynomial, const std::function<bool(const QString&)>& read)
 {
     if (polynomial)

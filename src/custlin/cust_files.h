@@ -42,6 +42,8 @@ bool OpenPolynomials(const QString& path, PolyBoxes& b);
 // The file-dialog filter of each kind ("Datapair file (*.dap)").
 QString Datapair_Filter();
 QString Polynomial_Filter();
+// The open or save dialog with the kind's filter; nothing when cancelled.
+std::optional<QString> Choose_CustFile(bool save, bool polynomial);
 // The Open command after the dialog: extension added to a name without ".", busy pointer, the
 // missing-file message, then the reader. The Save command likewise with the writer.
 bool Open_CustFile(QString chosen, bool polynomial, const std::function<bool(const QString&)>& read);

@@ -254,23 +254,11 @@ void Form_ViewCustLin::Form_Load()
     }
 }
 
-void Show_CustLinear()
-{
-    form_CustLinear& w = tableHolder().Get();
-    w.Form_Load();
-    w.exec();
-    tableHolder().Unload();
-}
+void Show_CustLinear() { Show_Modal(tableHolder()); }
 bool CustLinear_Loaded() { return tableHolder().Loaded(); }
 form_CustLinear* CustLinear_Window() { return tableHolder().Ptr(); }
 
-void Show_ViewCustLin()
-{
-    Form_ViewCustLin& w = viewHolder().Get();
-    w.Form_Load();
-    w.exec();
-    viewHolder().Unload();
-}
+void Show_ViewCustLin() { Show_Modal(viewHolder()); }
 Form_ViewCustLin* ViewCustLin_Window() { return viewHolder().Ptr(); }
 
 } // namespace calvex

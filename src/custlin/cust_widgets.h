@@ -3,6 +3,8 @@
 // and the opening commands are reached.
 #pragma once
 
+#include "dialogs/window_holder.h"
+
 #include <QLineEdit>
 #include <QObject>
 #include <QString>
@@ -40,5 +42,15 @@ protected:
 
 // An entry box of the custom-linearisation windows: bold, at a place given in twips.
 QLineEdit* Cust_Box(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text);
+
+// Loads the window of `holder`, shows it modally and unloads it when it closes.
+template <class W>
+void Show_Modal(WindowHolder<W>& holder)
+{
+    W& w = holder.Get();
+    w.Form_Load();
+    w.exec();
+    holder.Unload();
+}
 
 } // namespace calvex

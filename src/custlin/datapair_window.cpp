@@ -343,20 +343,14 @@ bool form_EnterDatapairs::OpenDatapairs(const QString& path)
 
 void form_EnterDatapairs::Cmd_Open_Click()
 {
-    platform::FileDialogRequest req;
-    req.filter = Datapair_Filter();
-    req.defaultSuffix = QStringLiteral("dap");
-    if (const std::optional<QString> name = platform::services().files->Open(req))
+    if (const std::optional<QString> name = Choose_CustFile(false, false))
         Open_CustFile(*name, false, [this](const QString& path) { return OpenDatapairs(path); });
     SSTab1->setFocus();
 }
 
 void form_EnterDatapairs::Cmd_Save_Click()
 {
-    platform::FileDialogRequest req;
-    req.filter = Datapair_Filter();
-    req.defaultSuffix = QStringLiteral("dap");
-    if (const std::optional<QString> name = platform::services().files->Save(req))
+    if (const std::optional<QString> name = Choose_CustFile(true, false))
         Save_CustFile(*name, false, [this](const QString& path) { return SaveDatapairs(path); });
     SSTab1->setFocus();
 }
@@ -368,13 +362,7 @@ void form_EnterDatapairs::Cmd_Print_Click()
     SSTab1->setFocus();
 }
 
-void Show_EnterDatapairs()
-{
-    form_EnterDatapairs& w = holder().Get();
-    w.Form_Load();
-    w.exec();
-    holder().Unload();
-}
+void Show_EnterDatapairs() { Show_Modal(holder()); }
 
 bool EnterDatapairs_Loaded() { return holder().Loaded(); }
 form_EnterDatapairs* EnterDatapairs_Window() { return holder().Ptr(); }

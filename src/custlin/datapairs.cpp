@@ -309,14 +309,7 @@ CheckResult Accept_Datapairs(DatapairBoxes& b, EditorRangeTexts& editor)
         r = TestDatapairs(b, range);
     if (r.ok && CurConf.InpType == InpTypeCode::TcCustom && CurConf.CjcMode != 0)
         r = TestCJC(b);
-    if (!r.ok) {
-        before.Restore();
-        return r;
-    }
-    editor = range;
-    CurConf.CustLinIsPoly = 0;
-    CustLinDefined = -1;
-    return r;
+    return before.Finish(r, editor, range, false);
 }
 
 } // namespace calvex

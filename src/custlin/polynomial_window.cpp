@@ -367,19 +367,13 @@ bool form_EnterPolynomials::SavePolynomials(const QString& path) { return calvex
 
 void form_EnterPolynomials::Cmd_Open_Click()
 {
-    platform::FileDialogRequest req;
-    req.filter = Polynomial_Filter();
-    req.defaultSuffix = QStringLiteral("pol");
-    if (const std::optional<QString> name = platform::services().files->Open(req))
+    if (const std::optional<QString> name = Choose_CustFile(false, true))
         Open_CustFile(*name, true, [this](const QString& path) { return OpenPolynomials(path); });
 }
 
 void form_EnterPolynomials::Cmd_Save_Click()
 {
-    platform::FileDialogRequest req;
-    req.filter = Polynomial_Filter();
-    req.defaultSuffix = QStringLiteral("pol");
-    if (const std::optional<QString> name = platform::services().files->Save(req))
+    if (const std::optional<QString> name = Choose_CustFile(true, true))
         Save_CustFile(*name, true, [this](const QString& path) { return SavePolynomials(path); });
 }
 
@@ -389,13 +383,7 @@ void form_EnterPolynomials::Cmd_Print_Click()
         print(*this);
 }
 
-void Show_EnterPolynomials()
-{
-    form_EnterPolynomials& w = holder().Get();
-    w.Form_Load();
-    w.exec();
-    holder().Unload();
-}
+void Show_EnterPolynomials() { Show_Modal(holder()); }
 
 bool EnterPolynomials_Loaded() { return holder().Loaded(); }
 form_EnterPolynomials* EnterPolynomials_Window() { return holder().Ptr(); }

@@ -545,14 +545,7 @@ CheckResult TestPolynomials(const PolyBoxes& b, EditorRangeTexts& editor)
     CheckResult r = testSections(b, range);
     if (r.ok && CurConf.InpType == InpTypeCode::TcCustom && CurConf.CjcMode != 0)
         r = testCjcSections(b);
-    if (!r.ok) {
-        before.Restore();
-        return r;
-    }
-    editor = range;
-    CurConf.CustLinIsPoly = -1;
-    CustLinDefined = -1;
-    return r;
+    return before.Finish(r, editor, range, true);
 }
 
 } // namespace calvex
