@@ -119,6 +119,7 @@ TEST(RecordCopies, LinearisationPercentages)
     CurConf.OutMin = 4;
     CurConf.OutMax = 20;
     CustLinWork.fill(6);
+    CustLinWork[9] = 1.25f;
     Calc_LinPctFromEdit(5);
     EXPECT_EQ(CurConf.LinPoints[0], 12.5f);
     CustLinWork.fill(0);
