@@ -20,15 +20,17 @@ const QString kZero = QStringLiteral("0");
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
-CheckResult refuse(const QString& message, BoxRef focus = {})
-{
-    platform::MsgBox(message, platform::Exclamation);
-    return {false, focus};
-}
+CheckResult refuse(const QString& message, BoxRef focus = {}) { return Refuse_Check(message, focus); }
 
 CheckResult refuseNonNumeric(BoxRef focus) { return refuse(LangText[22], focus); }
 
 } // namespace
+
+CheckResult Refuse_Check(const QString& message, BoxRef focus)
+{
+    platform::MsgBox(message, platform::Exclamation);
+    return {false, focus};
+}
 
 // ---- editor seam ------------------------------------------------------------------------------
 

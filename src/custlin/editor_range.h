@@ -42,4 +42,7 @@ struct CheckResult {
     BoxRef focus;
 };
 
+// Shows `message` with the exclamation icon and returns the refusal with its focus.
+CheckResult Refuse_Check(const QString& message, BoxRef focus = {});
+
 } // namespace calvex

@@ -2,8 +2,7 @@
 #include "custlin/cust_linear_window.h"
 #include "custlin/cust_widgets.h"
 #include "custlin/datapair_window.h"
-#include "custlin/polynomial_window.h"
-#include "custlin_fixture.h"
+#include "windows_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,57 +15,7 @@
 #include <functional>
 
 using namespace calvex;
-using calvex::test::CustLinTest;
-
-namespace {
-
-// Runs `body` on the modal window of type W once `show` has shown it; closes it afterwards.
-template <class W>
-void WithModal(const std::function<void()>& show, const std::function<void(W&)>& body)
-{
-    bool ran = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            W* window = dynamic_cast<W*>(top);
-            if (!window || !window->isVisible() || ran)
-                continue;
-            ran = true;
-            poll.stop();
-            window->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(window, 2000));
-            body(*window);
-            if (window->isVisible())
-                window->reject();
-            return;
-        }
-    });
-    poll.start();
-    show();
-    EXPECT_TRUE(ran);
-}
-
-class CustLinWindows : public CustLinTest {
-protected:
-    void SetUp() override
-    {
-        CustLinTest::SetUp();
-        editorRangeAccess().read = [this] { return editor; };
-        editorRangeAccess().write = [this](const EditorRangeTexts& t) { written = t; ++writes; };
-    }
-    void TearDown() override { editorRangeAccess() = {}; }
-    // Leaves `box` for `next` as a user would (the box's leave handler runs).
-    static void Leave(QLineEdit* box, QWidget* next)
-    {
-        box->setFocus(Qt::OtherFocusReason);
-        next->setFocus(Qt::OtherFocusReason);
-    }
-    EditorRangeTexts written;
-    int writes = 0;
-};
-
-} // namespace
+using namespace calvex::test;
 
 TEST_F(CustLinWindows, DatapairEditor)
 {
@@ -124,47 +73,6 @@ TEST_F(CustLinWindows, DatapairEditor)
     WithModal<form_EnterDatapairs>(&Show_EnterDatapairs, [](form_EnterDatapairs& w) {
         w.SSTab1->setCurrentIndex(1);
         EXPECT_EQ(w.SSTab1->currentIndex(), 0);
-    });
-}
-
-TEST_F(CustLinWindows, PolynomialEditor)
-{
-    WithModal<form_EnterPolynomials>(&Show_EnterPolynomials, [&](form_EnterPolynomials& w) {
-        EXPECT_EQ(w.windowTitle(), LangText[121]);
-        EXPECT_EQ(w.Rows[7].HighLimit->text(), QStringLiteral("100"));
-        w.Txt_NoOfPolynomials->setText(QStringLiteral("2"));
-        Leave(w.Txt_NoOfPolynomials, w.Rows[0].P[0]);
-        EXPECT_FALSE(w.Rows[2].Pnl->isVisible());
-        EXPECT_EQ(w.Rows[1].HighLimit->text(), QStringLiteral("100"));
-        w.Rows[0].HighLimit->setText(QStringLiteral("40"));
-        Leave(w.Rows[0].HighLimit, w.Rows[0].P[0]);
-        EXPECT_EQ(w.Rows[1].LowLimit->text(), QStringLiteral("40"));
-        // Enter walks through a row; the last row's p3 keeps the focus.
-        w.Rows[1].P[3]->setFocus();
-        QTest::keyClick(w.Rows[1].P[3], Qt::Key_Return);
-        EXPECT_TRUE(w.Rows[1].P[3]->hasFocus());
-        w.Rows[0].P[1]->setText(QStringLiteral("0.1"));
-        w.Rows[1].P[1]->setText(QStringLiteral("0.1"));
-        w.Rows[1].P[0]->setText(QStringLiteral("-10"));
-        // A failed OK leaves the window open with the focus on the failing box.
-        w.Cmd_OK->click();
-        EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(Shown().back(), LangText[40]);
-        w.Rows[1].P[0]->setText(QStringLiteral("0"));
-        ClearShown();
-        w.Cmd_OK->click();
-    });
-    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(EnterPolynomials_Loaded());
-    EXPECT_EQ(CurConf.CustNoOfPoly, 2);
-    EXPECT_EQ(CurConf.CustPoly[1].LowLimit, 40.0);
-    EXPECT_EQ(CurConf.CustLinIsPoly, -1);
-    EXPECT_EQ(written.Txt_Max, QStringLiteral("10"));
-
-    // Remembered texts come back at the next opening.
-    WithModal<form_EnterPolynomials>(&Show_EnterPolynomials, [](form_EnterPolynomials& w) {
-        EXPECT_EQ(w.NoOfPoly(), 2);
-        EXPECT_EQ(w.Rows[1].LowLimit->text(), QStringLiteral("40"));
     });
 }
 
