@@ -17,6 +17,7 @@
 #include "link/memory_image.h"
 #include "platform/printer.h"
 #include "reports/form_print_conf.h"
+#include "views/view_commands.h"
 #include "shell/commands.h"
 #include "core/file_commands.h"
 #include "core/lang_tables.h"
@@ -35,6 +36,8 @@ namespace calvex {
 
 void Reset_ProgramState()
 {
+    // Windows first: closing a view sets menu states that the resets below put back.
+    Reset_ViewsState();
     Reset_SharedState();
     Clear_LangTables();
     Reset_Language();

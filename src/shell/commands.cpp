@@ -1,5 +1,7 @@
 #include "shell/commands.h"
 
+#include "views/view_commands.h"
+
 #include "platform/platform.h"
 #include "platform/serial_port.h"
 #include "shell/about_box.h"
@@ -114,13 +116,9 @@ bool Menu_CommandAvailable(Mnu item)
     switch (item) {
     case Mnu::mnuFilExp: return static_cast<bool>(h.mnuFilExp_Click);
     case Mnu::mnuConEdi: return static_cast<bool>(h.ShowEditConf);
-    case Mnu::mnuConVie: return static_cast<bool>(h.mnuConVie_Click);
-    case Mnu::mnuVieInp: return static_cast<bool>(h.mnuVieInp_Click);
-    case Mnu::mnuVieOut: return static_cast<bool>(h.mnuVieOut_Click);
     case Mnu::mnuVieGau: return static_cast<bool>(h.mnuVieGau_Click);
     case Mnu::mnuVieLin: return static_cast<bool>(h.mnuVieLin_Click);
     case Mnu::mnuVieBar: return static_cast<bool>(h.mnuVieBar_Click);
-    case Mnu::mnuVieSen: return static_cast<bool>(h.mnuVieSen_Click);
     case Mnu::mnuLogInp: return static_cast<bool>(h.ShowLogInpConf);
     case Mnu::mnuPriLTr:
     case Mnu::mnuPriLPC: return PrintLabel_Available();
@@ -205,13 +203,13 @@ void mnuConEdi_Click()
         g_hooks.ShowEditConf();
 }
 
-void mnuConVie_Click() { run(g_hooks.mnuConVie_Click); }
-void mnuVieInp_Click() { run(g_hooks.mnuVieInp_Click); }
-void mnuVieOut_Click() { run(g_hooks.mnuVieOut_Click); }
+void mnuConVie_Click() { Toggle_ViewConfig(); }
+void mnuVieInp_Click() { Toggle_ViewInput(); }
+void mnuVieOut_Click() { Toggle_ViewInpOut(); }
 void mnuVieGau_Click() { run(g_hooks.mnuVieGau_Click); }
 void mnuVieLin_Click() { run(g_hooks.mnuVieLin_Click); }
 void mnuVieBar_Click() { run(g_hooks.mnuVieBar_Click); }
-void mnuVieSen_Click() { run(g_hooks.mnuVieSen_Click); }
+void mnuVieSen_Click() { Toggle_ViewStatus(); }
 void mnuLogInp_Click() { run(g_hooks.ShowLogInpConf); }
 void mnuPriTra_Click() { Print_TransConfiguration(); }
 void mnuPriLTr_Click() { Print_TransLabel(); }
@@ -370,7 +368,7 @@ void Cmd_VieConf_Click()
 {
     form_main::mnuConVie_Click();
     focusText1();
-    run(g_hooks.ViewConfigToFront);
+    ViewConfig_ToFront();
 }
 
 void Cmd_VieInp_Click()

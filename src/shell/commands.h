@@ -18,17 +18,9 @@ struct ShellCommandHooks {
     std::function<void()> CloseEditConf;
     std::function<bool()> EditConfIsOpen;
 
-    // Configuration view: Toggle_ViewConfig; and after the tool-bar button, bringing
-    // form_ViewConfig to the front when CommError is not -1 and the view is open.
-    std::function<void()> mnuConVie_Click;
-    std::function<void()> ViewConfigToFront;
-
     // Live views and chart recorder.
-    std::function<void()> mnuVieInp_Click;
-    std::function<void()> mnuVieOut_Click;
     std::function<void()> mnuVieGau_Click;
     std::function<void()> mnuVieBar_Click;
-    std::function<void()> mnuVieSen_Click;
     std::function<void()> mnuVieLin_Click;
     std::function<void()> Toggle_ViewLineprinter;
     std::function<void()> ShowLogInpConf; // form_LogInpConf, not modal

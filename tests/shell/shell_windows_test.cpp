@@ -126,13 +126,13 @@ TEST_F(WindowsTest, CommandsOfOtherSubsystemsAreUnavailableUntilFilled)
     ShellHooks() = ShellCommandHooks{};
     {
         FormMain w;
-        for (Mnu m : {Mnu::mnuConEdi, Mnu::mnuConVie, Mnu::mnuVieInp, Mnu::mnuVieGau, Mnu::mnuPriDisplay,
-                      Mnu::mnuFilExp, Mnu::mnuOptFor, Mnu::mnuMisFieldCal, Mnu::mnuOptCal})
+        for (Mnu m : {Mnu::mnuConEdi, Mnu::mnuPriDisplay, Mnu::mnuFilExp, Mnu::mnuOptFor, Mnu::mnuMisFieldCal,
+                      Mnu::mnuOptCal})
             EXPECT_FALSE(w.Action(m)->isEnabled()) << MenuDef(m).name;
-        for (Tb b : {Tb::Cmd_EdiConf, Tb::Cmd_VieConf, Tb::Cmd_VieLinp, Tb::Cmd_InstrCal, Tb::Cmd_FieldCal2})
+        for (Tb b : {Tb::Cmd_EdiConf, Tb::Cmd_InstrCal, Tb::Cmd_FieldCal2})
             EXPECT_FALSE(w.ToolButton(b)->isEnabled()) << ToolDef(b).name;
-        // The shell's own commands are there.
-        for (Mnu m : {Mnu::mnuFilOpe, Mnu::mnuFilExi, Mnu::mnuMisSet, Mnu::mnuOptPas, Mnu::mnuHelCon, Mnu::mnuHelAbo})
+        // The shell's own commands and those of the subsystems built are there.
+        for (Mnu m : {Mnu::mnuConVie, Mnu::mnuVieInp, Mnu::mnuVieOut, Mnu::mnuVieSen, Mnu::mnuFilOpe, Mnu::mnuFilExi, Mnu::mnuMisSet, Mnu::mnuOptPas, Mnu::mnuHelCon, Mnu::mnuHelAbo})
             EXPECT_TRUE(w.Action(m)->isEnabled()) << MenuDef(m).name;
         for (Tb b : {Tb::Cmd_Open, Tb::Cmd_Misc, Tb::Cmd_Help, Tb::Cmd_Exit})
             EXPECT_TRUE(w.ToolButton(b)->isEnabled()) << ToolDef(b).name;
@@ -179,30 +179,30 @@ TEST_F(WindowsTest, ButtonIsDisabledWhileItsCommandRunsAndShowsTheWaitCursor)
     bool enabledDuring = true;
     bool busyDuring = false;
     bool otherEnabledDuring = false;
-    ShellHooks().mnuVieInp_Click = [&] {
-        enabledDuring = Tool_Enabled(Tb::Cmd_VieInp);
-        otherEnabledDuring = Tool_Enabled(Tb::Cmd_VieGau) || !ShellHooks().mnuVieGau_Click;
+    ShellHooks().mnuVieBar_Click = [&] {
+        enabledDuring = Tool_Enabled(Tb::Cmd_VieBarg);
+        otherEnabledDuring = Tool_Enabled(Tb::Cmd_VieInp);
         busyDuring = fakes().cursor.busy;
     };
     FormMain w;
-    w.ToolButton(Tb::Cmd_VieInp)->click();
+    w.ToolButton(Tb::Cmd_VieBarg)->click();
     EXPECT_FALSE(enabledDuring);
     EXPECT_TRUE(otherEnabledDuring);
     EXPECT_TRUE(busyDuring);
-    EXPECT_TRUE(w.ToolButton(Tb::Cmd_VieInp)->isEnabled());
+    EXPECT_TRUE(w.ToolButton(Tb::Cmd_VieBarg)->isEnabled());
     EXPECT_FALSE(fakes().cursor.busy);
     EXPECT_TRUE(w.Text1()->hasFocus() || !w.isActiveWindow());
 
     // A command that sets its own button's state keeps what it set, and the disabled button
     // takes no further click.
     int outs = 0;
-    ShellHooks().mnuVieOut_Click = [&] {
+    ShellHooks().mnuVieGau_Click = [&] {
         ++outs;
-        Set_ToolEnabled(Tb::Cmd_VieInOut, false);
+        Set_ToolEnabled(Tb::Cmd_VieGau, false);
     };
-    ToolBar::Click(Tb::Cmd_VieInOut);
-    EXPECT_FALSE(Tool_Enabled(Tb::Cmd_VieInOut));
-    ToolBar::Click(Tb::Cmd_VieInOut);
+    ToolBar::Click(Tb::Cmd_VieGau);
+    EXPECT_FALSE(Tool_Enabled(Tb::Cmd_VieGau));
+    ToolBar::Click(Tb::Cmd_VieGau);
     EXPECT_EQ(outs, 1);
 }
 
