@@ -1,0 +1,219 @@
+// The View commands and the live-view cycle against the simulated transmitter, with the views'
+// reads replaced by counting fakes where a test is about the cycle itself.
+#include "core/command_state.h"
+#include "core/default_texts.h"
+#include "core/lang_tables.h"
+#include "core/shared_state.h"
+#include "link/frames.h"
+#include "link/live_values.h"
+#include "sim/sim_line.h"
+#include "support/fakes.h"
+#include "views/live_reads.h"
+#include "views/view_commands.h"
+#include "views/view_windows.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using namespace calvex;
+
+namespace {
+
+int g_setUps = 0;
+int g_ticks = 0;
+bool g_failNextTick = false;
+
+void FakeSetUp()
+{
+    ++g_setUps;
+    CommError = 0;
+    TransConf.InpType = 9;
+    TransConf.TagNo = QStringLiteral("TAG-7");
+    LiveValues.LiveInputValue = 21.5;
+}
+void FakeTick()
+{
+    ++g_ticks;
+    CommError = g_failNextTick ? -1 : 0;
+    g_failNextTick = false;
+    LiveValues.LiveInputValue = 42.678;
+}
+
+class LiveViews : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Init_Edition();
+        Set_DefaultTexts();
+        AppSettings.TemperatureUnit = 1;
+        g_setUps = g_ticks = 0;
+        g_failNextTick = false;
+        for (LiveReadSet* s : {&LiveReads().input, &LiveReads().inpOut, &LiveReads().status})
+            *s = LiveReadSet{{&FakeSetUp, &FakeSetUp}, {&FakeTick, &FakeTick}};
+        sim = test::SimTransmitter::Gen2(101);
+    }
+    void TearDown() override { Reset_ViewsState(); }
+
+    static bool othersLocked(Mnu own)
+    {
+        for (Mnu m : kViewItems) {
+            if (m != own && Menu_Enabled(m))
+                return false;
+        }
+        return true;
+    }
+
+    test::SimTransmitter sim;
+    test::ScopedSimSerial line{sim};
+};
+
+} // namespace
+
+TEST_F(LiveViews, OpeningLocksTheOtherViewsAndPollsClosingGivesThemBack)
+{
+    Toggle_ViewInput();
+    ASSERT_TRUE(ViewInputWindow().Loaded());
+    EXPECT_TRUE(fakes().messages.shown.empty()) << fakes().messages.texts().join("|").toStdString();
+    EXPECT_TRUE(Menu_Checked(Mnu::mnuVieInp));
+    EXPECT_TRUE(othersLocked(Mnu::mnuVieInp));
+    EXPECT_TRUE(Tool_Enabled(Tb::Cmd_VieInp));
+    EXPECT_FALSE(Tool_Enabled(Tb::Cmd_VieGau));
+    EXPECT_FALSE(Menu_Enabled(Mnu::mnuOpt));
+    EXPECT_EQ(LiveViewOpen, -1);
+    FormViewInput& w = *ViewInputWindow().Ptr();
+    EXPECT_EQ(g_setUps, 1);
+    EXPECT_EQ(w.lbl_InputValue->text(), "21.5");
+    EXPECT_TRUE(w.windowTitle().contains("TAG-7"));
+    EXPECT_EQ(w.Timer1->interval(), 5000);
+    EXPECT_TRUE(w.Timer1->isActive());
+
+    w.Timer1_Timer();
+    EXPECT_EQ(g_ticks, 1);
+    EXPECT_EQ(w.lbl_InputValue->text(), "42.68");
+
+    // The second click of the command closes the view and lifts the lock.
+    Toggle_ViewInput();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Menu_Checked(Mnu::mnuVieInp));
+    for (Mnu m : kViewItems)
+        EXPECT_TRUE(Menu_Enabled(m));
+    EXPECT_TRUE(Menu_Enabled(Mnu::mnuOpt));
+    EXPECT_EQ(LiveViewOpen, 0);
+}
+
+TEST_F(LiveViews, FreezeHandshakeStandsStillThenRereadsOnce)
+{
+    // Flags left by a transfer before the view opened: the first tick re-reads.
+    ViewsFrozen = -1;
+    ViewsReread = -1;
+    Toggle_ViewInpOut();
+    FormViewInpOut& w = *ViewInpOutWindow().Ptr();
+    EXPECT_EQ(g_setUps, 1);
+    w.Timer1_Timer();
+    EXPECT_EQ(g_setUps, 2);
+    EXPECT_EQ(g_ticks, 0);
+    EXPECT_EQ(ViewsFrozen, 0);
+    EXPECT_EQ(ViewsReread, 0);
+    w.Timer1_Timer();
+    EXPECT_EQ(g_ticks, 1);
+
+    // Frozen: no read, "Frozen", spinner stopped; waiting: nothing, spinner turns.
+    ViewsFrozen = -1;
+    w.Timer1_Timer();
+    EXPECT_EQ(g_ticks, 1);
+    EXPECT_EQ(w.SSPanel1->text(), LangText[115]);
+    EXPECT_FALSE(w.Timer2->isActive());
+    ViewsReread = -1;
+    w.Timer1_Timer();
+    EXPECT_TRUE(w.Timer2->isActive());
+    EXPECT_EQ(g_setUps, 3);
+    ViewsFrozen = 0;
+    ViewsReread = -1;
+    w.Timer1_Timer();
+    EXPECT_EQ(g_ticks, 1);
+    EXPECT_EQ(g_setUps, 3);
+}
+
+TEST_F(LiveViews, ALostReplyGivesOneMessageAndClosesTheView)
+{
+    Toggle_ViewInput();
+    FormViewInput& w = *ViewInputWindow().Ptr();
+    g_failNextTick = true;
+    w.Timer1_Timer();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fakes().messages.texts(), QStringList{LangErr[80]});
+    EXPECT_EQ(CommError, 0);
+    EXPECT_FALSE(Menu_Checked(Mnu::mnuVieInp));
+    for (Mnu m : kViewItems)
+        EXPECT_TRUE(Menu_Enabled(m));
+    EXPECT_TRUE(Menu_Enabled(Mnu::mnuOpt));
+}
+
+TEST_F(LiveViews, RefusalsByIdentification)
+{
+    // Nothing answers: LangErr[80] once, nothing opens.
+    sim.unplugged = true;
+    Toggle_ViewInput();
+    EXPECT_FALSE(Menu_Checked(Mnu::mnuVieInp));
+    EXPECT_EQ(fakes().messages.texts(), QStringList{LangErr[80]});
+
+    // In calibration: LangErr[80], then LangErr[81].
+    fakes().messages.shown.clear();
+    sim.unplugged = false;
+    sim.calibrationMode = true;
+    Toggle_ViewInput();
+    EXPECT_EQ(fakes().messages.texts(), (QStringList{LangErr[80], LangErr[81]}));
+
+    // An open sensor-status view stays open on a refusal; another view closes.
+    sim.calibrationMode = false;
+    Toggle_ViewStatus();
+    ASSERT_TRUE(Menu_Checked(Mnu::mnuVieSen));
+    fakes().messages.shown.clear();
+    sim.unplugged = true;
+    Toggle_ViewStatus();
+    EXPECT_TRUE(Menu_Checked(Mnu::mnuVieSen));
+    EXPECT_EQ(fakes().messages.texts(), QStringList{LangErr[80]});
+}
+
+TEST_F(LiveViews, FirstGenerationFormatCheck)
+{
+    sim = test::SimTransmitter::Gen1(0);
+    // Format code 255 on model 0 counts as 20 and opens.
+    sim.PokeD(176, {255});
+    Toggle_ViewInput();
+    EXPECT_TRUE(Menu_Checked(Mnu::mnuVieInp)) << fakes().messages.texts().join("|").toStdString();
+    Toggle_ViewInput();
+    QCoreApplication::processEvents();
+    // Another code: LangMsg[39], nothing locked, no check mark.
+    sim.PokeD(176, {7});
+    fakes().messages.shown.clear();
+    Toggle_ViewInput();
+    EXPECT_FALSE(Menu_Checked(Mnu::mnuVieInp));
+    EXPECT_EQ(fakes().messages.texts(), QStringList{LangMsg[39]});
+    for (Mnu m : kViewItems)
+        EXPECT_TRUE(Menu_Enabled(m));
+    // The sensor-status view opens whatever the code.
+    Toggle_ViewStatus();
+    EXPECT_TRUE(Menu_Checked(Mnu::mnuVieSen));
+}
+
+TEST_F(LiveViews, SampleIntervalDialogSetsTheTimer)
+{
+    Toggle_ViewInput();
+    FormViewInput& w = *ViewInputWindow().Ptr();
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<FormSampInterval*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Text1->text(), "5");
+        d->Text1->setText("4.2");
+        d->Cmd_OK_Click();
+    });
+    w.Cmd_Conf_Click();
+    EXPECT_EQ(w.Timer1->interval(), 4200);
+    EXPECT_TRUE(w.Timer1->isActive());
+    // Closing without OK keeps the interval.
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    w.Cmd_Conf_Click();
+    EXPECT_EQ(w.Timer1->interval(), 4200);
+}
