@@ -116,9 +116,7 @@ bool Menu_CommandAvailable(Mnu item)
     switch (item) {
     case Mnu::mnuFilExp: return static_cast<bool>(h.mnuFilExp_Click);
     case Mnu::mnuConEdi: return static_cast<bool>(h.ShowEditConf);
-    case Mnu::mnuVieGau: return static_cast<bool>(h.mnuVieGau_Click);
     case Mnu::mnuVieLin: return static_cast<bool>(h.mnuVieLin_Click);
-    case Mnu::mnuVieBar: return static_cast<bool>(h.mnuVieBar_Click);
     case Mnu::mnuLogInp: return static_cast<bool>(h.ShowLogInpConf);
     case Mnu::mnuPriLTr:
     case Mnu::mnuPriLPC: return PrintLabel_Available();
@@ -206,9 +204,9 @@ void mnuConEdi_Click()
 void mnuConVie_Click() { Toggle_ViewConfig(); }
 void mnuVieInp_Click() { Toggle_ViewInput(); }
 void mnuVieOut_Click() { Toggle_ViewInpOut(); }
-void mnuVieGau_Click() { run(g_hooks.mnuVieGau_Click); }
+void mnuVieGau_Click() { Toggle_ViewGauge(); }
 void mnuVieLin_Click() { run(g_hooks.mnuVieLin_Click); }
-void mnuVieBar_Click() { run(g_hooks.mnuVieBar_Click); }
+void mnuVieBar_Click() { Toggle_ViewBargraph(); }
 void mnuVieSen_Click() { Toggle_ViewStatus(); }
 void mnuLogInp_Click() { run(g_hooks.ShowLogInpConf); }
 void mnuPriTra_Click() { Print_TransConfiguration(); }

@@ -19,8 +19,6 @@ struct ShellCommandHooks {
     std::function<bool()> EditConfIsOpen;
 
     // Live views and chart recorder.
-    std::function<void()> mnuVieGau_Click;
-    std::function<void()> mnuVieBar_Click;
     std::function<void()> mnuVieLin_Click;
     std::function<void()> Toggle_ViewLineprinter;
     std::function<void()> ShowLogInpConf; // form_LogInpConf, not modal

@@ -114,6 +114,12 @@ bool LiveViewWindow::Form_Load()
 {
     closing_ = false;
     unloaded_ = false;
+    if (!OpeningAllowed()) {
+        unloaded_ = true;
+        closing_ = true;
+        close();
+        return false;
+    }
     LiveViewOpen = -1;
     Update_CommandLocks();
     PlaceWindow();
@@ -166,9 +172,9 @@ void LiveViewWindow::RereadTick()
 
 void LiveViewWindow::Timer1_Timer()
 {
-    // A tick never runs inside another (the reads yield to the event loop), and a view that is
-    // closing reads nothing more.
-    if (inTick_ || closing_)
+    // A tick never runs inside another (the reads yield to the event loop); a view that is
+    // closing, or whose View item is no longer checked, reads nothing more.
+    if (inTick_ || closing_ || !Menu_Checked(ownItem_))
         return;
     inTick_ = true;
     switch (Tick_State(ViewsFrozen, ViewsReread)) {
@@ -190,10 +196,14 @@ void LiveViewWindow::Timer1_Timer()
         break;
     }
     inTick_ = false;
+    if (!closing_)
+        AfterTick();
 }
 
 void LiveViewWindow::Timer2_Timer()
 {
+    if (closing_ || !Menu_Checked(ownItem_))
+        return;
     SSPanel1->setText(Spinner_Tick(spinnerStep_));
 }
 

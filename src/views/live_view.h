@@ -70,6 +70,10 @@ protected:
     virtual bool SpinnerStartsAtOpening() const { return true; }
     // After the sample-interval dialog: the view's hidden box takes the focus, where it has one.
     virtual void FocusAfterInterval() {}
+    // Whether the opening may go on (the gauge opens only under its View command's lock).
+    virtual bool OpeningAllowed() const { return true; }
+    // The end of every sample tick.
+    virtual void AfterTick() {}
 
     // The common show routine: nothing when the own item is unchecked; on a communication error
     // one message, CommError cleared and the view closed (returns false); else the drawing.

@@ -5,6 +5,7 @@
 #include "link/config_read.h"
 #include "link/identify.h"
 #include "platform/platform.h"
+#include "views/bar_gauge_windows.h"
 #include "views/live_reads.h"
 #include "views/view_windows.h"
 
@@ -99,9 +100,17 @@ const LiveViewCommand kInpOutCommand{Mnu::mnuVieOut, Tb::Cmd_VieInOut, true, fal
 const LiveViewCommand kStatusCommand{Mnu::mnuVieSen, Tb::Cmd_VieSenS, false, true,
                                      [] { OpenLive(ViewStatusWindow()); }, [] { CloseLive(ViewStatusWindow()); }};
 
+const LiveViewCommand kGaugeCommand{Mnu::mnuVieGau, Tb::Cmd_VieGau, true, false,
+                                    [] { OpenLive(ViewGaugeWindow()); }, [] { CloseLive(ViewGaugeWindow()); }};
+const LiveViewCommand kBargraphCommand{Mnu::mnuVieBar, Tb::Cmd_VieBarg, true, false,
+                                       [] { OpenLive(ViewBargraphWindow()); },
+                                       [] { CloseLive(ViewBargraphWindow()); }};
+
 } // namespace
 
 void Toggle_ViewInput() { Toggle_LiveView(kInputCommand); }
+void Toggle_ViewGauge() { Toggle_LiveView(kGaugeCommand); }
+void Toggle_ViewBargraph() { Toggle_LiveView(kBargraphCommand); }
 void Toggle_ViewInpOut() { Toggle_LiveView(kInpOutCommand); }
 void Toggle_ViewStatus() { Toggle_LiveView(kStatusCommand); }
 
@@ -166,6 +175,8 @@ void Reset_ViewsState()
     ViewInpOutWindow().Destroy();
     ViewStatusWindow().Destroy();
     ViewConfigWindow().Destroy();
+    ViewGaugeWindow().Destroy();
+    ViewBargraphWindow().Destroy();
     Reset_LiveViewState();
     Reset_LiveReads();
 }

@@ -23,6 +23,8 @@ void Toggle_LiveView(const LiveViewCommand& command);
 void Toggle_ViewInput();
 void Toggle_ViewInpOut();
 void Toggle_ViewStatus();
+void Toggle_ViewGauge();
+void Toggle_ViewBargraph();
 void Toggle_ViewConfig();
 // The tool-bar button after View Configuration: the open configuration view to the front.
 void ViewConfig_ToFront();

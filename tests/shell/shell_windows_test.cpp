@@ -132,20 +132,21 @@ TEST_F(WindowsTest, CommandsOfOtherSubsystemsAreUnavailableUntilFilled)
         for (Tb b : {Tb::Cmd_EdiConf, Tb::Cmd_InstrCal, Tb::Cmd_FieldCal2})
             EXPECT_FALSE(w.ToolButton(b)->isEnabled()) << ToolDef(b).name;
         // The shell's own commands and those of the subsystems built are there.
-        for (Mnu m : {Mnu::mnuConVie, Mnu::mnuVieInp, Mnu::mnuVieOut, Mnu::mnuVieSen, Mnu::mnuFilOpe, Mnu::mnuFilExi, Mnu::mnuMisSet, Mnu::mnuOptPas, Mnu::mnuHelCon, Mnu::mnuHelAbo})
+        for (Mnu m : {Mnu::mnuConVie, Mnu::mnuVieInp, Mnu::mnuVieOut, Mnu::mnuVieSen, Mnu::mnuVieGau,
+                      Mnu::mnuVieBar, Mnu::mnuFilOpe, Mnu::mnuFilExi, Mnu::mnuMisSet, Mnu::mnuOptPas, Mnu::mnuHelCon, Mnu::mnuHelAbo})
             EXPECT_TRUE(w.Action(m)->isEnabled()) << MenuDef(m).name;
         for (Tb b : {Tb::Cmd_Open, Tb::Cmd_Misc, Tb::Cmd_Help, Tb::Cmd_Exit})
             EXPECT_TRUE(w.ToolButton(b)->isEnabled()) << ToolDef(b).name;
     }
-    int gauges = 0;
+    int forces = 0;
     int fieldCal = 0;
-    ShellHooks().mnuVieGau_Click = [&] { ++gauges; };
+    ShellHooks().mnuOptFor_Click = [&] { ++forces; };
     ShellHooks().mnuFieldCalTwo_Click = [&] { ++fieldCal; };
     FormMain w;
-    ASSERT_TRUE(w.Action(Mnu::mnuVieGau)->isEnabled());
-    w.Action(Mnu::mnuVieGau)->trigger();
-    w.ToolButton(Tb::Cmd_VieGau)->click();
-    EXPECT_EQ(gauges, 2);
+    ASSERT_TRUE(w.Action(Mnu::mnuOptFor)->isEnabled());
+    w.Action(Mnu::mnuOptFor)->trigger();
+    w.ToolButton(Tb::Cmd_InstrCal)->click();
+    EXPECT_EQ(forces, 2);
     // Field calibration is reached from its hidden menu, the Miscellaneous item and the button.
     w.Action(Mnu::mnuMisFieldCal)->trigger();
     form_main::Menu_Click(Mnu::mnuFieldCalTwo);
@@ -179,30 +180,30 @@ TEST_F(WindowsTest, ButtonIsDisabledWhileItsCommandRunsAndShowsTheWaitCursor)
     bool enabledDuring = true;
     bool busyDuring = false;
     bool otherEnabledDuring = false;
-    ShellHooks().mnuVieBar_Click = [&] {
-        enabledDuring = Tool_Enabled(Tb::Cmd_VieBarg);
+    ShellHooks().Toggle_ViewLineprinter = [&] {
+        enabledDuring = Tool_Enabled(Tb::Cmd_VieLinp);
         otherEnabledDuring = Tool_Enabled(Tb::Cmd_VieInp);
         busyDuring = fakes().cursor.busy;
     };
     FormMain w;
-    w.ToolButton(Tb::Cmd_VieBarg)->click();
+    w.ToolButton(Tb::Cmd_VieLinp)->click();
     EXPECT_FALSE(enabledDuring);
     EXPECT_TRUE(otherEnabledDuring);
     EXPECT_TRUE(busyDuring);
-    EXPECT_TRUE(w.ToolButton(Tb::Cmd_VieBarg)->isEnabled());
+    EXPECT_TRUE(w.ToolButton(Tb::Cmd_VieLinp)->isEnabled());
     EXPECT_FALSE(fakes().cursor.busy);
     EXPECT_TRUE(w.Text1()->hasFocus() || !w.isActiveWindow());
 
     // A command that sets its own button's state keeps what it set, and the disabled button
     // takes no further click.
     int outs = 0;
-    ShellHooks().mnuVieGau_Click = [&] {
+    ShellHooks().mnuFieldCalTwo_Click = [&] {
         ++outs;
-        Set_ToolEnabled(Tb::Cmd_VieGau, false);
+        Set_ToolEnabled(Tb::Cmd_FieldCal2, false);
     };
-    ToolBar::Click(Tb::Cmd_VieGau);
-    EXPECT_FALSE(Tool_Enabled(Tb::Cmd_VieGau));
-    ToolBar::Click(Tb::Cmd_VieGau);
+    ToolBar::Click(Tb::Cmd_FieldCal2);
+    EXPECT_FALSE(Tool_Enabled(Tb::Cmd_FieldCal2));
+    ToolBar::Click(Tb::Cmd_FieldCal2);
     EXPECT_EQ(outs, 1);
 }
 
