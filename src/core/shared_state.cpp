@@ -25,13 +25,6 @@ QString OutUnitStr;
 QString EngUnitStr;
 std::int16_t UnitModel = 0;
 
-std::int16_t EditConfOpen = 0;
-std::int16_t EditReadActive = 0;
-std::int16_t ViewsFrozen = 0;
-std::int16_t ViewsReread = 0;
-std::int16_t ChartActive = 0;
-std::int16_t LiveViewOpen = 0;
-
 std::array<float, InpTypeCode::Count> SensMin{};
 std::array<float, InpTypeCode::Count> SensMax{};
 std::array<float, InpTypeCode::Count> SensMinSpan{};
@@ -230,12 +223,6 @@ void Reset_SharedState()
     OutUnitStr.clear();
     EngUnitStr.clear();
     UnitModel = 0;
-    EditConfOpen = 0;
-    EditReadActive = 0;
-    ViewsFrozen = 0;
-    ViewsReread = 0;
-    ChartActive = 0;
-    LiveViewOpen = 0;
     SensMin.fill(0);
     SensMax.fill(0);
     SensMinSpan.fill(0);

@@ -179,14 +179,6 @@ extern std::int16_t PolyFileLoading;
 // 0..6 the table outputs, 7..10 the CJC EMFs in mV.
 extern std::array<float, 11> CustLinWork;
 
-// Editor and live-view flags that several subsystems read (the -1/0 flags of the system).
-extern std::int16_t EditConfOpen;   // -1 while the configuration editor is open
-extern std::int16_t EditReadActive; // 1 while the editor reads the configuration from the transmitter
-extern std::int16_t ViewsFrozen;    // -1: a transfer runs, the live views stop polling
-extern std::int16_t ViewsReread;    // -1: a transfer ended, the views re-read the configuration
-extern std::int16_t ChartActive;    // -1 while the chart recorder view is open
-extern std::int16_t LiveViewOpen;   // -1 while one of the other live views is open
-
 // Record copies.
 void Copy_CurToTrans();
 void Copy_TransToCur();
