@@ -11,6 +11,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QToolButton>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
@@ -182,7 +184,6 @@ void FormViewBargraph::Layout()
 {
     const BargraphLayout l = Bargraph_Layout(width() * 15);
     Pic_Output->resize(Twips(l.barWidth), Pic_Output->height());
-    Pic_Input->resize(Pic_Output->width());
     Pic_Input->resize(Twips(l.barWidth), Pic_Input->height());
     marks_[2]->move(Twips(l.endX), marks_[2]->y());
     marks_[3]->move(Twips(l.endX), marks_[3]->y());

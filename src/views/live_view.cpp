@@ -6,6 +6,7 @@
 #include "dialogs/dialog_parts.h"
 #include "dialogs/window_holder.h"
 #include "link/exchange_guard.h"
+#include "link/frames.h"
 #include "link/identify.h"
 #include "platform/platform.h"
 #include "views/live_view_logic.h"
@@ -61,9 +62,10 @@ LiveViewWindow::LiveViewWindow(QWidget* parent, Mnu ownItem, Tb ownButton, int s
       ownItem_(ownItem), ownButton_(ownButton)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    strip_ = new QFrame(this);
+    auto* strip = new QFrame(this);
+    strip_ = strip;
     strip_->setObjectName(QStringLiteral("Shape1"));
-    strip_->setFrameShape(QFrame::StyledPanel);
+    strip->setFrameShape(QFrame::StyledPanel);
     strip_->setAutoFillBackground(true);
     strip_->setBackgroundRole(QPalette::Button);
     strip_->setGeometry(0, 0, width(), Twips(stripHeightTwips));

@@ -48,7 +48,7 @@ SampIntervalResult Check_SampInterval(const QString& entry)
         return {false, LangText[102], 0};
     if (*value > 60)
         return {false, LangText[197], 0};
-    return {true, QString(), static_cast<std::int32_t>(RoundHalfEven(*value * 1000.0))};
+    return {true, QString(), static_cast<std::int32_t>(num::RoundHalfEven(*value * 1000.0))};
 }
 
 // ---- input view -------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "core/lang_tables.h"
 #include "core/shared_state.h"
 #include "link/config_read.h"
+#include "link/frames.h"
 #include "link/identify.h"
 #include "platform/platform.h"
 #include "views/bar_gauge_windows.h"

@@ -5,6 +5,7 @@
 #include "core/shared_state.h"
 #include "dialogs/dialog_parts.h"
 #include "dialogs/window_holder.h"
+#include "link/live_values.h"
 #include "platform/platform.h"
 #include "views/live_reads.h"
 #include "views/live_view_logic.h"

@@ -1,6 +1,7 @@
 // The input, input-and-output and sensor-status views, and the read-only configuration view.
 #pragma once
 
+#include "dialogs/window_holder.h"
 #include "views/live_view.h"
 #include "views/view_config_model.h"
 

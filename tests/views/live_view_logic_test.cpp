@@ -20,6 +20,7 @@ protected:
         Init_Edition();
         Set_DefaultTexts();
         AppSettings.TemperatureUnit = 1;
+        LiveValues = LiveValuesRec{};
     }
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 };

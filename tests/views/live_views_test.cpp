@@ -8,15 +8,21 @@
 #include "link/live_values.h"
 #include "sim/sim_line.h"
 #include "support/fakes.h"
+#include "views/bar_gauge_logic.h"
+#include "views/bar_gauge_windows.h"
 #include "views/live_reads.h"
 #include "views/view_commands.h"
 #include "views/view_windows.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace calvex;
+using test::fakes;
 
 namespace {
 
@@ -47,6 +53,7 @@ protected:
         Init_Edition();
         Set_DefaultTexts();
         AppSettings.TemperatureUnit = 1;
+        LiveValues = LiveValuesRec{};
         g_setUps = g_ticks = 0;
         g_failNextTick = false;
         for (LiveReadSet* s : {&LiveReads().input, &LiveReads().inpOut, &LiveReads().status})
@@ -216,4 +223,45 @@ TEST_F(LiveViews, SampleIntervalDialogSetsTheTimer)
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     w.Cmd_Conf_Click();
     EXPECT_EQ(w.Timer1->interval(), 4200);
+}
+
+TEST_F(LiveViews, GaugeTurnsGreyOnASensorBreakAndKeepsTickingWhateverTheMenus)
+{
+    Toggle_ViewGauge();
+    ASSERT_TRUE(ViewGaugeWindow().Loaded());
+    FormViewGauge& w = *ViewGaugeWindow().Ptr();
+    EXPECT_FALSE(w.Cmd_Exit->isEnabled());
+    EXPECT_EQ(w.Mh3dGauge1->Colour(), kLiveColour);
+    // The editor closing enables the Miscellaneous menu: the gauge goes on.
+    Set_MenuEnabled(Mnu::mnuOpt, true);
+    LiveValues.SensorBroken = -1;
+    w.Timer1_Timer();
+    EXPECT_EQ(g_ticks, 1);
+    EXPECT_TRUE(w.Cmd_Exit->isEnabled());
+    EXPECT_EQ(w.Mh3dGauge1->Colour(), kFaultColour);
+    EXPECT_EQ(w.Mh3dGauge1->Value(), 0.0f);
+    EXPECT_EQ(w.Label1->text(), " " + LangCtrlText[69]);
+    EXPECT_EQ(LiveValues.InputInvalid, -1);
+    LiveValues.SensorBroken = 0;
+    LiveValues.InputInvalid = 0;
+    w.Timer1_Timer();
+    EXPECT_EQ(w.Mh3dGauge1->Colour(), kLiveColour);
+}
+
+TEST_F(LiveViews, BargraphOpensWithItsScalesAndHeldHeight)
+{
+    LiveValues.LiveInputMin = -200;
+    LiveValues.LiveInputMax = 850;
+    TransConf.OutMin = 4;
+    TransConf.OutMax = 20;
+    Toggle_ViewBargraph();
+    ASSERT_TRUE(ViewBargraphWindow().Loaded());
+    FormViewBargraph& w = *ViewBargraphWindow().Ptr();
+    EXPECT_EQ(w.Lbl_InMin->text(), "-200");
+    EXPECT_EQ(w.Lbl_InMax->text(), "850");
+    EXPECT_EQ(w.Lbl_OutMin->text(), "4.0");
+    EXPECT_EQ(w.Lbl_OutMax->text(), "20.0");
+    w.resize(Twips(12000), Twips(5000));
+    EXPECT_EQ(w.height(), Twips(3015));
+    EXPECT_EQ(w.Pic_Input->width(), Twips(9490));
 }
