@@ -247,6 +247,8 @@ const Entry kLangTextListed[] = {
     {212, "Connect 500 mV between terminal 2(+) and (1-), Press OK for continuing"},
     {213, "Default Saving Directory"},
     {214, "Transmitter Description"},
+    // Texts of this program that language files do not carry (past the file's entries).
+    {240, "Sample interval must not be more than 3600 seconds."},
 };
 const TableDefaults kLangText = {kLangTextListed, {}};
 

@@ -1,5 +1,6 @@
 #include "shell/commands.h"
 
+#include "views/chart_windows.h"
 #include "views/view_commands.h"
 
 #include "platform/platform.h"
@@ -87,8 +88,6 @@ constexpr std::pair<Tb, Mnu> kButtonMenus[] = {
 // Whether a button's command is reachable: as its menu item's, or through its own hook.
 bool buttonAvailable(Tb b)
 {
-    if (b == Tb::Cmd_VieLinp)
-        return static_cast<bool>(g_hooks.Toggle_ViewLineprinter);
     for (const auto& [button, menu] : kButtonMenus) {
         if (button == b)
             return form_main::Menu_CommandAvailable(menu);
@@ -116,8 +115,6 @@ bool Menu_CommandAvailable(Mnu item)
     switch (item) {
     case Mnu::mnuFilExp: return static_cast<bool>(h.mnuFilExp_Click);
     case Mnu::mnuConEdi: return static_cast<bool>(h.ShowEditConf);
-    case Mnu::mnuVieLin: return static_cast<bool>(h.mnuVieLin_Click);
-    case Mnu::mnuLogInp: return static_cast<bool>(h.ShowLogInpConf);
     case Mnu::mnuPriLTr:
     case Mnu::mnuPriLPC: return PrintLabel_Available();
     case Mnu::mnuPriDisplay: return static_cast<bool>(h.mnuPriDisplay_Click);
@@ -205,10 +202,10 @@ void mnuConVie_Click() { Toggle_ViewConfig(); }
 void mnuVieInp_Click() { Toggle_ViewInput(); }
 void mnuVieOut_Click() { Toggle_ViewInpOut(); }
 void mnuVieGau_Click() { Toggle_ViewGauge(); }
-void mnuVieLin_Click() { run(g_hooks.mnuVieLin_Click); }
+void mnuVieLin_Click() { Toggle_ViewLineprinter(); }
 void mnuVieBar_Click() { Toggle_ViewBargraph(); }
 void mnuVieSen_Click() { Toggle_ViewStatus(); }
-void mnuLogInp_Click() { run(g_hooks.ShowLogInpConf); }
+void mnuLogInp_Click() { Show_LogInpConf(); }
 void mnuPriTra_Click() { Print_TransConfiguration(); }
 void mnuPriLTr_Click() { Print_TransLabel(); }
 void mnuPriPC_Click() { Print_PCConfiguration(); }
@@ -411,7 +408,7 @@ void Cmd_VieSenS_Click()
 void Cmd_VieLinp_Click()
 {
     hourglass();
-    run(g_hooks.Toggle_ViewLineprinter);
+    Toggle_ViewLineprinter();
     focusText1();
     form_main::SetMouseTo0();
 }

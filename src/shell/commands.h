@@ -18,11 +18,6 @@ struct ShellCommandHooks {
     std::function<void()> CloseEditConf;
     std::function<bool()> EditConfIsOpen;
 
-    // Live views and chart recorder.
-    std::function<void()> mnuVieLin_Click;
-    std::function<void()> Toggle_ViewLineprinter;
-    std::function<void()> ShowLogInpConf; // form_LogInpConf, not modal
-
     // Reports and export.
     std::function<void()> mnuFilExp_Click;
     std::function<void()> mnuPriDisplay_Click;

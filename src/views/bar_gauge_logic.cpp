@@ -4,6 +4,7 @@
 #include "core/lang_tables.h"
 #include "core/shared_state.h"
 #include "link/live_values.h"
+#include "views/live_view_logic.h"
 
 #include <QLocale>
 #include <cmath>
@@ -15,7 +16,7 @@ namespace {
 QString DegreeText() { return AppSettings.TemperatureUnit == 1 ? QStringLiteral("°C") : QStringLiteral("°F"); }
 bool IsRtdCurve(int t) { return t == 0 || t == 1 || t == 3 || t == 18 || t == 19; }
 bool IsElectrical(int t) { return t == 2 || t == 4 || t == 5 || t == 30; }
-QString Shortest(double v) { return QLocale().toString(v, 'g', QLocale::FloatingPointShortest); }
+QString Shortest(double v) { return NumText(v); }
 bool LowIsolation() { return LiveValues.LowIsoMonitor != 0 && LiveValues.LowIsoAlarm != 0; }
 
 } // namespace
@@ -138,7 +139,7 @@ QStringList Gauge_OutputLabels(double min, double max)
     QStringList labels;
     for (int k = 0; k <= 4; ++k) {
         const double v = k == 0 ? min : (k == 4 ? max : min + k / 4.0 * (max - min));
-        labels << QLocale().toString(v, 'f', 1);
+        labels << Fixed_Text(v, 1);
     }
     return labels;
 }

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "views/bar_gauge_logic.h"
 #include "views/live_reads.h"
+#include "views/live_view_logic.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -230,8 +231,8 @@ void FormViewBargraph::InputScaleLabels()
 
 void FormViewBargraph::OutputScaleLabels()
 {
-    Lbl_OutMin->setText(QLocale().toString(static_cast<double>(TransConf.OutMin), 'f', 1));
-    Lbl_OutMax->setText(QLocale().toString(static_cast<double>(TransConf.OutMax), 'f', 1));
+    Lbl_OutMin->setText(Fixed_Text(TransConf.OutMin, 1));
+    Lbl_OutMax->setText(Fixed_Text(TransConf.OutMax, 1));
 }
 
 void FormViewBargraph::UpdateBargraph() { ShowRoutine(); }
@@ -366,8 +367,7 @@ void FormViewGauge::DrawValues()
     Label2->setText(Format_Decimals(static_cast<double>(static_cast<float>(LiveValues.LiveOutputValue)), 2) +
                     QStringLiteral(" ") + OutUnitStr);
     if (!fault) {
-        Label1->setText(QLocale().toString(Round_DisplayCoarse(LiveValues.LiveInputValue), 'g',
-                                           QLocale::FloatingPointShortest) +
+        Label1->setText(NumText(Round_DisplayCoarse(LiveValues.LiveInputValue)) +
                         QStringLiteral(" ") + InpUnitText);
         Mh3dGauge1->SetColour(kLiveColour);
         Mh3dGauge2->SetColour(kLiveColour);

@@ -36,7 +36,20 @@ QString Spinner_Tick(int& step)
 QString SampInterval_EntryText(std::int32_t ms)
 {
     const float seconds = static_cast<float>(ms / 1000.0);
-    return QLocale().toString(seconds, 'g', QLocale::FloatingPointShortest);
+    return SingleText(seconds);
+}
+
+QString Fixed_Text(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = locale.toString(value, 'f', decimals);
+    // No "-0.0": a value that shows as zero shows without a sign.
+    if (text.startsWith(locale.negativeSign()) && locale.toDouble(text) == 0)
+        text.remove(0, locale.negativeSign().size());
+    return text;
 }
 
 SampIntervalResult Check_SampInterval(const QString& entry)
@@ -61,7 +74,7 @@ bool IsRtdCurve(int inpType)
 }
 bool IsElectrical(int inpType) { return inpType == 2 || inpType == 4 || inpType == 5 || inpType == 30; }
 QString DegreeText() { return AppSettings.TemperatureUnit == 1 ? QStringLiteral("°C") : QStringLiteral("°F"); }
-QString Shortest(double value) { return QLocale().toString(value, 'g', QLocale::FloatingPointShortest); }
+QString Shortest(double value) { return NumText(value); }
 
 } // namespace
 
@@ -159,7 +172,7 @@ QString InpOut_OutputLabel()
 QString InpOut_OutputValue(double liveOutput)
 {
     const double cut = std::floor(liveOutput * 100.0) / 100.0;
-    return QStringLiteral(" ") + QLocale().toString(cut == 0 ? 0.0 : cut, 'f', 2);
+    return QStringLiteral(" ") + Fixed_Text(cut, 2);
 }
 
 TerminalRow InpOut_TerminalRow()
@@ -171,7 +184,7 @@ TerminalRow InpOut_TerminalRow()
                              : std::floor(static_cast<double>(LiveValues.TerminalTemp) * 10.0 * 1.8 + 320.0) / 10.0;
     TerminalRow row;
     row.label = QStringLiteral(" ") + LangCtrlText[87] + (celsius ? QStringLiteral(" (°C):") : QStringLiteral(" (°F):"));
-    row.value = QStringLiteral(" ") + QLocale().toString(t == 0 ? 0.0 : t, 'f', 1);
+    row.value = QStringLiteral(" ") + Fixed_Text(t, 1);
     return row;
 }
 

@@ -37,6 +37,10 @@ struct SampIntervalResult {
 };
 SampIntervalResult Check_SampInterval(const QString& entry);
 
+// A number with exactly `decimals` decimals in the user's number format, no group separators
+// (the "0.0" formats of the views and the log).
+QString Fixed_Text(double value, int decimals);
+
 // ---- input view -------------------------------------------------------------------------------
 constexpr int kInputViewMinWidth = 3400;
 constexpr int kInputViewMinHeight = 2200;

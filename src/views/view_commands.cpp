@@ -7,6 +7,7 @@
 #include "link/identify.h"
 #include "platform/platform.h"
 #include "views/bar_gauge_windows.h"
+#include "views/chart_windows.h"
 #include "views/live_reads.h"
 #include "views/view_windows.h"
 
@@ -178,6 +179,9 @@ void Reset_ViewsState()
     ViewConfigWindow().Destroy();
     ViewGaugeWindow().Destroy();
     ViewBargraphWindow().Destroy();
+    ViewLineprinterWindow().Destroy();
+    LogInpConfWindow().Destroy();
+    Reset_ChartSettings();
     Reset_LiveViewState();
     Reset_LiveReads();
 }

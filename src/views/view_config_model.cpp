@@ -15,7 +15,7 @@ bool Fahrenheit() { return AppSettings.TemperatureUnit == 0; }
 // One blank and the display rounding of the value, in its shortest form.
 QString Rounded(double value)
 {
-    return QStringLiteral(" ") + QLocale().toString(Round_Display(value), 'g', QLocale::FloatingPointShortest);
+    return QStringLiteral(" ") + NumText(Round_Display(value));
 }
 QString B(const QString& text) { return QStringLiteral(" ") + text; }
 

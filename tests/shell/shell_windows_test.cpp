@@ -180,17 +180,21 @@ TEST_F(WindowsTest, ButtonIsDisabledWhileItsCommandRunsAndShowsTheWaitCursor)
     bool enabledDuring = true;
     bool busyDuring = false;
     bool otherEnabledDuring = false;
-    ShellHooks().Toggle_ViewLineprinter = [&] {
-        enabledDuring = Tool_Enabled(Tb::Cmd_VieLinp);
-        otherEnabledDuring = Tool_Enabled(Tb::Cmd_VieInp);
+    // Without a transmitter the view command ends with its communication message; the state
+    // while that message is shown is the state while the command runs.
+    fakes().messages.whileShown = [&](const QString&) {
+        enabledDuring = Tool_Enabled(Tb::Cmd_VieInp);
+        otherEnabledDuring = Tool_Enabled(Tb::Cmd_VieGau);
         busyDuring = fakes().cursor.busy;
     };
     FormMain w;
-    w.ToolButton(Tb::Cmd_VieLinp)->click();
+    w.ToolButton(Tb::Cmd_VieInp)->click();
+    fakes().messages.whileShown = nullptr;
+    ASSERT_EQ(fakes().messages.shown.size(), 1u);
     EXPECT_FALSE(enabledDuring);
     EXPECT_TRUE(otherEnabledDuring);
     EXPECT_TRUE(busyDuring);
-    EXPECT_TRUE(w.ToolButton(Tb::Cmd_VieLinp)->isEnabled());
+    EXPECT_TRUE(w.ToolButton(Tb::Cmd_VieInp)->isEnabled());
     EXPECT_FALSE(fakes().cursor.busy);
     EXPECT_TRUE(w.Text1()->hasFocus() || !w.isActiveWindow());
 

@@ -8,6 +8,8 @@ namespace calvex::test {
 int FakeMessages::Show(const QString& text, int style, const QString& caption)
 {
     shown.push_back({text, style, caption});
+    if (whileShown)
+        whileShown(text);
     if (!answers.empty()) {
         const int a = answers.front();
         answers.pop_front();

@@ -27,6 +27,8 @@ public:
     void Queue(int answer) { answers.push_back(answer); }
     std::vector<ShownMessage> shown;
     std::deque<int> answers;
+    // Runs while a message is shown (to look at the program's state at that moment).
+    std::function<void(const QString&)> whileShown;
     QStringList texts() const;
 };
 
