@@ -5,7 +5,6 @@
 #include "core/shared_state.h"
 #include "dialogs/dialog_parts.h"
 #include "dialogs/window_holder.h"
-#include "link/exchange_guard.h"
 #include "link/frames.h"
 #include "link/identify.h"
 #include "platform/platform.h"
@@ -181,10 +180,8 @@ void LiveViewWindow::Timer1_Timer()
     inTick_ = true;
     switch (Tick_State(ViewsFrozen, ViewsReread)) {
     case TickState::Polling:
-        if (!ExchangeRunning()) {
-            TickRead();
-            ShowRoutine();
-        }
+        TickRead();
+        ShowRoutine();
         break;
     case TickState::Waiting:
         break;
@@ -193,8 +190,7 @@ void LiveViewWindow::Timer1_Timer()
         SSPanel1->setText(LangText[115]);
         break;
     case TickState::Reread:
-        if (!ExchangeRunning())
-            RereadTick();
+        RereadTick();
         break;
     }
     inTick_ = false;
