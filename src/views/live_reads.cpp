@@ -1,5 +1,7 @@
 #include "views/live_reads.h"
 
+#include "gen1/ulvo_live.h"
+
 namespace calvex {
 
 namespace {
@@ -7,6 +9,9 @@ namespace {
 LiveReadTable DriverReads()
 {
     LiveReadTable t;
+    t.input = {{&Ulvo_ReadInputFull, nullptr}, {&Ulvo_ReadInput, nullptr}};
+    t.inpOut = {{&Ulvo_ReadInpOutFull, nullptr}, {&Ulvo_ReadInpOut, nullptr}};
+    t.status = {{&Ulvo_ReadSensorStatus, nullptr}, {&Ulvo_ReadStatusBits, nullptr}};
     return t;
 }
 

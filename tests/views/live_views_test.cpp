@@ -265,3 +265,24 @@ TEST_F(LiveViews, BargraphOpensWithItsScalesAndHeldHeight)
     EXPECT_EQ(w.height(), Twips(3015));
     EXPECT_EQ(w.Pic_Input->width(), Twips(9490));
 }
+
+TEST_F(LiveViews, FirstGenerationInputViewReadsTheSimulatedTransmitter)
+{
+    Reset_LiveReads(); // the drivers' own reads
+    sim = test::SimTransmitter::Gen1(1);
+    Toggle_ViewInpOut();
+    ASSERT_TRUE(Menu_Checked(Mnu::mnuVieOut)) << fakes().messages.texts().join("|").toStdString();
+    FormViewInpOut& w = *ViewInpOutWindow().Ptr();
+    EXPECT_TRUE(fakes().messages.shown.empty()) << fakes().messages.texts().join("|").toStdString();
+    EXPECT_GT(sim.CountOf('C') + sim.CountOf('D'), 0);
+    const int before = static_cast<int>(sim.received.size());
+    w.Timer1_Timer();
+    EXPECT_GT(static_cast<int>(sim.received.size()), before);
+    EXPECT_FALSE(w.Pnl_Out2->text().isEmpty());
+    // An unplugged line: one message, the view closes.
+    sim.unplugged = true;
+    w.Timer1_Timer();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fakes().messages.texts(), QStringList{LangErr[80]});
+    EXPECT_FALSE(Menu_Checked(Mnu::mnuVieOut));
+}
