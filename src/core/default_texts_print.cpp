@@ -249,6 +249,7 @@ const Entry kLangTextListed[] = {
     {214, "Transmitter Description"},
     // Texts of this program that language files do not carry (past the file's entries).
     {240, "Sample interval must not be more than 3600 seconds."},
+    {245, "The database file could not be written:"},
 };
 const TableDefaults kLangText = {kLangTextListed, {}};
 

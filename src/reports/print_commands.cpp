@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/printer.h"
 #include "reports/print_configuration.h"
+#include "reports/print_label.h"
 #include "reports/print_text.h"
 
 #include <optional>
@@ -20,31 +21,9 @@ namespace {
 
 constexpr int kNoTransmitter = TransTypeCode::None;
 
-// The printer dialog; a settings entry may send the pages into a PDF file instead.
-std::optional<int> showPrinter()
-{
-    platform::SetPdfOutput(platform::services().settings->Get(EditionStrings.RegAppName, QLatin1String(kSettingsSection),
-                                                              QLatin1String(kPrintToFileKey), QString()));
-    const std::optional<int> copies = platform::printServices().dialog->ShowPrinter();
-    if (copies)
-        platform::printServices().target->StartJob();
-    return copies;
-}
-
-// One document per copy. A printer failure ends the command with one message and no further
-// copies; no document is left open.
 void printCopies(int copies, const std::function<bool()>& printOne)
 {
-    for (int i = 1; i <= copies; ++i) {
-        const bool ok = printOne();
-        if (platform::Printer().DocOpen())
-            platform::Printer().KillDoc();
-        if (!ok) {
-            platform::SetBusy(false);
-            platform::MsgBox(platform::Printer().ErrorText(), platform::OkOnly | platform::Exclamation);
-            return;
-        }
-    }
+    Print_Copies(copies, [&] { return std::optional<bool>(printOne()); });
 }
 
 bool transmitterReady() { return ConnectedTransType != kNoTransmitter && CommError == 0 && CalModeActive == 0; }
@@ -86,9 +65,40 @@ bool printLabel() { return PrintSeams().PrintLabel ? PrintSeams().PrintLabel() :
 
 } // namespace
 
+void Use_PrintToFileSetting()
+{
+    platform::SetPdfOutput(platform::services().settings->Get(EditionStrings.RegAppName, QLatin1String(kSettingsSection),
+                                                              QLatin1String(kPrintToFileKey), QString()));
+}
+
+std::optional<int> Show_PrinterDialog()
+{
+    Use_PrintToFileSetting();
+    const std::optional<int> copies = platform::printServices().dialog->ShowPrinter();
+    if (copies)
+        platform::printServices().target->StartJob();
+    return copies;
+}
+
+void Print_Copies(int copies, const std::function<std::optional<bool>()>& printOne)
+{
+    for (int i = 1; i <= copies; ++i) {
+        const std::optional<bool> ok = printOne();
+        if (platform::Printer().DocOpen())
+            platform::Printer().KillDoc();
+        if (!ok)
+            return;
+        if (!*ok) {
+            platform::SetBusy(false);
+            platform::MsgBox(platform::Printer().ErrorText(), platform::OkOnly | platform::Exclamation);
+            return;
+        }
+    }
+}
+
 PrintCommandSeams& PrintSeams()
 {
-    static PrintCommandSeams seams;
+    static PrintCommandSeams seams{.PrintLabel = &PrintLabel, .Get_EditConf = {}};
     return seams;
 }
 
@@ -106,7 +116,7 @@ void Print_PCConfiguration()
 {
     if (!pcConfigValid())
         return;
-    const std::optional<int> copies = showPrinter();
+    const std::optional<int> copies = Show_PrinterDialog();
     if (!copies)
         return;
     Copy_CurToPrint();
@@ -122,7 +132,7 @@ void Print_PCLabel()
         platform::MsgBox(LangMsg[34], platform::OkOnly | platform::Exclamation);
         return;
     }
-    const std::optional<int> copies = showPrinter();
+    const std::optional<int> copies = Show_PrinterDialog();
     if (!copies)
         return;
     Get_InpUnit();
@@ -133,7 +143,7 @@ void Print_PCLabel()
 void Print_TransConfiguration()
 {
     // The printer is chosen before the transmitter is asked.
-    const std::optional<int> copies = showPrinter();
+    const std::optional<int> copies = Show_PrinterDialog();
     if (!copies)
         return;
     identify();
@@ -160,7 +170,7 @@ void Print_TransLabel()
         if (Test_LabelRefused(ConnectedTransType)) {
             platform::MsgBox(LangMsg[34], platform::OkOnly | platform::Exclamation);
         } else {
-            const std::optional<int> copies = showPrinter();
+            const std::optional<int> copies = Show_PrinterDialog();
             if (!copies) {
                 form_main::SetMouseTo0();
                 return;

@@ -6,13 +6,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace calvex {
 
-// What the commands use of parts that are not in the program yet; an empty entry keeps the
-// commands that need it unavailable.
+// The pieces the commands call through a slot; an empty entry keeps the commands that need it
+// unavailable.
 struct PrintCommandSeams {
-    // The transmitter label of PrintConf, one document; false when the printer failed.
+    // The transmitter label of PrintConf with its placement window, one document; false when the
+    // printer failed. PrintLabel (print_label.h) unless a test puts a stand-in here.
     std::function<bool()> PrintLabel;
     // The configuration editor's validation into CurConf (message flag -1: show messages).
     // Empty: CurConf is taken as it stands.
@@ -36,5 +38,13 @@ void Print_PCLabel();
 
 // The settings entry that sends printing into a PDF file instead of a printer ("" = printer).
 constexpr const char* kPrintToFileKey = "PrintToFile";
+// The printer dialog (after Use_PrintToFileSetting): the copies chosen, or nothing after Cancel.
+std::optional<int> Show_PrinterDialog();
+// One document per copy. printOne gives true when its document was printed, false when the
+// printer failed (one exclamation message with the printer's reason, no further copies) and
+// nothing when the print stopped on its own without a page. No document is left open.
+void Print_Copies(int copies, const std::function<std::optional<bool>()>& printOne);
+// Sends the next documents into the file that entry names, or to the printer when it names none.
+void Use_PrintToFileSetting();
 
 } // namespace calvex

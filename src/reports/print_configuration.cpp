@@ -8,6 +8,7 @@
 #include "core/shared_state.h"
 #include "curves/sensor_signal.h"
 #include "platform/printer.h"
+#include "reports/page_parts.h"
 #include "reports/print_text.h"
 
 #include <QDate>
@@ -31,38 +32,11 @@ QString degreeUnit() { return degC() ? QStringLiteral("Â°C") : QStringLiteral("Â
 bool isThermocouple(int inpType) { return inpType >= 6 && inpType <= 17; }
 bool voltageOutput() { return PrintConf.OutType > 4; }
 
-// ---- drawing helpers ----
-
-void textAt(double x, double y, const QString& text)
-{
-    Printer().CurrentX = x;
-    Printer().CurrentY = y;
-    Printer().Print(text);
-}
-
-void setFont(double size, bool bold)
-{
-    Printer().FontSize = size;
-    Printer().FontBold = bold;
-}
-
-void line(double x1, double y1, double x2, double y2) { Printer().Line(x1, y1, x2, y2); }
-
-void arrow(double x1, double x2, double y)
-{
-    line(x1, y, x2, y);
-    line(x2 - 100, y - 50, x2, y);
-    line(x2 - 100, y + 50, x2, y);
-}
-
-// Four lines: top, left, bottom, right.
-void box(double xa, double ya, double xb, double yb)
-{
-    line(xa, ya, xb, ya);
-    line(xa, ya, xa, yb);
-    line(xa, yb, xb, yb);
-    line(xb, ya, xb, yb);
-}
+using page::Arrow;
+using page::Box;
+using page::Line;
+using page::SetFont;
+using page::TextAt;
 
 QString range(double a, double b) { return RoundText(a) + QStringLiteral(" - ") + RoundText(b); }
 
@@ -70,26 +44,15 @@ QString range(double a, double b) { return RoundText(a) + QStringLiteral(" - ") 
 
 void printHead()
 {
-    Printer().Orientation = platform::kPortrait;
-    Printer().FontBold = true;
-    Printer().FontName = QStringLiteral("Arial");
-    Printer().FontSize = 24;
-    textAt(4600, 0, LangPrint[7]);
-
-    setFont(8, false);
-    textAt(800, 500, LangText[45] + QLatin1Char(' ') + DateText(QDate::currentDate()));
-    textAt(3000, 500, LangText[96] + QStringLiteral(": ") + (PrintFromTrans == -1 ? LangPrint[2] : LangPrint[3]));
+    page::Head_Title(LangPrint[7]);
+    TextAt(3000, 500, LangText[96] + QStringLiteral(": ") + (PrintFromTrans == -1 ? LangPrint[2] : LangPrint[3]));
     if (PrintFromTrans != -1 && Test_ConfUnchanged()) {
         PrintConf.FileName = PrintConf.FileName.str().toUpper();
-        textAt(5000, 500,
+        TextAt(5000, 500,
                LangPrint[10] + QStringLiteral("  ") + StoredText(PrintConf.FileName.str()) + QString(9, QLatin1Char(' '))
                    + LangPrint[11] + QStringLiteral("  ") + TaggedDateText(PrintConf.FileDate));
     }
-
-    setFont(10, false);
-    const double right = Printer().ScaleWidth();
-    line(500, 700, right, 700);
-    line(500, 720, right, 720);
+    page::Head_Rules();
 }
 
 QString processRange()
@@ -111,106 +74,106 @@ QString outputUnit() { return voltageOutput() ? QStringLiteral("V") : QStringLit
 void printDiagram()
 {
     Printer().DrawWidth = 1;
-    arrow(1000, 2500, 1900);
-    textAt(1100, 1400, LangText[63]);
-    textAt(1100, 1625, LangText[175]);
-    textAt(1100, 2000, processRange());
+    Arrow(1000, 2500, 1900);
+    TextAt(1100, 1400, LangText[63]);
+    TextAt(1100, 1625, LangText[175]);
+    TextAt(1100, 2000, processRange());
     Printer().DrawWidth = 5;
-    box(2500, 1400, 3500, 2400);
+    Box(2500, 1400, 3500, 2400);
     Printer().DrawWidth = 1;
-    textAt(2600, 1125, LangCtrlText[67]);
-    textAt(2600, 2500, sensorName());
-    arrow(3500, 5000, 1900);
+    TextAt(2600, 1125, LangCtrlText[67]);
+    TextAt(2600, 2500, sensorName());
+    Arrow(3500, 5000, 1900);
     QString signal;
     if (Test_PrintNonTempInput())
         signal = (range(PrintConf.InpMin, PrintConf.InpMax) + QLatin1Char(' ') + InpUnitStr).trimmed();
-    textAt(3600, 2000, signal);
+    TextAt(3600, 2000, signal);
     Printer().DrawWidth = 5;
-    box(5000, 1400, 6000, 2400);
+    Box(5000, 1400, 6000, 2400);
     Printer().DrawWidth = 1;
-    line(5000, 2350, 5950, 1400);
-    line(5050, 2400, 6000, 1450);
-    textAt(5100, 1125, LangPrint[2]);
-    textAt(5100, 2500, Get_ModelName(PrintConf.TransType));
+    Line(5000, 2350, 5950, 1400);
+    Line(5050, 2400, 6000, 1450);
+    TextAt(5100, 1125, LangPrint[2]);
+    TextAt(5100, 2500, Get_ModelName(PrintConf.TransType));
     if (PrintFromTrans != 0 && (PrintConf.TransType == 0 || PrintConf.TransType == 10)) {
         const int high = PrintConf.RotarySwitch / 16;
         const int low = PrintConf.RotarySwitch - 16 * high;
-        textAt(5100, 2710, LangPrint[4] + HexDigit(high) + HexDigit(low));
+        TextAt(5100, 2710, LangPrint[4] + HexDigit(high) + HexDigit(low));
     }
-    arrow(6000, 7500, 1900);
-    textAt(6100, 2000, (range(PrintConf.OutMin, PrintConf.OutMax) + QLatin1Char(' ') + outputUnit()).trimmed());
+    Arrow(6000, 7500, 1900);
+    TextAt(6100, 2000, (range(PrintConf.OutMin, PrintConf.OutMax) + QLatin1Char(' ') + outputUnit()).trimmed());
     if (isGen2(PrintConf.TransType)) {
         Printer().DrawStyle = LineStyle::Dot;
-        line(4950, 1350, 8550, 1350);
-        line(4950, 2450, 8550, 2450);
-        line(4950, 1350, 4950, 2450);
-        line(8550, 1350, 8550, 2450);
+        Line(4950, 1350, 8550, 1350);
+        Line(4950, 2450, 8550, 2450);
+        Line(4950, 1350, 4950, 2450);
+        Line(8550, 1350, 8550, 2450);
         Printer().DrawStyle = LineStyle::Solid;
         Printer().DrawWidth = 5;
-        box(7500, 1400, 8500, 2400);
-        line(7550, 2200, 7700, 2200);
-        line(7700, 2200, 8300, 1600);
-        line(8300, 1600, 8450, 1600);
+        Box(7500, 1400, 8500, 2400);
+        Line(7550, 2200, 7700, 2200);
+        Line(7700, 2200, 8300, 1600);
+        Line(8300, 1600, 8450, 1600);
         Printer().DrawWidth = 1;
-        textAt(7600, 1125, LangText[177]);
-        textAt(8600, 2000, range(PrintConf.MinLimit, PrintConf.MaxLimit) + QLatin1Char(' ') + outputUnit());
-        arrow(8500, 10000, 1900);
+        TextAt(7600, 1125, LangText[177]);
+        TextAt(8600, 2000, range(PrintConf.MinLimit, PrintConf.MaxLimit) + QLatin1Char(' ') + outputUnit());
+        Arrow(8500, 10000, 1900);
     }
 }
 
 void printSensorSection()
 {
-    setFont(14, true);
-    textAt(1000, 3000, LangText[64]);
-    setFont(10, false);
-    textAt(1500, 3500, LangCtrlText[19]);
-    textAt(4000, 3500, Print_ConnectionText());
-    textAt(1500, 3750, LangCtrlText[52]);
-    textAt(4000, 3750, Print_LinearisationText());
+    SetFont(14, true);
+    TextAt(1000, 3000, LangText[64]);
+    SetFont(10, false);
+    TextAt(1500, 3500, LangCtrlText[19]);
+    TextAt(4000, 3500, Print_ConnectionText());
+    TextAt(1500, 3750, LangCtrlText[52]);
+    TextAt(4000, 3750, Print_LinearisationText());
     const QString errorUnit = Test_PrintNonTempInput() ? InpUnitStr : degreeUnit();
-    textAt(1500, 4000, LangSensorErr[0]);
-    textAt(4000, 4000, RoundText(PrintConf.SensorErrorMin) + QLatin1Char(' ') + errorUnit);
-    textAt(1500, 4250, LangSensorErr[1]);
-    textAt(4000, 4250, RoundText(PrintConf.SensorErrorMax) + QLatin1Char(' ') + errorUnit);
+    TextAt(1500, 4000, LangSensorErr[0]);
+    TextAt(4000, 4000, RoundText(PrintConf.SensorErrorMin) + QLatin1Char(' ') + errorUnit);
+    TextAt(1500, 4250, LangSensorErr[1]);
+    TextAt(4000, 4250, RoundText(PrintConf.SensorErrorMax) + QLatin1Char(' ') + errorUnit);
 }
 
 void printTransmitterSection()
 {
     const int model = PrintConf.TransType;
-    setFont(14, true);
-    textAt(1000, 5000, LangPrint[2]);
-    setFont(10, false);
-    textAt(1500, 5500, QStringLiteral("Tag:"));
-    textAt(4000, 5500, StoredText(PrintConf.TagNo.str()));
-    textAt(1500, 5750, LangCtrlText[54]);
+    SetFont(14, true);
+    TextAt(1000, 5000, LangPrint[2]);
+    SetFont(10, false);
+    TextAt(1500, 5500, QStringLiteral("Tag:"));
+    TextAt(4000, 5500, StoredText(PrintConf.TagNo.str()));
+    TextAt(1500, 5750, LangCtrlText[54]);
     if (isGen1(model))
-        textAt(4000, 5750, PrintConf.Filter.asFlag() ? LangCtrlText[29] : LangCtrlText[28]);
+        TextAt(4000, 5750, PrintConf.Filter.asFlag() ? LangCtrlText[29] : LangCtrlText[28]);
     else if (isGen2(model))
-        textAt(4000, 5750, TaggedNumberText(PrintConf.Filter) + QStringLiteral(" s"));
+        TextAt(4000, 5750, TaggedNumberText(PrintConf.Filter) + QStringLiteral(" s"));
 
     const int inp = PrintConf.InpType;
-    textAt(1500, 6000, LangCaption[14]);
+    TextAt(1500, 6000, LangCaption[14]);
     if (inp == 4 || inp == 5 || inp == 30)
-        textAt(4000, 6000, LangCtrlText[107]);
+        TextAt(4000, 6000, LangCtrlText[107]);
     else if (model != 4)
-        textAt(4000, 6000, Print_BreakOutText(PrintConf.SensBreakOut));
+        TextAt(4000, 6000, Print_BreakOutText(PrintConf.SensBreakOut));
     else
-        textAt(4000, 6000, Print_Model4BreakText());
+        TextAt(4000, 6000, Print_Model4BreakText());
     if (PrintConf.Connection == 5 || PrintConf.CjcMode == 2) {
-        textAt(1500, 6250, LangCaption[15]);
-        textAt(4000, 6250, Print_BreakOutText(PrintConf.LowIsoOut));
+        TextAt(1500, 6250, LangCaption[15]);
+        TextAt(4000, 6250, Print_BreakOutText(PrintConf.LowIsoOut));
     }
     if (isGen2(model)) {
-        textAt(1500, 6500, LangText[113] + QLatin1Char(':'));
+        TextAt(1500, 6500, LangText[113] + QLatin1Char(':'));
         const QString text = Trim_Blanks(StoredText(PrintConf.TransText.str()));
         PrintConf.TransText = text;
         const std::array<QString, 4> lines = Cut_TransText(text);
         for (int k = 0; k < 4; ++k)
-            textAt(4000, 6500 + 250 * k, lines[static_cast<std::size_t>(k)]);
+            TextAt(4000, 6500 + 250 * k, lines[static_cast<std::size_t>(k)]);
     }
-    setFont(14, true);
-    textAt(1000, 8000, LangText[178]);
-    setFont(10, false);
+    SetFont(14, true);
+    TextAt(1000, 8000, LangText[178]);
+    SetFont(10, false);
 }
 
 // The state the page borrows and gives back.
@@ -406,15 +369,15 @@ void Print_CalibrationTable()
         InpUnitStr = lin == 1 ? QStringLiteral("mV") : QStringLiteral("Ohm");
         EngUnitStr = degreeUnit();
     }
-    textAt(1500, 8750, (linearInSignal || electrical) ? QStringLiteral("In (") + EngUnitStr + QLatin1Char(')')
+    TextAt(1500, 8750, (linearInSignal || electrical) ? QStringLiteral("In (") + EngUnitStr + QLatin1Char(')')
                                                       : QStringLiteral("In (%)"));
-    textAt(3500, 8750, QStringLiteral("In (") + TrimRightBlanks(InpUnitStr) + QLatin1Char(')'));
+    TextAt(3500, 8750, QStringLiteral("In (") + TrimRightBlanks(InpUnitStr) + QLatin1Char(')'));
     const QString outHead = voltageOutput() ? LangVoltOut[14] : LangPrint[5];
-    textAt(5500, 8500, LangPrint[9]);
-    textAt(5500, 8750, outHead);
-    textAt(7000, 8500, LangPrint[8]);
-    textAt(7000, 8750, outHead);
-    textAt(9000, 8750, QStringLiteral("Diff (%)"));
+    TextAt(5500, 8500, LangPrint[9]);
+    TextAt(5500, 8750, outHead);
+    TextAt(7000, 8500, LangPrint[8]);
+    TextAt(7000, 8750, outHead);
+    TextAt(9000, 8750, QStringLiteral("Diff (%)"));
 
     const QString blank = QString(10, QLatin1Char('_'));
     for (int i = 0; i <= 8; ++i) {
@@ -451,13 +414,13 @@ void Print_CalibrationTable()
             c2 = RoundText(Print_Temperature(PrintConf.InpMin)
                            + i / 8.0 * (Print_Temperature(PrintConf.InpMax) - Print_Temperature(PrintConf.InpMin)));
         }
-        textAt(1500, y, c1);
-        textAt(3500, y, c2);
-        textAt(5500, y, Print_TheoreticalOutput(i));
-        textAt(7000, y, blank);
-        textAt(9000, y, blank);
+        TextAt(1500, y, c1);
+        TextAt(3500, y, c2);
+        TextAt(5500, y, Print_TheoreticalOutput(i));
+        TextAt(7000, y, blank);
+        TextAt(9000, y, blank);
     }
-    textAt(1500, 12000, LangPrint[20] + QStringLiteral("  ") + QString(23, QLatin1Char('_')));
+    TextAt(1500, 12000, LangPrint[20] + QStringLiteral("  ") + QString(23, QLatin1Char('_')));
 }
 
 bool PrintConfiguration()

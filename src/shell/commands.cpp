@@ -15,6 +15,8 @@
 #include "core/settings_actions.h"
 #include "shell/settings_dialog.h"
 #include "core/shared_state.h"
+#include "reports/database_export.h"
+#include "reports/display_labels.h"
 #include "reports/form_print_conf.h"
 #include "reports/print_commands.h"
 #include "shell/startup.h"
@@ -113,11 +115,9 @@ bool Menu_CommandAvailable(Mnu item)
 {
     const ShellCommandHooks& h = g_hooks;
     switch (item) {
-    case Mnu::mnuFilExp: return static_cast<bool>(h.mnuFilExp_Click);
     case Mnu::mnuConEdi: return static_cast<bool>(h.ShowEditConf);
     case Mnu::mnuPriLTr:
     case Mnu::mnuPriLPC: return PrintLabel_Available();
-    case Mnu::mnuPriDisplay: return static_cast<bool>(h.mnuPriDisplay_Click);
     case Mnu::mnuFieldCalTwo:
     case Mnu::mnuMisFieldCal: return static_cast<bool>(h.mnuFieldCalTwo_Click);
     case Mnu::mnuOptFor: return static_cast<bool>(h.mnuOptFor_Click);
@@ -183,7 +183,7 @@ void Menu_Click(Mnu item)
 void mnuFilOpe_Click() { form_main_mnuFilOpe_Click(); }
 void mnuFilSav_Click() { form_main_mnuFilSav_Click(); }
 void mnuFilSas_Click() { form_main_mnuFilSas_Click(); }
-void mnuFilExp_Click() { run(g_hooks.mnuFilExp_Click); }
+void mnuFilExp_Click() { Export_CurConfToDatabase(); }
 void mnuFilExi_Click() { End_Program(true); }
 // Unlike File > Exit it leaves the USB interface as it is.
 void mnuPolyFilExi_Click() { End_Program(false); }
@@ -210,7 +210,7 @@ void mnuPriTra_Click() { Print_TransConfiguration(); }
 void mnuPriLTr_Click() { Print_TransLabel(); }
 void mnuPriPC_Click() { Print_PCConfiguration(); }
 void mnuPriLPC_Click() { Print_PCLabel(); }
-void mnuPriDisplay_Click() { run(g_hooks.mnuPriDisplay_Click); }
+void mnuPriDisplay_Click() { Print_DisplayLabels(); }
 void mnuFieldCalOne_Click() {}
 void mnuFieldCalTwo_Click() { run(g_hooks.mnuFieldCalTwo_Click); }
 void mnuMisFieldCal_Click() { mnuFieldCalTwo_Click(); }

@@ -18,9 +18,6 @@ struct ShellCommandHooks {
     std::function<void()> CloseEditConf;
     std::function<bool()> EditConfIsOpen;
 
-    // Reports and export.
-    std::function<void()> mnuFilExp_Click;
-    std::function<void()> mnuPriDisplay_Click;
 
     // Calibration.
     std::function<void()> mnuOptCal_Click;
