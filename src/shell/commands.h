@@ -18,7 +18,6 @@ struct ShellCommandHooks {
     std::function<void()> CloseEditConf;
     std::function<bool()> EditConfIsOpen;
 
-
     // Calibration.
     std::function<void()> mnuOptCal_Click;
     std::function<void()> mnuOptFor_Click;
