@@ -196,7 +196,7 @@ TEST(DefaultTexts, EveryTableHasItsListedTexts)
         {"LangSensorErr", 2, filled(LangSensorErr)}, {"LangLinErr", 4, filled(LangLinErr)},
         {"LangCaption", 20, filled(LangCaption)},  {"LangMsg", 46, filled(LangMsg)},
         {"LangCtrlText", 109, filled(LangCtrlText)}, {"LangErr", 95, filled(LangErr)},
-        {"LangPrint", 19, filled(LangPrint)},      {"LangText", 216, filled(LangText)},
+        {"LangPrint", 19, filled(LangPrint)},      {"LangText", 217, filled(LangText)},
         {"LangErrCorr", 19, filled(LangErrCorr)},  {"LangCalZero", 2, filled(LangCalZero)},
     };
     for (const Count& c : counts)
