@@ -212,11 +212,13 @@ void recordFields(Ar& ar, R& r, ConfLayout layout)
     ForEachConfField([&](const ConfField& f, auto member) {
         if ((f.inLayouts & bit) == 0)
             return;
-        if constexpr (std::is_same_v<Ar, Reader> && std::is_same_v<decltype(member), TaggedValue TransConfRecord::*>) {
-            // The 1470-byte layout holds Filter as a plain Integer.
-            if (layout == ConfLayout::Rec1470 && member == &TransConfRecord::Filter) {
-                ar.plainIntegerTagged(r.*member);
-                return;
+        if constexpr (std::is_same_v<Ar, Reader>) {
+            if constexpr (std::is_same_v<decltype(member), TaggedValue TransConfRecord::*>) {
+                // The 1470-byte layout holds Filter as a plain Integer.
+                if (layout == ConfLayout::Rec1470 && member == &TransConfRecord::Filter) {
+                    ar.plainIntegerTagged(r.*member);
+                    return;
+                }
             }
         }
         io(ar, r.*member);
