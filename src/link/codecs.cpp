@@ -25,9 +25,6 @@ std::int16_t RxFlag0 = 0, RxFlag1 = 0, RxFlag2 = 0, RxFlag3 = 0, RxFlag4 = 0, Rx
 
 namespace {
 
-// The reply byte whose digits stand at characters pos and pos + 1 (high digit first).
-int replyByteAt(int pos) { return Hex2Byte(ReplyCode(pos + 1), ReplyCode(pos)); }
-
 std::int64_t replyRegister(int n)
 {
     switch (n) {
@@ -80,10 +77,11 @@ void Get_ReplyBytes()
 {
     if (CommError == -1)
         return;
-    RxByte1 = static_cast<std::int16_t>(replyByteAt(7));
-    RxByte2 = static_cast<std::int16_t>(replyByteAt(9));
-    RxByte3 = static_cast<std::int16_t>(replyByteAt(11));
-    RxByte4 = replyByteAt(13);
+    const FrameReply reply = Parse_Reply(ReplyBuf);
+    RxByte1 = static_cast<std::int16_t>(reply.data[0]);
+    RxByte2 = static_cast<std::int16_t>(reply.data[1]);
+    RxByte3 = static_cast<std::int16_t>(reply.data[2]);
+    RxByte4 = reply.data[3];
 }
 
 void Get_ReplyBytes2() { Get_ReplyBytes(); }
@@ -92,9 +90,10 @@ void Get_ReplyLong24()
 {
     if (CommError == -1)
         return;
-    const int b0 = replyByteAt(7);
-    const int b1 = replyByteAt(9);
-    const int b2 = replyByteAt(11);
+    const FrameReply reply = Parse_Reply(ReplyBuf);
+    const int b0 = reply.data[0];
+    const int b1 = reply.data[1];
+    const int b2 = reply.data[2];
     ValLong = b0 + 256 * b1 + 65536 * b2 - (b2 >= 128 ? 16777216 : 0);
 }
 

@@ -29,8 +29,9 @@ extern std::int32_t RxByte4;
 extern std::array<std::int16_t, 8> RxBits; // bit k of one reply byte
 extern std::int16_t RxFlag0, RxFlag1, RxFlag2, RxFlag3, RxFlag4, RxFlag5, RxFlag6, RxFlag7;
 
-// Reply decoders. Those that read ReplyBuf do nothing when CommError is -1; characters missing
-// from a short reply or not upper-case hex digits count as 0.
+// Reply decoders. Those that read ReplyBuf take its reply apart with Parse_Reply (the characters
+// from its last ":") and do nothing when CommError is -1; characters missing from a short reply or
+// not upper-case hex digits count as 0.
 void Get_ReplyBytes();  // characters 7..14 -> RxByte1..RxByte4
 void Get_ReplyBytes2(); // the same
 void Get_ReplyLong24(); // characters 7..12 -> ValLong (signed 24-bit)

@@ -1,5 +1,6 @@
 #include "link/config_read.h"
 
+#include "link/exchange_guard.h"
 #include "link/frames.h"
 #include "link/memory_image.h"
 #include "platform/platform.h"
@@ -73,13 +74,13 @@ bool readGen2WithStatus()
     if (s.ShowWarning)
         s.ShowWarning(true);
     // The window is painted before the first frame goes out.
-    platform::DoEvents();
+    YieldToEvents();
     if (s.Show)
         s.Show();
-    platform::DoEvents();
+    YieldToEvents();
 
     const bool result = ConfReadHooks.Torn_ReadConfig();
-    platform::DoEvents();
+    YieldToEvents();
     if (CommError == 0) {
         // On a failure the reader has closed the window; nothing here loads it again.
         if (statusLoaded() && s.SetHead)
@@ -90,9 +91,9 @@ bool readGen2WithStatus()
     }
     // Whatever happened, the window is not left behind.
     if (statusLoaded()) {
-        platform::DoEvents();
+        YieldToEvents();
         unloadStatus();
-        platform::DoEvents();
+        YieldToEvents();
     }
     return result;
 }
@@ -101,6 +102,9 @@ bool readGen2WithStatus()
 
 bool Read_ConfigWithStatus(int model)
 {
+    const ExchangeGuard guard;
+    if (!guard.Granted())
+        return false;
     if (model < kGen2First) {
         setEditInfo(QStringLiteral(" "));
         showEditInfo(true);
@@ -119,6 +123,9 @@ bool Read_ConfigWithStatus(int model)
 
 bool Read_Config(int model)
 {
+    const ExchangeGuard guard;
+    if (!guard.Granted())
+        return false;
     ShowProgress = 0;
     bool result = false;
     if (model < kGen2First) {
@@ -134,6 +141,9 @@ bool Read_Config(int model)
 
 bool Read_ConfigQuiet(int model)
 {
+    const ExchangeGuard guard;
+    if (!guard.Granted())
+        return false;
     bool result = false;
     if (model < kGen2First) {
         result = readGen1();

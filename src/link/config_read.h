@@ -8,7 +8,8 @@
 // communication failure shows only in CommError (-1). Callers test both.
 //
 // The readers belong to the drivers and the windows to the editor and the shell: they are reached
-// through ConfReadHooks, which Install_Hooks() fills at start-up.
+// through ConfReadHooks, which Install_Hooks() fills at start-up. Each read holds the link for its
+// whole length (exchange_guard.h); refused, it reads nothing, gives false and CommError -1.
 #pragma once
 
 #include <QString>

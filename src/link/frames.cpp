@@ -1,10 +1,12 @@
 #include "link/frames.h"
 
 #include "link/codecs.h"
+#include "link/exchange_guard.h"
 #include "platform/cp1252.h"
 #include "platform/platform.h"
 #include "platform/serial_port.h"
 #include "platform/usb_adapter.h"
+#include "core/lang_tables.h"
 #include "core/numeric.h"
 #include "core/shared_state.h"
 
@@ -32,6 +34,10 @@ constexpr int kUsbWaitSliceMs = 20;
 // One character on the serial line: 11 bits (start, 8 data, 2 stop) at 2400 baud.
 constexpr double kCharMs = 11.0 * 1000.0 / 2400.0;
 constexpr int kFrameLength = 17;
+constexpr std::size_t kNoSerialPort = 84; // LangErr: "Communication Port is not available, ..."
+constexpr std::size_t kCommError = 80;    // LangErr: "Communication Error, Check Communication Port ..."
+
+QString g_failureReason;
 
 template <std::size_t N>
 QByteArray bytesOf(const FixedText<N>& t)
@@ -51,13 +57,45 @@ bool usbCarriesFrames()
 
 bool replyComplete() { return !ReplyBuf.isEmpty() && ReplyBuf.back() == '!'; }
 
-// The state at the start of an exchange and of each attempt: no failure, no reply yet.
-void clearExchange()
+// What a reply ending in "!" means for the request it came in for.
+enum class Verdict {
+    Taken,  // the reply of this request
+    Stale,  // the late reply of an earlier frame: dropped, the wait goes on
+    Broken, // the reply of this request, but not a whole frame: the attempt fails
+};
+
+Verdict judgeReply(const QByteArray& request)
 {
-    CommError = 0;
-    CommTimeout = 0;
-    ReplyBuf.clear();
+    const char command = request.size() > 1 ? request.at(1) : '\0';
+    if (command != 'C' && command != 'D' && command != 'B')
+        return Verdict::Taken; // identification and calibration answer with letters of their own
+    const FrameReply reply = Parse_Reply(ReplyBuf);
+    if (!reply.Echoes(request))
+        return Verdict::Stale;
+    if (command != 'B' && !reply.Whole())
+        return Verdict::Broken;
+    return Verdict::Taken;
 }
+
+// Appends one received character; true when it completed the reply of the request. A stale
+// reply is dropped with whatever came before it.
+bool takeCharacter(char c, const QByteArray& request, bool& broken)
+{
+    ReplyBuf += c;
+    if (!replyComplete())
+        return false;
+    switch (judgeReply(request)) {
+    case Verdict::Taken: return true;
+    case Verdict::Stale: ReplyBuf.clear(); return false;
+    case Verdict::Broken: broken = true; return true;
+    }
+    return true;
+}
+
+struct Attempt {
+    bool timedOut = false; // no reply in time
+    bool failed = false;   // timed out, refused by the line or a broken reply
+};
 
 // Milliseconds left until the limit, at least 1.
 int remainingMs(std::int64_t start, int limitMs)
@@ -81,92 +119,155 @@ int msBeforeFrameCanEnd()
     return static_cast<int>(static_cast<double>(lacking - 1) * kCharMs);
 }
 
-// One attempt on the serial port: send SendBuf, then gather characters one at a time until the
-// last one is "!" or the limit has passed. The wait blocks on the port (no window events).
-void serialAttempt(platform::SerialPort& port, int limitMs)
+// One attempt on the serial port: send the request, then gather characters one at a time until
+// the reply is complete or the limit has passed. The wait blocks on the port (no window events).
+Attempt serialAttempt(platform::SerialPort& port, const QByteArray& request, int limitMs)
 {
-    clearExchange();
+    ReplyBuf.clear();
+    Attempt a;
     bool complete = false;
-    const bool sent = port.Write(bytesOf(SendBuf));
+    bool broken = false;
+    const bool sent = port.Write(request);
     const std::int64_t start = platform::NowMs();
     if (!sent) {
-        CommTimeout = -1; // the line refused the frame: no reply can come
-        return;
+        g_failureReason = QStringLiteral("The serial device %1 did not take the frame.").arg(port.Device());
+        a.failed = true; // no reply can come
+        return a;
     }
     do {
         if (platform::NowMs() - start >= limitMs)
-            CommTimeout = -1;
+            a.timedOut = true;
         const QByteArray c = port.Read(1);
         if (!c.isEmpty()) {
-            ReplyBuf += c;
-            complete = replyComplete();
-        } else if (CommTimeout == 0) {
+            complete = takeCharacter(c.at(0), request, broken);
+        } else if (!a.timedOut) {
             const int ahead = std::min(msBeforeFrameCanEnd(), remainingMs(start, limitMs) - 1);
             if (ahead > 0)
                 platform::SleepMs(ahead);
-            if (port.WaitForInput(remainingMs(start, limitMs)) == platform::WaitResult::Gone)
-                CommTimeout = -1; // the device went away: this attempt cannot succeed
+            if (port.WaitForInput(remainingMs(start, limitMs)) == platform::WaitResult::Gone) {
+                // The device went away: this attempt cannot succeed.
+                g_failureReason = QStringLiteral("The serial device %1 is no longer there.").arg(port.Device());
+                a.timedOut = true;
+            }
         }
-    } while (!complete && CommTimeout == 0);
+    } while (!complete && !a.timedOut);
+    a.failed = a.timedOut || broken;
+    return a;
 }
 
 // One attempt on the USB adapter. Bytes still waiting from an earlier exchange are thrown away
 // before the frame goes out; the wait hands control to the event loop on every pass.
-void usbAttempt(platform::UsbAdapter& usb, int limitMs)
+Attempt usbAttempt(platform::UsbAdapter& usb, int limitMs)
 {
-    clearExchange();
+    ReplyBuf.clear();
+    Attempt a;
     bool complete = false;
+    bool broken = false;
     while (usb.ByteWaiting())
         usb.ReadByte();
-    QByteArray frame = bytesOf(SendBuf);
-    usb.SendFrame(frame);
+    const QByteArray request = bytesOf(SendBuf);
+    QByteArray frame = request;
+    const bool sent = usb.SendFrame(frame);
     SendBuf.assignBytes(frame);
-    platform::DoEvents();
+    if (!sent) {
+        g_failureReason = QStringLiteral("The USB interface adapter %1 did not take the frame.").arg(usb.PortName());
+        a.failed = true;
+        return a;
+    }
+    YieldToEvents();
     const std::int64_t start = platform::NowMs();
     do {
         if (platform::NowMs() - start >= limitMs)
-            CommTimeout = -1;
+            a.timedOut = true;
         if (usb.ByteWaiting()) {
-            ReplyBuf += static_cast<char>(usb.ReadByte());
-            complete = replyComplete();
-        } else if (CommTimeout == 0) {
+            complete = takeCharacter(static_cast<char>(usb.ReadByte()), request, broken);
+        } else if (!a.timedOut) {
             const int slice = std::min(kUsbWaitSliceMs, remainingMs(start, limitMs));
-            if (usb.WaitForByte(slice) == platform::WaitResult::Gone)
-                CommTimeout = -1;
+            if (usb.WaitForByte(slice) == platform::WaitResult::Gone) {
+                g_failureReason = QStringLiteral("The USB interface adapter %1 is no longer there.").arg(usb.PortName());
+                a.timedOut = true;
+            }
         }
-        platform::DoEvents();
-    } while (!complete && CommTimeout == 0);
+        YieldToEvents();
+    } while (!complete && !a.timedOut);
+    a.failed = a.timedOut || broken;
+    return a;
 }
 
-// Makes sure the serial port is open on AppSettings.ComPort; false when there is no port.
+// Makes sure the serial port is open on AppSettings.ComPort; false (with the reason kept) when
+// there is no port or it cannot be opened.
 bool serialPortReady(platform::SerialPort& port)
 {
-    if (AppSettings.ComPort == 0)
+    if (AppSettings.ComPort == 0) {
+        g_failureReason = LangErr[kNoSerialPort];
+        // An adapter that is configured but could not be opened is why the serial port was asked.
+        const QString adapter = platform::usbAdapter().OpenError();
+        if (!adapter.isEmpty())
+            g_failureReason += QLatin1Char('\n') + adapter;
         return false;
+    }
     if (port.IsOpen())
         return true;
-    if (!platform::OpenComPort(AppSettings.ComPort).ok())
+    const platform::SerialOpenResult opened = platform::OpenComPort(AppSettings.ComPort);
+    if (!opened.ok()) {
+        g_failureReason = opened.message;
         return false;
+    }
     port.DiscardInput();
     return true;
 }
 
-// Waits more than ms while handling events, sleeping at most sliceMs between rounds.
+// Waits more than ms while handling events, sleeping at most sliceMs between rounds. Measured in
+// microseconds, so that a pause of 10 ms is not lengthened to the next whole millisecond.
 void waitWithEvents(double ms, double sliceMs, bool finalYield)
 {
     if (!(ms >= 0))
         ms = 0; // a negative or undefined time waits for the next clock reading
-    const std::int64_t start = platform::NowMs();
+    const double limitUs = std::min(ms, 1e12) * 1000.0;
+    const std::int64_t sliceUs = static_cast<std::int64_t>(sliceMs * 1000.0);
+    const std::int64_t start = platform::NowUs();
     for (;;) {
-        platform::DoEvents();
-        const std::int64_t elapsed = platform::NowMs() - start;
-        if (static_cast<double>(elapsed) > ms)
+        YieldToEvents();
+        const std::int64_t elapsed = platform::NowUs() - start;
+        if (static_cast<double>(elapsed) > limitUs)
             break;
-        const double left = std::floor(ms - static_cast<double>(elapsed)) + 1; // to the first reading past ms
-        platform::SleepMs(static_cast<int>(std::clamp(left, 1.0, sliceMs)));
+        const double left = std::floor(limitUs - static_cast<double>(elapsed)) + 1; // to the first reading past
+        platform::SleepUs(std::clamp<std::int64_t>(static_cast<std::int64_t>(left), 1, sliceUs));
     }
     if (finalYield)
-        platform::DoEvents();
+        YieldToEvents();
+}
+
+// Runs one exchange of SendBuf under the guard: up to maxAttempts attempts on the transport of
+// the moment. Leaves ReplyBuf and returns the outcome; CommError and CommTimeout are the caller's.
+Attempt exchange(int limitMs, int maxAttempts)
+{
+    ReplyBuf.clear();
+    g_failureReason.clear();
+    Attempt a;
+    int attempts = 0;
+    if (usbCarriesFrames()) {
+        platform::UsbAdapter& usb = platform::usbAdapter();
+        do {
+            a = usbAttempt(usb, limitMs);
+            attempts += a.failed ? 1 : 0;
+        } while (a.failed && attempts < maxAttempts);
+    } else {
+        platform::SerialPort& port = platform::serialPort();
+        if (port.IsOpen())
+            port.DiscardInput();
+        do {
+            if (!serialPortReady(port)) {
+                a.failed = true; // no port: nothing is sent and nothing repeated
+                break;
+            }
+            a = serialAttempt(port, bytesOf(SendBuf), limitMs);
+            attempts += a.failed ? 1 : 0;
+        } while (a.failed && attempts < maxAttempts);
+    }
+    if (!a.failed)
+        g_failureReason.clear(); // a refusal of the first attempt is no reason after a good second one
+    return a;
 }
 
 } // namespace
@@ -239,66 +340,81 @@ void Assemble_Frame(char letter)
 
 void SendFrame()
 {
-    clearExchange();
-    int attempts = 0;
-    if (usbCarriesFrames()) {
-        platform::UsbAdapter& usb = platform::usbAdapter();
-        do {
-            usbAttempt(usb, kReplyTimeoutMs);
-            if (CommTimeout == -1) {
-                CommError = -1;
-                ++attempts;
-            }
-        } while (attempts < 2 && CommError == -1);
-    } else {
-        platform::SerialPort& port = platform::serialPort();
-        if (port.IsOpen())
-            port.DiscardInput();
-        do {
-            if (!serialPortReady(port)) {
-                CommError = -1; // no port: nothing is sent and nothing repeated
-                break;
-            }
-            serialAttempt(port, kReplyTimeoutMs);
-            if (CommTimeout == -1) {
-                CommError = -1;
-                ++attempts;
-            }
-        } while (attempts < 2 && CommError == -1);
-    }
+    const ExchangeGuard guard;
+    if (!guard.Granted())
+        return;
+    CommError = 0;
+    CommTimeout = 0;
+    const Attempt a = exchange(kReplyTimeoutMs, 2);
+    CommTimeout = a.timedOut ? -1 : 0;
+    CommError = a.failed ? -1 : 0;
     // The pause is short: one sleep through it keeps the processor time of an exchange low.
     waitWithEvents(kSettlePauseMs, kSettlePauseMs + 1, false);
 }
 
 void SendFrameLong()
 {
+    const ExchangeGuard guard;
+    if (!guard.Granted())
+        return;
     // A stale failure of an earlier exchange must not turn this one's success into a failure.
-    clearExchange();
-    if (usbCarriesFrames()) {
-        usbAttempt(platform::usbAdapter(), kReplyTimeoutLongMs);
-    } else {
-        platform::SerialPort& port = platform::serialPort();
-        if (port.IsOpen())
-            port.DiscardInput();
-        if (!serialPortReady(port)) {
-            CommError = -1;
-            return;
-        }
-        serialAttempt(port, kReplyTimeoutLongMs);
-    }
-    if (CommTimeout == -1)
-        CommError = -1;
+    CommError = 0;
+    CommTimeout = 0;
+    const Attempt a = exchange(kReplyTimeoutLongMs, 1);
+    CommTimeout = a.timedOut ? -1 : 0;
+    CommError = a.failed ? -1 : 0;
 }
 
 void Wait_ms(double ms) { waitWithEvents(ms, 5, true); }
+
+bool FrameReply::Whole() const { return text.size() == kFrameLength && text.front() == ':' && text.back() == '!'; }
+
+bool FrameReply::Echoes(const QByteArray& request) const
+{
+    constexpr qsizetype kLetterAndAddress = 6; // ":" + letter + 4 address digits
+    return text.size() >= kLetterAndAddress && request.size() >= kLetterAndAddress &&
+           text.left(kLetterAndAddress) == request.left(kLetterAndAddress);
+}
+
+FrameReply Parse_Reply(const QByteArray& received)
+{
+    FrameReply r;
+    const qsizetype colon = received.lastIndexOf(':');
+    r.text = colon < 0 ? received : received.mid(colon);
+    if (r.text.isEmpty())
+        return r;
+    r.letter = r.text.size() >= 2 ? r.text.at(1) : r.text.back();
+    // The byte whose two digits start at position pos (counted from 1), high digit first.
+    const auto byteAt = [&r](qsizetype pos) {
+        const auto code = [&r](qsizetype n) {
+            return n <= r.text.size() ? static_cast<unsigned char>(r.text.at(n - 1)) : 0;
+        };
+        return Hex2Byte(code(pos + 1), code(pos));
+    };
+    r.address = 256 * byteAt(3) + byteAt(5);
+    for (std::size_t k = 0; k < r.data.size(); ++k)
+        r.data[k] = byteAt(7 + 2 * static_cast<qsizetype>(k));
+    return r;
+}
 
 QString ReplyText() { return cp1252::Decode(ReplyBuf); }
 
 int ReplyCode(int n)
 {
-    if (n < 1 || n > ReplyBuf.size())
+    const QByteArray reply = Parse_Reply(ReplyBuf).text;
+    if (n < 1 || n > reply.size())
         return 0;
-    return static_cast<unsigned char>(ReplyBuf.at(n - 1));
+    return static_cast<unsigned char>(reply.at(n - 1));
+}
+
+QString Link_FailureReason() { return g_failureReason; }
+
+QString Comm_ErrorText()
+{
+    QString text = LangErr[kCommError];
+    if (!g_failureReason.isEmpty())
+        text += QStringLiteral("\n\n") + g_failureReason;
+    return text;
 }
 
 void Reset_FrameState()
@@ -314,6 +430,7 @@ void Reset_FrameState()
     CommTimeout = 0;
     HexHi = 0;
     HexLo = 0;
+    g_failureReason.clear();
 }
 
 } // namespace calvex

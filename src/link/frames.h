@@ -7,13 +7,21 @@
 // HexField, image bytes or a literal), FrameBody := ":" + letter + AddrField + DataField,
 // Calc_Checksum, SendBuf := FrameBody + ChkField + "!", then SendFrame (Assemble_Frame does the
 // middle three steps). Afterwards CommError -1 means the exchange failed; 0 means ReplyBuf ends
-// with "!". Replies are taken as they arrive: neither their checksum nor their letter is checked.
+// with "!".
+//
+// A reply is the characters from its last ":" to the "!"; what came before (line noise, the rest
+// of an earlier reply) is not part of it. Replies to the memory commands "C", "D" and "B" must
+// echo the request's letter and address: one that does not is the late reply of an earlier frame
+// and is dropped while the wait for the right one goes on; a "C" or "D" reply that is not a whole
+// 17-character frame fails the attempt. Other replies (identification, calibration steps) answer
+// with letters of their own and are taken as they come. No reply checksum is checked.
 #pragma once
 
 #include "core/fixed_text.h"
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <cstdint>
 
 namespace calvex {
@@ -56,7 +64,8 @@ void Calc_Checksum();
 void Assemble_Frame(char letter);
 
 // Sends SendBuf and collects the reply: 4 s per attempt, two attempts, then a pause of just over
-// 10 ms with events handled. Clears CommError first.
+// 10 ms with events handled. Clears CommError first. Holds the link (exchange_guard.h): started
+// by a handler while another exchange waits, it sends nothing and sets CommError := -1.
 void SendFrame();
 // The same with a 30 s time-out, one attempt and no pause (slow calibration steps).
 void SendFrameLong();
@@ -65,10 +74,34 @@ void SendFrameLong();
 // least twice), without spinning a core.
 void Wait_ms(double ms);
 
+// One reply taken apart. Fields are read at their frame positions within the reply; characters
+// missing from a short reply, or not upper-case hex digits, count as 0.
+struct FrameReply {
+    QByteArray text;           // from the last ":" to the end; all of it when no ":" came
+    char letter = 0;           // character 2; the last one of a shorter reply; 0 when nothing came
+    int address = 0;           // characters 3..6
+    std::array<int, 4> data{}; // characters 7..14, the byte of the lowest address first
+    // A whole frame: 17 characters from ":" to "!".
+    [[nodiscard]] bool Whole() const;
+    // The letter and the address field are those of the request frame.
+    [[nodiscard]] bool Echoes(const QByteArray& request) const;
+};
+// Takes apart the received characters (ReplyBuf, or what a probe gathered).
+[[nodiscard]] FrameReply Parse_Reply(const QByteArray& received);
+
 // ReplyBuf as text (one character per byte).
 QString ReplyText();
-// The character code at position n (counted from 1) of ReplyBuf; 0 outside the reply.
+// The character code at position n (counted from 1) of the reply in ReplyBuf, counted from its
+// ":"; 0 outside the reply.
 int ReplyCode(int n);
+
+// Why the last exchange could not reach the transmitter, when the line said why: no serial port
+// chosen, the device refused (permission, another program holds it, missing), the device went
+// away, or the frame was not taken. "" when the frame went out (a silent transmitter or cable).
+[[nodiscard]] QString Link_FailureReason();
+// The communication error message: LangErr[80] "Communication Error, Check Communication Port and
+// Communication Cable", followed by the reason above when there is one.
+[[nodiscard]] QString Comm_ErrorText();
 
 // Resets the buffers and flags of the frame layer.
 void Reset_FrameState();

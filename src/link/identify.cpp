@@ -1,10 +1,10 @@
 #include "link/identify.h"
 
 #include "link/codecs.h"
+#include "link/exchange_guard.h"
 #include "link/frames.h"
 #include "link/memory_image.h"
 #include "platform/cp1252.h"
-#include "platform/platform.h"
 #include "core/shared_state.h"
 
 #include <array>
@@ -73,22 +73,17 @@ void sendLiteral(const char* frame)
     SendFrame();
 }
 
-// The answer letter: the second character of the reply, the last one of a shorter reply.
-char answerLetter()
-{
-    if (ReplyBuf.size() >= 2)
-        return ReplyBuf.at(1);
-    return ReplyBuf.isEmpty() ? '\0' : ReplyBuf.back();
-}
-
 } // namespace
 
 void Identify_Transmitter()
 {
+    const ExchangeGuard guard;
+    if (!guard.Granted())
+        return;
     CommError = -1;
     TypeMatch = 0;
     ConnectedTransType = kNone;
-    platform::DoEvents(); // handlers running now see no transmitter
+    YieldToEvents(); // handlers running now see no transmitter
 
     CommError = 0;
     sendLiteral(kIdentifyRequest);
@@ -101,7 +96,9 @@ void Identify_Transmitter()
         }
     }
 
-    const char letter = answerLetter();
+    // The answer letter: the second character of the reply (from its ":"), the last one of a
+    // shorter reply.
+    const char letter = Parse_Reply(ReplyBuf).letter;
     if (letter == 'y') {
         CalModeActive = -1;
         return;
@@ -146,6 +143,9 @@ void Identify_Transmitter()
 
 void Read_RotarySwitch()
 {
+    const ExchangeGuard guard;
+    if (!guard.Granted())
+        return;
     sendLiteral(kRotarySwitchRequest);
     Get_ReplyBytes();
     TransConf.RotarySwitch = RxByte1;
@@ -153,6 +153,9 @@ void Read_RotarySwitch()
 
 void Read_Gen1FormatCode()
 {
+    const ExchangeGuard guard;
+    if (!guard.Granted())
+        return;
     constexpr int kFormatAddr = 176;
     sendLiteral(kFrameI);
     const bool read = Read_BlockD(kFormatAddr, 4);

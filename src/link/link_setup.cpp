@@ -1,7 +1,9 @@
 #include "link/link_setup.h"
 
 #include "link/codecs.h"
+#include "link/exchange_guard.h"
 #include "link/frames.h"
+#include "link/identify.h"
 #include "link/memory_image.h"
 #include "platform/platform.h"
 #include "platform/serial_port.h"
@@ -22,6 +24,7 @@ platform::SettingsStore* store() { return platform::services().settings; }
 
 void Reset_LinkState()
 {
+    Reset_ExchangeGuardState();
     Reset_FrameState();
     Reset_CodecState();
     Reset_ImageState();
@@ -33,6 +36,7 @@ void Install_LinkHooks()
     platform::SetSerialDeviceLookup(&ComPortDevice);
     platform::SetUsbDeviceLookup(&UsbAdapterSetting);
     platform::SetSerialDeviceProbe(&Probe_SerialDevice);
+    platform::SetLineProbe(&Probe_FamilyDevice);
 }
 
 QString ComPortDevice(int n)
@@ -67,12 +71,50 @@ QString UsbAdapterSetting()
 
 QString Probe_SerialDevice()
 {
+    const ExchangeGuard guard;
+    if (!guard.Granted())
+        return QStringLiteral("NONE");
     platform::SerialPort& port = platform::serialPort();
     if (AppSettings.ComPort == 0)
         return QStringLiteral("NONE");
     if (!port.IsOpen() && !platform::OpenComPort(AppSettings.ComPort).ok())
         return QStringLiteral("NONE");
-    return platform::ProbeFamilyDevice(port, kProbeTimeoutMs);
+    return Probe_FamilyDevice(port);
+}
+
+QString Probe_FamilyDevice(platform::SerialPort& line)
+{
+    const QString none = QStringLiteral("NONE");
+    const ExchangeGuard guard;
+    if (!guard.Granted() || !line.IsOpen())
+        return none;
+    line.DiscardInput();
+    if (!line.Write(QByteArray(kIdentifyRequest)))
+        return none;
+    QByteArray received;
+    const std::int64_t start = platform::NowMs();
+    for (;;) {
+        const std::int64_t elapsed = platform::NowMs() - start;
+        if (elapsed >= kProbeTimeoutMs)
+            return none;
+        const QByteArray c = line.Read(1);
+        if (!c.isEmpty()) {
+            received += c;
+            if (c.at(0) == '!')
+                break;
+            continue;
+        }
+        if (line.WaitForInput(static_cast<int>(kProbeTimeoutMs - elapsed)) == platform::WaitResult::Gone)
+            return none;
+    }
+    // The letter of the reply proper, from its ":" (whatever noise came first).
+    const FrameReply reply = Parse_Reply(received);
+    const char letter = reply.letter;
+    if (reply.text.size() < 3 || reply.text.front() != ':')
+        return none;
+    if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')))
+        return none;
+    return QStringLiteral("Ulvo-") + QLatin1Char(letter);
 }
 
 } // namespace calvex

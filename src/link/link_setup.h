@@ -9,6 +9,10 @@
 
 #include <QString>
 
+namespace calvex::platform {
+class SerialPort;
+}
+
 namespace calvex {
 
 // Puts every buffer, register and image of the link back to its start-of-run value, puts the
@@ -27,5 +31,8 @@ QString UsbAdapterSetting();
 // The device text on the serial port: the family's "Ulvo-" + answer letter when a transmitter
 // answers the identification request there, "NONE" otherwise. Leaves the frame buffers alone.
 QString Probe_SerialDevice();
+// The same on an open line (the adapter's own): sends the identification request and waits up
+// to 1 s for a reply ending in "!". Holds the link; refused while an exchange runs ("NONE").
+QString Probe_FamilyDevice(platform::SerialPort& line);
 
 } // namespace calvex

@@ -1,6 +1,7 @@
 #include "link/memory_image.h"
 
 #include "link/codecs.h"
+#include "link/exchange_guard.h"
 #include "link/frames.h"
 
 namespace calvex {
@@ -93,13 +94,20 @@ void Read_MemC(int addr) { readGroup('C', addr); }
 
 void Write_MemB(int addr) { writeGroup(addr); }
 
+// Each block holds the link from its first frame (or wait) to its last.
 void Read_BlockC(int addr, int len)
 {
+    const ExchangeGuard guard;
+    if (!guard.Granted())
+        return;
     eachGroup(addr, len, [](std::int64_t a) { readGroup('C', a); });
 }
 
 bool Read_BlockD(int addr, int len)
 {
+    const ExchangeGuard guard;
+    if (!guard.Granted())
+        return false;
     Wait_ms(10);
     eachGroup(addr, len, [](std::int64_t a) { readGroup('D', a); });
     return CommError == 0;
@@ -107,6 +115,9 @@ bool Read_BlockD(int addr, int len)
 
 bool Write_BlockB(int addr, int len)
 {
+    const ExchangeGuard guard;
+    if (!guard.Granted())
+        return false;
     eachGroup(addr, len, writeGroup);
     return CommError == 0;
 }

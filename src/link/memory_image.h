@@ -30,7 +30,8 @@ void Put_DataHex(int i);
 void Read_MemD(int addr);
 void Read_MemC(int addr);
 void Write_MemB(int addr);
-// Int(len / 4) groups from addr upwards, stopping at the first failed group.
+// Int(len / 4) groups from addr upwards, stopping at the first failed group. A block holds the
+// link for its whole length (exchange_guard.h).
 void Read_BlockC(int addr, int len);
 bool Read_BlockD(int addr, int len); // waits 10 ms first; true when CommError is 0 at the end
 bool Write_BlockB(int addr, int len); // true when CommError is 0 at the end

@@ -107,6 +107,12 @@ public:
         if (ms > 0)
             QThread::msleep(static_cast<unsigned long>(ms));
     }
+    std::int64_t NowUs() override { return timer_.nsecsElapsed() / 1000; }
+    void SleepUs(std::int64_t us) override
+    {
+        if (us > 0)
+            QThread::usleep(static_cast<unsigned long>(us));
+    }
 
 private:
     QElapsedTimer timer_;
@@ -219,15 +225,39 @@ void InstallQtServices() { services() = makeQtServices(); }
 void SetDefaultCaption(const QString& caption) { captionStore() = caption; }
 QString DefaultCaption() { return captionStore(); }
 
+namespace {
+
+// The passes of DoEvents and the message boxes in progress.
+int g_pumpDepth = 0;
+
+struct PumpScope {
+    PumpScope() { ++g_pumpDepth; }
+    ~PumpScope() { --g_pumpDepth; }
+    PumpScope(const PumpScope&) = delete;
+    PumpScope& operator=(const PumpScope&) = delete;
+};
+
+} // namespace
+
 int MsgBox(const QString& text, int style, const QString& caption)
 {
+    const PumpScope pumping;
     return services().messages->Show(text, style, caption.isEmpty() ? DefaultCaption() : caption);
 }
 
-void DoEvents() { services().events->DoEvents(); }
+void DoEvents()
+{
+    const PumpScope pumping;
+    services().events->DoEvents();
+}
+
 void SetBusy(bool busy) { services().cursor->SetBusy(busy); }
 std::int64_t NowMs() { return services().clock->NowMs(); }
 void SleepMs(int ms) { services().clock->SleepMs(ms); }
+std::int64_t NowUs() { return services().clock->NowUs(); }
+void SleepUs(std::int64_t us) { services().clock->SleepUs(us); }
+
+int EventDepth() { return g_pumpDepth + QThread::currentThread()->loopLevel(); }
 
 void WaitWithEvents(double ms, double sliceMs, bool finalYield)
 {

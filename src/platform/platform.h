@@ -55,6 +55,14 @@ public:
     virtual std::int64_t NowMs() = 0;
     // Blocks the thread for about ms milliseconds without spinning.
     virtual void SleepMs(int ms) = 0;
+    // The same clock in microseconds, for the short pauses that whole milliseconds would
+    // lengthen. A clock without a finer reading gives its milliseconds (and sleeps them).
+    virtual std::int64_t NowUs() { return NowMs() * 1000; }
+    virtual void SleepUs(std::int64_t us)
+    {
+        if (us > 0)
+            SleepMs(static_cast<int>((us + 999) / 1000));
+    }
 };
 
 // The per-user settings store ("registry"): application name, section and key, all values text.
@@ -126,6 +134,14 @@ void DoEvents();
 void SetBusy(bool busy);
 std::int64_t NowMs();
 void SleepMs(int ms);
+std::int64_t NowUs();
+void SleepUs(std::int64_t us);
+
+// How deep the program is in event processing: the passes of DoEvents and the message boxes in
+// progress, plus the event loops running (the application's own and those of modal windows).
+// Code that runs at a greater depth than a piece of work it interrupts was started by an event
+// handler, not by that work.
+int EventDepth();
 
 // Hands control to the event loop until more than ms milliseconds have passed on the
 // monotonic clock (a negative or undefined time waits for the next clock reading), sleeping at

@@ -210,6 +210,7 @@ QtSerialPort& qtPort()
 
 SerialPort* g_port = nullptr;
 SerialDeviceLookup g_lookup = nullptr;
+LineProbe g_lineProbe = nullptr;
 
 } // namespace
 
@@ -295,37 +296,8 @@ QString SerialRefusalMessage(const QString& device, bool userHasAccess, const QS
         .arg(device, group);
 }
 
-QString ProbeFamilyDevice(SerialPort& line, int timeoutMs)
-{
-    const QString none = QStringLiteral("NONE");
-    if (!line.IsOpen())
-        return none;
-    line.DiscardInput();
-    if (!line.Write(QByteArrayLiteral(":x23000000000000!")))
-        return none;
-    QByteArray reply;
-    const std::int64_t start = NowMs();
-    for (;;) {
-        const std::int64_t elapsed = NowMs() - start;
-        if (elapsed >= timeoutMs)
-            return none;
-        const QByteArray c = line.Read(1);
-        if (!c.isEmpty()) {
-            reply += c;
-            if (c.at(0) == '!')
-                break;
-            continue;
-        }
-        if (line.WaitForInput(static_cast<int>(timeoutMs - elapsed)) == WaitResult::Gone)
-            return none;
-    }
-    const qsizetype colon = reply.indexOf(':');
-    if (colon < 0 || colon + 1 >= reply.size() - 1)
-        return none;
-    const char letter = reply.at(colon + 1);
-    if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')))
-        return none;
-    return QStringLiteral("Ulvo-") + QLatin1Char(letter);
-}
+void SetLineProbe(LineProbe probe) { g_lineProbe = probe; }
+
+QString ProbeLine(SerialPort& line) { return g_lineProbe ? g_lineProbe(line) : QStringLiteral("NONE"); }
 
 } // namespace calvex::platform

@@ -38,7 +38,7 @@ class SerialPort {
 public:
     virtual ~SerialPort() = default;
     // Opens the device with the fixed line settings; an open port is closed first.
-    virtual SerialOpenResult Open(const QString& device) = 0;
+    [[nodiscard]] virtual SerialOpenResult Open(const QString& device) = 0;
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
     // The device path last opened (or tried).
@@ -46,7 +46,7 @@ public:
     // Throws away everything received and not yet read.
     virtual void DiscardInput() = 0;
     // Sends all bytes; false when the line refused them.
-    virtual bool Write(const QByteArray& bytes) = 0;
+    [[nodiscard]] virtual bool Write(const QByteArray& bytes) = 0;
     // At most maxBytes of what has been received, without waiting.
     virtual QByteArray Read(int maxBytes) = 0;
     // Blocks (without spinning) until a received byte is waiting or ms milliseconds have passed
@@ -76,15 +76,18 @@ QStringList DefaultSerialDevices();
 // The device path of a port number 1..15, or "" when there is none.
 QString SerialDeviceOfPort(int number);
 // Opens the port in force on the device of a port number.
-SerialOpenResult OpenComPort(int number);
+[[nodiscard]] SerialOpenResult OpenComPort(int number);
 
 // The text for a device that was refused: whether the user lacks permission (the node's group
 // named, typically "dialout") or another program holds it. Pure, for tests.
 QString SerialRefusalMessage(const QString& device, bool userHasAccess, const QString& nodeGroup);
 
-// The device text of the family: sends the identification request on an open line and returns
-// "Ulvo-" followed by the answer letter when a reply ending in "!" comes back within timeoutMs,
-// "NONE" otherwise. Used for the USB adapter's device text.
-QString ProbeFamilyDevice(SerialPort& line, int timeoutMs);
+// How the device text of an open line is found: the link asks the transmitter on it (the
+// identification request and its reply belong to the link). Filled in at start-up; without it
+// the device text is "NONE".
+using LineProbe = QString (*)(SerialPort& line);
+void SetLineProbe(LineProbe probe);
+// The device text of an open line through the probe above.
+QString ProbeLine(SerialPort& line);
 
 } // namespace calvex::platform

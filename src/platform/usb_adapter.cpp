@@ -5,9 +5,6 @@
 namespace calvex::platform {
 namespace {
 
-// How long the device text waits for the transmitter's answer.
-constexpr int kProbeTimeoutMs = 1000;
-
 UsbDeviceLookup g_usbLookup = nullptr;
 SerialDeviceProbe g_serialProbe = nullptr;
 
@@ -19,6 +16,11 @@ public:
     {
         load();
         return line_ && line_->IsOpen();
+    }
+    QString OpenError() override
+    {
+        load();
+        return Connected() ? QString() : openError_;
     }
     QString InterfaceText() override
     {
@@ -35,9 +37,7 @@ public:
         load();
         if (device_.isEmpty())
             return QStringLiteral("No USB interface adapter is configured.");
-        if (!line_)
-            line_ = NewQtSerialPort();
-        return line_->Open(device_).message;
+        return open();
     }
     QString ShutDown() override { return Close(); }
     QString Close() override
@@ -51,7 +51,7 @@ public:
     QString DeviceText() override
     {
         if (Connected())
-            return ProbeFamilyDevice(*line_, kProbeTimeoutMs);
+            return ProbeLine(*line_);
         return SerialLineDeviceText();
     }
     bool ByteWaiting() override { return Connected() && line_->WaitForInput(0) == WaitResult::Ready; }
@@ -62,11 +62,7 @@ public:
         const QByteArray b = line_->Read(1);
         return b.isEmpty() ? 0 : static_cast<unsigned char>(b.at(0));
     }
-    void SendFrame(QByteArray& frame) override
-    {
-        if (Connected())
-            line_->Write(frame);
-    }
+    bool SendFrame(QByteArray& frame) override { return Connected() && line_->Write(frame); }
     WaitResult WaitForByte(int ms) override
     {
         if (!Connected())
@@ -80,6 +76,7 @@ public:
             line_->Close();
         line_.reset();
         device_.clear();
+        openError_.clear();
         loaded_ = false;
     }
 
@@ -90,14 +87,22 @@ private:
             return;
         loaded_ = true;
         device_ = UsbAdapterDevice();
-        if (!device_.isEmpty()) {
+        if (!device_.isEmpty())
+            open(); // a refusal is kept for OpenError; the adapter then counts as not connected
+    }
+
+    // Opens the adapter's device; the refusal text, "" on success.
+    QString open()
+    {
+        if (!line_)
             line_ = NewQtSerialPort();
-            line_->Open(device_);
-        }
+        openError_ = line_->Open(device_).message;
+        return openError_;
     }
 
     bool loaded_ = false;
     QString device_;
+    QString openError_;
     std::unique_ptr<SerialPort> line_;
 };
 

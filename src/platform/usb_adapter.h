@@ -15,6 +15,9 @@ public:
     virtual ~UsbAdapter() = default;
     // True while the adapter is connected (configured and its device open).
     virtual bool Connected() = 0;
+    // Why a configured adapter is not connected: the refusal of its device's last open
+    // (permission, lock, missing device); "" when it is connected or none is configured.
+    virtual QString OpenError() = 0;
     // A short text about the interface; "" when there is no adapter.
     virtual QString InterfaceText() = 0;
     // The adapter's port name (its device path); "" when there is no adapter.
@@ -36,7 +39,8 @@ public:
     // The next received byte 0..255 (0 when none is waiting).
     virtual int ReadByte() = 0;
     // Sends the frame; the frame is passed by reference and the caller takes back what it holds.
-    virtual void SendFrame(QByteArray& frame) = 0;
+    // False when the adapter did not take the frame (not connected, the device refused it).
+    [[nodiscard]] virtual bool SendFrame(QByteArray& frame) = 0;
     // Blocks (without spinning) until a byte is waiting or ms milliseconds have passed.
     virtual WaitResult WaitForByte(int ms) = 0;
 };

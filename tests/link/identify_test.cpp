@@ -190,7 +190,7 @@ TEST_F(Identify, AcceptanceIsOneSided)
     }
 }
 
-TEST_F(Identify, AnswerLetterIsTheSecondCharacterOrTheLastOfAShortReply)
+TEST_F(Identify, AnswerLetterIsTheSecondCharacterOfTheReplyOrTheLastOfAShortOne)
 {
     QByteArray reply;
     sim.SetHandler('x', [&](test::SimTransmitter&, const test::SimFrame&) { return std::optional<QByteArray>(reply); });
@@ -204,7 +204,8 @@ TEST_F(Identify, AnswerLetterIsTheSecondCharacterOrTheLastOfAShortReply)
         {"!", "!", 1},                   // ... and is looked up like any other
         {":kZZZZ!", "k", 1},             // address, data and checksum are not looked at
         {":y12345678FF!", "k", 999},     // "y" at character 2
-        {"Xk:000000000000!", "k", 1},    // whatever comes first, character 2 is the letter
+        {"Xy:k000000000000!", "k", 1},   // the reply starts at its last ":"; before it is noise
+        {"k:!", "k", 999},               // ... so the letter of "k:!" is "!"
     };
     for (const Case& c : cases) {
         onlyEnabled({1}, c.entryLetter);

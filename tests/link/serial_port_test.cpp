@@ -103,6 +103,10 @@ protected:
         Save_ComPortDevice(1, pty.Path());
         AppSettings.ComPort = 1;
     }
+    // The program lets go of the terminal before the simulator does. Closing a port frees the
+    // terminal's number before its lock: were the simulator's side gone first, a test running
+    // beside this one could get that number and find it locked.
+    void TearDown() override { platform::ResetLinkDevices(); }
 
     test::PtySim pty{test::SimTransmitter::Gen1(11)};
     platform::Clock* realClock_ = nullptr;
@@ -140,7 +144,7 @@ TEST_F(Pty, GarbageAndLineTimingPassThrough)
     timer.start();
     SendBuf = QStringLiteral(":x23000000000000!");
     SendFrame();
-    EXPECT_EQ(CommError, 0);
+    EXPECT_EQ(CommError, 0) << Link_FailureReason().toStdString();
     EXPECT_EQ(ReplyBuf, QByteArray("\x7f?#:m00000000000000!"));
     // 17 characters out and 20 back at 11 bits and 2400 baud.
     EXPECT_GE(timer.elapsed(), static_cast<qint64>(37 * test::SimTransmitter::kCharMs));
@@ -150,7 +154,7 @@ TEST_F(Pty, UnpluggedLineFailsWithoutWaitingOutTheTimeOuts)
 {
     SendBuf = QStringLiteral(":x23000000000000!");
     SendFrame();
-    ASSERT_EQ(CommError, 0);
+    ASSERT_EQ(CommError, 0) << Link_FailureReason().toStdString();
     pty.Unplug();
     QElapsedTimer timer;
     timer.start();
@@ -167,7 +171,7 @@ TEST_F(Pty, AdapterOnASerialDevice)
                                                pty.Path());
     AppSettings.ComPort = 0;
     platform::UsbAdapter& usb = platform::usbAdapter();
-    ASSERT_TRUE(usb.Connected());
+    ASSERT_TRUE(usb.Connected()) << usb.OpenError().toStdString();
     EXPECT_EQ(usb.PortName(), pty.Path());
     EXPECT_FALSE(usb.InterfaceText().isEmpty());
     EXPECT_EQ(usb.DeviceText(), QStringLiteral("Ulvo-m"));

@@ -64,6 +64,12 @@ bool PtySim::Start(QString* error)
 
 void PtySim::Stop()
 {
+    stopServing();
+    closeFd(slaveKeep_);
+}
+
+void PtySim::stopServing()
+{
     if (thread_.joinable()) {
         stop_ = true;
         const char c = 'q';
@@ -71,7 +77,6 @@ void PtySim::Stop()
         thread_.join();
     }
     closeFd(master_);
-    closeFd(slaveKeep_);
     closeFd(wake_[0]);
     closeFd(wake_[1]);
 }
@@ -82,7 +87,9 @@ void PtySim::Unplug()
         std::lock_guard<std::mutex> lock(mu_);
         sim_.unplugged = true;
     }
-    Stop();
+    // The terminal side stays open here until Stop(): its number is then not free for another
+    // program's new terminal, which the program, opening the vanished path again, would reach.
+    stopServing();
 }
 
 void PtySim::serve()

@@ -36,13 +36,15 @@ public:
         std::lock_guard<std::mutex> lock(mu_);
         return f(sim_);
     }
-    // The line gone: the pseudo-terminal is closed and its device disappears.
+    // The line gone: the transmitter's side of the pseudo-terminal is closed and its device
+    // disappears; its number stays taken until Stop().
     void Unplug();
     // Stops serving (also done by the destructor).
     void Stop();
 
 private:
     void serve();
+    void stopServing();
 
     SimTransmitter sim_;
     std::mutex mu_;

@@ -102,14 +102,14 @@ platform::WaitResult SimSerialPort::WaitForInput(int ms)
 
 // ---- USB adapter -------------------------------------------------------------------------------
 
-SimUsbAdapter::SimUsbAdapter(SimTransmitter& sim) : port_(sim) { port_.Open(portName); }
+SimUsbAdapter::SimUsbAdapter(SimTransmitter& sim) : port_(sim) { (void)port_.Open(portName); } // Connected() tries again
 
 bool SimUsbAdapter::Connected()
 {
     if (port_.line().sim().unplugged)
         return false;
-    if (connected && !port_.IsOpen())
-        port_.Open(portName);
+    if (connected && !port_.IsOpen() && !port_.Open(portName).ok())
+        return false;
     return connected;
 }
 
@@ -137,7 +137,7 @@ QString SimUsbAdapter::Close()
 QString SimUsbAdapter::DeviceText()
 {
     if (Connected())
-        return platform::ProbeFamilyDevice(port_, 1000);
+        return Probe_FamilyDevice(port_);
     return platform::SerialLineDeviceText();
 }
 
@@ -151,11 +151,10 @@ int SimUsbAdapter::ReadByte()
     return b.isEmpty() ? 0 : static_cast<unsigned char>(b.at(0));
 }
 
-void SimUsbAdapter::SendFrame(QByteArray& frame)
+bool SimUsbAdapter::SendFrame(QByteArray& frame)
 {
     sent.push_back(frame);
-    if (Connected())
-        port_.Write(frame);
+    return Connected() && port_.Write(frame);
 }
 
 platform::WaitResult SimUsbAdapter::WaitForByte(int ms)
@@ -171,7 +170,7 @@ ScopedSimSerial::ScopedSimSerial(SimTransmitter& sim) : port(sim)
 {
     Save_ComPortDevice(1, QStringLiteral("sim"));
     AppSettings.ComPort = 1;
-    port.Open(QStringLiteral("sim"));
+    (void)port.Open(QStringLiteral("sim")); // a simulated line that is unplugged stays closed
     port.opens = 0;
     platform::SetSerialPort(&port);
 }

@@ -69,6 +69,7 @@ class SimUsbAdapter final : public platform::UsbAdapter {
 public:
     explicit SimUsbAdapter(SimTransmitter& sim);
     bool Connected() override;
+    QString OpenError() override { return {}; }
     QString InterfaceText() override { return interfaceText; }
     QString PortName() override { return portName; }
     QString Restart() override;
@@ -78,7 +79,7 @@ public:
     QString DeviceText() override;
     bool ByteWaiting() override;
     int ReadByte() override;
-    void SendFrame(QByteArray& frame) override;
+    bool SendFrame(QByteArray& frame) override;
     platform::WaitResult WaitForByte(int ms) override;
 
     QString interfaceText = QStringLiteral("Simulated USB interface");

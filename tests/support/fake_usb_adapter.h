@@ -17,6 +17,7 @@ namespace calvex::test {
 class FakeUsbAdapter final : public platform::UsbAdapter {
 public:
     bool Connected() override { return connected; }
+    QString OpenError() override { return connected ? QString() : openError; }
     QString InterfaceText() override { return interfaceText; }
     QString PortName() override { return portName; }
     QString Restart() override
@@ -60,11 +61,14 @@ public:
         incoming.pop_front();
         return b;
     }
-    void SendFrame(QByteArray& frame) override
+    bool SendFrame(QByteArray& frame) override
     {
+        if (refuseFrames)
+            return false;
         sent.push_back(frame);
         for (char c : replyToEachFrame)
             incoming.push_back(c);
+        return true;
     }
     platform::WaitResult WaitForByte(int ms) override
     {
@@ -79,6 +83,8 @@ public:
     bool connected = true;
     bool connectOnRestart = true;
     QString restartRefusal; // what Restart reports ("" = restarted)
+    QString openError;         // what OpenError reports while not connected
+    bool refuseFrames = false; // SendFrame does not take the frames
     QString interfaceText = QStringLiteral("Fake USB interface");
     QString portName = QStringLiteral("/dev/fake-usb");
     QString identificationText = QStringLiteral("Fake transmitter interface");
