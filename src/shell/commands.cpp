@@ -1,5 +1,6 @@
 #include "shell/commands.h"
 
+#include "link/exchange_guard.h"
 #include "views/chart_windows.h"
 #include "views/view_commands.h"
 
@@ -219,6 +220,8 @@ void mnuOptCal_Click() { run(g_hooks.mnuOptCal_Click); }
 
 void mnuMisSet_Click()
 {
+    if (!Check_LinkIdle()) // the settings close and reopen the serial port
+        return;
     const bool passed = Check_Password();
     InputCancelled = PasswordCancelled;
     if (passed)
@@ -232,6 +235,8 @@ void mnuOptMai60h_Click() { setMains(false); }
 
 void mnuOptSerNon_Click()
 {
+    if (!Check_LinkIdle())
+        return;
     if (!passwordStep())
         return;
     if (AppSettings.ComPort == 0)
@@ -242,6 +247,8 @@ void mnuOptSerNon_Click()
 void mnuOptSerCo_Click(int n)
 {
     if (n < 1 || n > 6)
+        return;
+    if (!Check_LinkIdle())
         return;
     if (!passwordStep())
         return;
@@ -286,7 +293,12 @@ void mnuHelCon_Click()
     }
 }
 
-void mnuHelAbo_Click() { Show_AboutBox(); }
+void mnuHelAbo_Click()
+{
+    if (!Check_LinkIdle()) // the about box asks the line which device is attached
+        return;
+    Show_AboutBox();
+}
 
 } // namespace form_main
 

@@ -1,14 +1,21 @@
 // The frame layer: hex fields, checksum, and the exchange with its time-outs, retries and
 // faults against the simulated transmitter on the fake clock.
 #include "link/codecs.h"
+#include "link/exchange_guard.h"
 #include "link/frames.h"
+#include "link/memory_image.h"
 #include "platform/platform.h"
+#include "core/default_texts.h"
+#include "core/lang_tables.h"
 #include "core/shared_state.h"
 #include "sim/sim_line.h"
 #include "support/fake_usb_adapter.h"
 #include "support/fakes.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace calvex;
 
@@ -371,4 +378,118 @@ TEST(WaitMs, WaitsMoreThanTheTimeAndYields)
         EXPECT_LE(f.clock.now - start, c.maxElapsed) << c.ms;
         EXPECT_GE(f.events.calls - calls, 2) << c.ms;
     }
+}
+
+// ---- one exchange at a time --------------------------------------------------------------------
+
+namespace {
+int g_refusals = 0;
+void countRefusal(const char*) { ++g_refusals; }
+} // namespace
+
+TEST(OneExchangeAtATime, ATimerDuringABlockReadIsRefusedAndTheReadCompletes)
+{
+    for (const bool viaUsb : {false, true}) {
+        SCOPED_TRACE(viaUsb ? "USB adapter" : "serial port");
+        test::SimTransmitter sim = test::SimTransmitter::Gen2(101);
+        sim.PokeD(288, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
+        test::ScopedSimSerial serial(sim);
+        std::optional<test::ScopedSimUsb> usb;
+        if (viaUsb)
+            usb.emplace(sim);
+        g_refusals = 0;
+        const NestedExchangeReport before = SetNestedExchangeReport(&countRefusal);
+
+        // A timer (a live view's tick, say) that tries to read while the block read waits.
+        struct Tick {
+            bool sawRunning = true;
+            bool refused = true;
+            int fired = 0;
+        } tick;
+        QTimer timer;
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            ++tick.fired;
+            tick.sawRunning = tick.sawRunning && ExchangeRunning();
+            const std::size_t frames = sim.received.size();
+            CommError = 0;
+            Read_MemC(60);
+            tick.refused = tick.refused && CommError == -1 && sim.received.size() == frames;
+        });
+        timer.start();
+        const bool read = Read_BlockD(288, 20);
+        timer.stop();
+        SetNestedExchangeReport(before);
+
+        EXPECT_TRUE(read);
+        EXPECT_EQ(CommError, 0); // the refusals did not touch the read's own result
+        EXPECT_EQ(sim.CountOf('C'), 0);
+        EXPECT_EQ(sim.CountOf('D'), 5);
+        for (int k = 0; k < 20; ++k)
+            EXPECT_EQ(ReadImage[static_cast<std::size_t>(288 + k)], k + 1) << k;
+        EXPECT_GE(tick.fired, 5); // between every two frames at least
+        EXPECT_TRUE(tick.sawRunning);
+        EXPECT_TRUE(tick.refused);
+        EXPECT_EQ(g_refusals, tick.fired);
+        EXPECT_FALSE(ExchangeRunning());
+    }
+}
+
+TEST(OneExchangeAtATime, ACommandTheUserStartsMeanwhileIsToldTheLinkIsBusy)
+{
+    Set_DefaultTexts();
+    test::SimTransmitter sim = test::SimTransmitter::Gen1(1);
+    test::ScopedSimSerial serial(sim);
+    EXPECT_TRUE(Check_LinkIdle());
+    EXPECT_TRUE(test::fakes().messages.shown.empty());
+
+    std::optional<bool> idle;
+    QTimer::singleShot(0, [&] { idle = Check_LinkIdle(); });
+    SendBuf = QStringLiteral(":x23000000000000!");
+    SendFrame();
+    ASSERT_TRUE(idle.has_value());
+    EXPECT_FALSE(*idle);
+    EXPECT_EQ(test::fakes().messages.texts(), QStringList{LangErr[82]});
+    EXPECT_EQ(CommError, 0);
+}
+
+// ---- why the line failed ------------------------------------------------------------------------
+
+TEST(LineFailures, TheRefusalIsKeptForTheMessageAndARefusedFrameFailsAtOnce)
+{
+    Set_DefaultTexts();
+    test::SimTransmitter sim = test::SimTransmitter::Gen1(1);
+    test::ScopedSimSerial serial(sim);
+    auto& clock = test::fakes().clock;
+    const auto expectFailure = [&](const QString& reason) {
+        const auto start = clock.now;
+        SendBuf = QStringLiteral(":x23000000000000!");
+        SendFrame();
+        EXPECT_EQ(CommError, -1);
+        EXPECT_LT(clock.now - start, 100); // no time-outs waited out
+        EXPECT_EQ(Link_FailureReason(), reason);
+        EXPECT_EQ(Comm_ErrorText(), LangErr[80] + QStringLiteral("\n\n") + reason);
+    };
+
+    // No serial port chosen.
+    AppSettings.ComPort = 0;
+    expectFailure(LangErr[84]);
+    // The device refuses to open (here: it is gone).
+    AppSettings.ComPort = 1;
+    serial.port.Close();
+    sim.unplugged = true;
+    expectFailure(QStringLiteral("The serial device sim does not exist."));
+    // The adapter does not take the frame.
+    sim.unplugged = false;
+    test::FakeUsbAdapter usb;
+    usb.refuseFrames = true;
+    platform::SetUsbAdapter(&usb);
+    expectFailure(QStringLiteral("The USB interface adapter /dev/fake-usb did not take the frame."));
+    platform::SetUsbAdapter(nullptr);
+
+    // A good exchange has no reason to tell.
+    SendFrame();
+    EXPECT_EQ(CommError, 0);
+    EXPECT_TRUE(Link_FailureReason().isEmpty());
+    EXPECT_EQ(Comm_ErrorText(), LangErr[80]);
 }

@@ -1,6 +1,7 @@
 // The serial port and USB adapter stand-ins: port numbering, refusal messages, and exchanges
 // through the real QSerialPort with a simulated transmitter on a pseudo-terminal.
 #include "link/frames.h"
+#include "link/identify.h"
 #include "link/link_setup.h"
 #include "link/memory_image.h"
 #include "platform/platform.h"
@@ -186,3 +187,98 @@ TEST_F(Pty, AdapterOnASerialDevice)
     usb.ShutDown();
     EXPECT_FALSE(usb.Connected());
 }
+
+// ---- late replies and line noise, on the serial port and on the adapter (real clock) -------
+
+namespace {
+
+enum class Carrier { SerialPort, UsbAdapter };
+enum class Operation { BlockRead, RotarySwitch, Identify101 };
+
+struct LineFault {
+    Operation operation;
+    test::SimFault fault; // Late: one reply after its time-out; Garbage: noise before every reply
+    Carrier carrier;
+};
+
+std::string faultName(const ::testing::TestParamInfo<LineFault>& info)
+{
+    const LineFault& f = info.param;
+    const char* op = f.operation == Operation::BlockRead      ? "BlockRead"
+                     : f.operation == Operation::RotarySwitch ? "RotarySwitch"
+                                                              : "Identify101";
+    return std::string(op) + (f.fault == test::SimFault::Late ? "_Late_" : "_Noise_") +
+           (f.carrier == Carrier::SerialPort ? "SerialPort" : "UsbAdapter");
+}
+
+class PtyFaults : public Pty, public ::testing::WithParamInterface<LineFault> {};
+
+} // namespace
+
+TEST_P(PtyFaults, NeitherALateReplyNorNoiseIsTakenForData)
+{
+    const LineFault f = GetParam();
+    if (f.carrier == Carrier::UsbAdapter) {
+        test::fakes().settings.systemValues.insert(test::FakeSettings::Path(QString(), "Ports", "UsbAdapter"),
+                                                   pty.Path());
+        AppSettings.ComPort = 0;
+        ASSERT_TRUE(platform::usbAdapter().Connected()) << platform::usbAdapter().OpenError().toStdString();
+    }
+    // Every reply takes 1.2 s; the late one comes 3.4 s after that, 0.6 s past its attempt's time-out
+    // and 0.6 s before the second attempt's reply, which then arrives while the next frame waits.
+    constexpr double kReplyMs = 1200;
+    constexpr double kLateMs = kReplyTimeoutMs - kReplyMs / 2;
+    const int lateRequest = f.operation == Operation::Identify101 ? 1 : 0; // ":I" after ":x"
+    pty.With([&](test::SimTransmitter& t) {
+        t.SetModelCode('n', 101);
+        t.PokeD(512, {1, 2, 3, 4, 5, 6, 7, 8});
+        t.PokeD(176, {30});
+        t.PokeC(60, {0});
+        if (f.fault == test::SimFault::Late) {
+            t.replyDelayMs = kReplyMs;
+            t.lateDelayMs = kLateMs;
+            t.SetFault(test::SimFault::Late, 1, lateRequest);
+        } else {
+            t.SetFault(f.fault, -1);
+        }
+    });
+
+    switch (f.operation) {
+    case Operation::BlockRead:
+        EXPECT_TRUE(Read_BlockD(512, 8));
+        for (int k = 0; k < 8; ++k)
+            EXPECT_EQ(ReadImage[static_cast<std::size_t>(512 + k)], k + 1) << k;
+        break;
+    case Operation::RotarySwitch:
+        // The frame before the switch read is the one answered late.
+        EXPECT_TRUE(Read_BlockD(176, 4));
+        EXPECT_EQ(ReadImage[176], 30);
+        TransConf.RotarySwitch = 99;
+        Read_RotarySwitch();
+        EXPECT_EQ(TransConf.RotarySwitch, 0);
+        break;
+    case Operation::Identify101:
+        CurConf.TransType = 101;
+        Identify_Transmitter();
+        EXPECT_EQ(ConnectedTransType, 101);
+        EXPECT_EQ(TypeMatch, -1);
+        break;
+    }
+    EXPECT_EQ(CommError, 0) << Link_FailureReason().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PtyFaults,
+    ::testing::Values(LineFault{Operation::BlockRead, test::SimFault::Late, Carrier::SerialPort},
+                      LineFault{Operation::BlockRead, test::SimFault::Garbage, Carrier::SerialPort},
+                      LineFault{Operation::RotarySwitch, test::SimFault::Late, Carrier::SerialPort},
+                      LineFault{Operation::RotarySwitch, test::SimFault::Garbage, Carrier::SerialPort},
+                      LineFault{Operation::Identify101, test::SimFault::Late, Carrier::SerialPort},
+                      LineFault{Operation::Identify101, test::SimFault::Garbage, Carrier::SerialPort},
+                      LineFault{Operation::BlockRead, test::SimFault::Late, Carrier::UsbAdapter},
+                      LineFault{Operation::BlockRead, test::SimFault::Garbage, Carrier::UsbAdapter},
+                      LineFault{Operation::RotarySwitch, test::SimFault::Late, Carrier::UsbAdapter},
+                      LineFault{Operation::RotarySwitch, test::SimFault::Garbage, Carrier::UsbAdapter},
+                      LineFault{Operation::Identify101, test::SimFault::Late, Carrier::UsbAdapter},
+                      LineFault{Operation::Identify101, test::SimFault::Garbage, Carrier::UsbAdapter}),
+    faultName);
