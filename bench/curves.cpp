@@ -8,6 +8,7 @@
 #include "core/shared_state.h"
 
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
@@ -81,18 +82,23 @@ void BM_SensorSignalRead(benchmark::State& state)
 }
 BENCHMARK(BM_SensorSignalRead)->Apply(SensorList);
 
-// Targets at 1/8 .. 7/8 of the range (the first-generation breakpoints' kind of search).
+// A dense grid of targets over the range, off the halving points, so that each search runs
+// the number of steps a typical call takes (targets at a few binary fractions of the range
+// would be found after three or four halvings).
+constexpr int kTargets = 101;
+
 void BM_TempFromSignal(benchmark::State& state)
 {
     Prepare(static_cast<int>(state.range(0)), 1, 1);
-    float targets[7];
-    for (int i = 0; i < 7; ++i)
-        targets[i] = Calc_SensorSignal(At(i + 1, 8), false);
+    std::vector<float> targets;
+    targets.reserve(kTargets);
+    for (int i = 0; i < kTargets; ++i)
+        targets.push_back(Calc_SensorSignal(At(2 * i + 1, 2 * kTargets), false));
     for (auto _ : state) {
         for (float target : targets)
             benchmark::DoNotOptimize(Calc_TempFromSignal(target));
     }
-    state.SetItemsProcessed(state.iterations() * 7);
+    state.SetItemsProcessed(state.iterations() * kTargets);
 }
 BENCHMARK(BM_TempFromSignal)->Apply(SensorList);
 

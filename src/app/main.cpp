@@ -3,6 +3,7 @@
 #include "app/program_state.h"
 #include "platform/platform.h"
 #include "platform/printer.h"
+#include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "core/shared_state.h"
 #include "shell/startup.h"
@@ -18,6 +19,8 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     calvex::platform::InstallQtServices();
     calvex::platform::InstallQtPrintServices();
+    // Help opens in the program's own window, not in whatever the desktop has for HTML.
+    calvex::platform::services().help = &calvex::Help_Window();
     calvex::Install_Hooks();
 
     calvex::FormMain window;

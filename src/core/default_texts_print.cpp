@@ -248,6 +248,7 @@ const Entry kLangTextListed[] = {
     {213, "Default Saving Directory"},
     {214, "Transmitter Description"},
     // Texts of this program that language files do not carry (past the file's entries).
+    {216, "The stored password is damaged. Enter the installation's master code, then set a new password."},
     {240, "Sample interval must not be more than 3600 seconds."},
     {245, "The database file could not be written:"},
 };

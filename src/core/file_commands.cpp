@@ -134,6 +134,10 @@ FileBytes readConfFile(const QString& path)
     return fb;
 }
 
+// The shortest file both readers take as the current layout: a shorter one that is none of the
+// older layouts' lengths is not a configuration file of this program.
+constexpr qsizetype kFirstCurrentLength = 1471;
+
 // The layout a file of this length holds: the older layouts and the 1470-byte one by their exact
 // length, the current one from firstCurrent bytes on; nothing for any other length.
 std::optional<ConfLayout> layoutOfLength(qsizetype len, qsizetype firstCurrent)
@@ -163,8 +167,8 @@ LoadResult loadDefaultFrom(const QString& folder, ReadStatus* failure)
     *failure = fb.status;
     if (fb.status != ReadStatus::Ok)
         return LoadResult::Failed;
-    // Below 170 bytes no layout but the older ones fits (169 included).
-    const std::optional<ConfLayout> layout = layoutOfLength(fb.bytes.size(), 170);
+    // The same lengths as File > Open: the known ones, and the current layout from 1471 bytes on.
+    const std::optional<ConfLayout> layout = layoutOfLength(fb.bytes.size(), kFirstCurrentLength);
     if (!layout) {
         showNotCompatible();
         return LoadResult::Refused;
@@ -232,7 +236,7 @@ platform::FileDialogRequest confDialogRequest()
 {
     platform::FileDialogRequest req;
     req.filter = QStringLiteral("(*") + confExt() + QStringLiteral(")");
-    req.initialDir = AppSettings.SaveDir.trimmed();
+    req.initialDir = Save_Folder();
     req.defaultSuffix = confExt().startsWith(QLatin1Char('.')) ? confExt().mid(1) : confExt();
     return req;
 }
@@ -269,19 +273,21 @@ void setEditCaptionFor(const QString& path)
 
 // ---- reading -----------------------------------------------------------------------------------
 
-void Load_DefaultConf()
+bool Load_DefaultConf()
 {
     ReadStatus failure = ReadStatus::Ok;
-    if (loadDefaultFrom(AppSettings.ApplicationPath, &failure) != LoadResult::Failed)
-        return;
+    const LoadResult first = loadDefaultFrom(AppSettings.ApplicationPath, &failure);
+    if (first != LoadResult::Failed)
+        return first == LoadResult::Loaded;
     // The folder setting is wrong: fall back to the program's folder, keep that, and try once more.
     AppSettings.ApplicationPath = Default_ApplicationPath();
     Save_SettingsOrTell();
-    if (loadDefaultFrom(AppSettings.ApplicationPath, &failure) == LoadResult::Failed
-        && failure != ReadStatus::Missing) {
+    const LoadResult second = loadDefaultFrom(AppSettings.ApplicationPath, &failure);
+    if (second == LoadResult::Failed && failure != ReadStatus::Missing) {
         // A default file that is there but cannot be used: say so once; the records stay as they were.
         showNotCompatible();
     }
+    return second == LoadResult::Loaded;
 }
 
 bool Open_ConfFile(const QString& path)
@@ -296,7 +302,7 @@ bool Open_ConfFile(const QString& path)
         return false;
     }
     // A length no layout has: the file is not a configuration file of this program.
-    const std::optional<ConfLayout> layout = layoutOfLength(fb.bytes.size(), 1471);
+    const std::optional<ConfLayout> layout = layoutOfLength(fb.bytes.size(), kFirstCurrentLength);
     if (!layout) {
         showNotCompatible();
         return false;
@@ -324,10 +330,7 @@ bool Save_ConfFile(QString& path)
 {
     OverwriteAnswer = platform::AnsYes;
     if (!fileTitleOf(path.trimmed()).contains(QLatin1Char('.'))) {
-        QString folder = AppSettings.SaveDir.trimmed();
-        if (folder.isEmpty())
-            folder = Program_Folder();
-        path = joinFolder(folder, untitledName());
+        path = joinFolder(Save_Folder(), untitledName());
     }
     const QString target = path.trimmed();
     if (!endsInExt(target, confExt())) {
@@ -412,6 +415,10 @@ void form_OpenSave_CmdOpenSave_Click(const QString& chosenPath)
         return;
     }
     QString path = chosenPath;
+    // A name typed without an extension gets it, in the folder chosen.
+    const QString title = fileTitleOf(trimmedRight(path));
+    if (!title.isEmpty() && !title.contains(QLatin1Char('.')))
+        path = trimmedRight(path) + confExt();
     if (Save_ConfFile(path) && editConfOpen())
         setEditCaptionFor(path);
 }
@@ -434,7 +441,7 @@ bool FilterValuesEqual(const TaggedValue& a, const TaggedValue& b)
     if (b.isEmpty())
         return emptyEquivalent(a);
     if (a.isNumeric() && b.isNumeric())
-        return a.number() == b.number();
+        return a.number() == b.number() || bothNaN(a.number(), b.number()); // as the other fields
     if (a.kind() == TaggedValue::Kind::Text && b.kind() == TaggedValue::Kind::Text)
         return a.asText() == b.asText();
     return false; // a number never equals a text

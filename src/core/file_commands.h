@@ -48,7 +48,8 @@ FileCommandHooks& fileCommandHooks();
 
 // Reads "untitled" + ConfExt in AppSettings.ApplicationPath into CurConf and DefConf. When that
 // fails the folder setting is reset to the program's folder, saved, and the read tried once more.
-void Load_DefaultConf();
+// True when a default file was read.
+bool Load_DefaultConf();
 
 // Reads a chosen configuration file into CurConf, FileConf and (current and 1470-byte layouts)
 // DefConf. Reports every failure itself; true when the records were filled.

@@ -27,7 +27,7 @@ ToolTipSink* gToolTipSink = nullptr;
 
 constexpr int kMaxLanguageNames = 50;
 constexpr char kIndexFileName[] = "LAN_IDX.TXT";
-constexpr char kFallbackHelpFile[] = "LAN40_00.HLP";
+constexpr char kFallbackHelpFile[] = "LAN40_00.HTM";
 
 // Lines of a byte buffer. A line ends at CR, at CR LF, or at the end of the buffer.
 class LineReader {
@@ -76,27 +76,28 @@ bool looksLikeText(const QByteArray& bytes) { return !bytes.contains('\0'); }
 
 // The file groups in the order of their lines: which entries of which table each fills.
 struct FileGroup {
+    const char* name; // the table's name, the label of its lines in a written file
     int first;
     int count;
     QString& (*entry)(std::size_t i); // nullptr: the menu captions
 };
 constexpr FileGroup kFileGroups[] = {
-    {0, 11, [](std::size_t i) -> QString& { return LangMisc[i]; }},
-    {0, 12, [](std::size_t i) -> QString& { return LangFieldCal[i]; }},
-    {0, 9, [](std::size_t i) -> QString& { return LangVoltCal[i]; }},
-    {0, 20, [](std::size_t i) -> QString& { return LangVoltOut[i]; }},
-    {0, 1, [](std::size_t) -> QString& { return LangLinErrF; }},
-    {0, 2, [](std::size_t i) -> QString& { return LangSensorErr[i]; }},
-    {0, 4, [](std::size_t i) -> QString& { return LangLinErr[i]; }},
-    {0, 20, [](std::size_t i) -> QString& { return LangCaption[i]; }},
-    {0, 52, [](std::size_t i) -> QString& { return LangMsg[i]; }},
-    {0, static_cast<int>(deftext::kMenuTextCount), nullptr},
-    {0, 131, [](std::size_t i) -> QString& { return LangCtrlText[i]; }},
-    {0, 117, [](std::size_t i) -> QString& { return LangErr[i]; }},
-    {0, 30, [](std::size_t i) -> QString& { return LangPrint[i]; }},
-    {0, 215, [](std::size_t i) -> QString& { return LangText[i]; }},
-    {1, 19, [](std::size_t i) -> QString& { return LangErrCorr[i]; }},
-    {1, 2, [](std::size_t i) -> QString& { return LangCalZero[i]; }},
+    {"LangMisc", 0, 11, [](std::size_t i) -> QString& { return LangMisc[i]; }},
+    {"LangFieldCal", 0, 12, [](std::size_t i) -> QString& { return LangFieldCal[i]; }},
+    {"LangVoltCal", 0, 9, [](std::size_t i) -> QString& { return LangVoltCal[i]; }},
+    {"LangVoltOut", 0, 20, [](std::size_t i) -> QString& { return LangVoltOut[i]; }},
+    {"LangLinErrF", 0, 1, [](std::size_t) -> QString& { return LangLinErrF; }},
+    {"LangSensorErr", 0, 2, [](std::size_t i) -> QString& { return LangSensorErr[i]; }},
+    {"LangLinErr", 0, 4, [](std::size_t i) -> QString& { return LangLinErr[i]; }},
+    {"LangCaption", 0, 20, [](std::size_t i) -> QString& { return LangCaption[i]; }},
+    {"LangMsg", 0, 52, [](std::size_t i) -> QString& { return LangMsg[i]; }},
+    {"Menu", 0, static_cast<int>(deftext::kMenuTextCount), nullptr},
+    {"LangCtrlText", 0, 131, [](std::size_t i) -> QString& { return LangCtrlText[i]; }},
+    {"LangErr", 0, 117, [](std::size_t i) -> QString& { return LangErr[i]; }},
+    {"LangPrint", 0, 30, [](std::size_t i) -> QString& { return LangPrint[i]; }},
+    {"LangText", 0, 215, [](std::size_t i) -> QString& { return LangText[i]; }},
+    {"LangErrCorr", 1, 19, [](std::size_t i) -> QString& { return LangErrCorr[i]; }},
+    {"LangCalZero", 1, 2, [](std::size_t i) -> QString& { return LangCalZero[i]; }},
 };
 
 constexpr int fileGroupLines()
@@ -232,8 +233,9 @@ QString Language_HelpFileName(int n)
 {
     if (n < 0)
         return QString();
+    // The help of a language is an HTML document.
     return (n < 10 ? QStringLiteral("LAN40_0") : QStringLiteral("LAN40_")) + QString::number(n) +
-           QStringLiteral(".HLP");
+           QStringLiteral(".HTM");
 }
 
 QString Language_Folder() { return Trim_Blanks(AppSettings.ApplicationPath); }
@@ -280,6 +282,46 @@ LanguageFileResult Apply_LanguageText(const QByteArray& bytes)
         }
     }
     return LanguageFileResult::Applied;
+}
+
+std::optional<QByteArray> Make_EnglishLanguageText()
+{
+    Set_DefaultTexts();
+    QByteArray body;
+    for (const FileGroup& g : kFileGroups) {
+        for (int k = 0; k < g.count; ++k) {
+            const std::size_t index = static_cast<std::size_t>(g.first + k);
+            QString label;
+            QString text;
+            if (g.entry) {
+                label = QLatin1String(g.name) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+                text = g.entry(index);
+            } else {
+                label = QLatin1String(deftext::kMenuTexts[index].item);
+                text = deftext::Expand(deftext::kMenuTexts[index].caption);
+            }
+            // A line can hold neither a line end nor a character the code page lacks.
+            const QByteArray bytes = cp1252::Encode(text);
+            if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || cp1252::Decode(bytes) != text)
+                return std::nullopt;
+            body += cp1252::Encode(label) + " \"" + bytes + "\"\r\n";
+        }
+    }
+    // The closing line, which a reader never takes.
+    body += "END\r\n";
+    // Line 1 states the length of the whole file, itself included.
+    qsizetype total = body.size() + 3;
+    while (QByteArray::number(total).size() + 2 + body.size() != total)
+        total = QByteArray::number(total).size() + 2 + body.size();
+    return QByteArray::number(total) + "\r\n" + body;
+}
+
+QByteArray Make_LanguageIndex(const QStringList& names)
+{
+    QByteArray out;
+    for (const QString& n : names)
+        out += cp1252::Encode(n) + "\r\n";
+    return out + "\r\n"; // the closing line, never taken
 }
 
 void Choose_HelpFile(int n)

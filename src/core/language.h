@@ -14,7 +14,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace calvex {
 
@@ -57,7 +59,8 @@ extern QString AppHelpFile;
 // when there is none), trailing spaces removed, then one closing double quote removed.
 QString Get_QuotedText(const QString& line);
 
-// File names of language n (n >= 0): "LAN40_0n.TXT" below 10, "LAN40_n.TXT" from 10 on.
+// File names of language n (n >= 0): "LAN40_0n.TXT" below 10, "LAN40_n.TXT" from 10 on; the
+// help document (HTML) has the same stem and ".HTM".
 QString Language_TextFileName(int n);
 QString Language_HelpFileName(int n);
 // The application folder as the language files are found in it: ApplicationPath trimmed.
@@ -68,7 +71,7 @@ QString Language_Folder();
 // file. A rejected file leaves the English texts and shows LangFieldCal[0].
 void Load_Language(std::int16_t n);
 
-// Sets the help file of language n, or LAN40_00.HLP when that one cannot be opened.
+// Sets the help file of language n, or LAN40_00.HTM when that one cannot be opened.
 void Choose_HelpFile(int n);
 
 // The tool tips of the 15 tool-bar buttons, from the tables.
@@ -88,6 +91,15 @@ enum class LanguageFileResult { Applied, Rejected };
 // set, the file's texts are stored and its menu captions sent; on rejection nothing is changed
 // (the caller sets the defaults and reports).
 LanguageFileResult Apply_LanguageText(const QByteArray& bytes);
+
+// ---- writers (the build makes the English language files with them) --------------------------
+
+// A language text file holding the English default texts and menu captions (the tables are set
+// to their defaults on the way): every text line labelled with its table and index and the text
+// in double quotes. Nothing when a default text cannot be written in the file's code page.
+std::optional<QByteArray> Make_EnglishLanguageText();
+// A language index naming these languages, language 0 first.
+QByteArray Make_LanguageIndex(const QStringList& names);
 
 // Start-of-run state of this module: no sinks installed, no help file.
 void Reset_Language();

@@ -22,7 +22,7 @@ constexpr char kScheme[] = "pbkdf2-sha256";
 constexpr int kSaltBytes = 16;
 constexpr int kDigestBytes = 32;
 constexpr int kMinIterations = 1000;
-constexpr int kMaxIterations = 5'000'000; // a crafted setting must not hang the prompt
+constexpr int kMaxIterations = 1'000'000; // a crafted setting must not hang the prompt (about 1.5 s)
 constexpr char kMasterCodeKey[] = "MasterCode";
 
 PasswordPromptFn& prompt()
@@ -104,8 +104,10 @@ QString Make_PasswordDigest(const QString& text, int iterations)
     QRandomGenerator::system()->fillRange(words.data(), static_cast<qsizetype>(words.size()));
     const QByteArray salt(reinterpret_cast<const char*>(words.data()), kSaltBytes);
     const QByteArray hash = derive(text, salt, iterations);
+    // Without "=" padding: the settings store then writes the digest as it stands, unquoted.
+    const auto b64 = QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals;
     return QLatin1String(kScheme) + QLatin1Char('$') + QString::number(iterations) + QLatin1Char('$') +
-           QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') + QString::fromLatin1(hash.toBase64());
+           QString::fromLatin1(salt.toBase64(b64)) + QLatin1Char('$') + QString::fromLatin1(hash.toBase64(b64));
 }
 
 QString Password_StoredForm(const QString& text)
@@ -138,6 +140,11 @@ bool Is_PlainPassword(const QString& stored)
     return !Is_NoPassword(t) && t.size() <= kMaxPasswordLength;
 }
 
+bool Is_DamagedPassword(const QString& stored)
+{
+    return !Is_NoPassword(stored) && !Is_PlainPassword(stored) && !Is_PasswordDigest(stored);
+}
+
 bool Is_MasterCode(const QString& entry)
 {
     if (!hasMasterCodeForm(entry) || !platform::services().settings)
@@ -153,6 +160,12 @@ bool Check_Password()
     if (Is_NoPassword(AppSettings.Password))
         return true;
 
+    // A stored value that is no password form at all locks nobody out without a word: only the
+    // installation's master code opens, and the user is told so.
+    const bool damaged = Is_DamagedPassword(AppSettings.Password);
+    if (damaged)
+        platform::MsgBox(LangText[216], platform::OkOnly | platform::Exclamation);
+
     PasswordPromptRequest req;
     req.caption = LangCtrlText[79];
     req.prompt = QLatin1Char(' ') + LangCtrlText[79] + QLatin1Char(':');
@@ -165,7 +178,7 @@ bool Check_Password()
     const QString entry = Trim_Blanks(*answer);
     bool accepted = false;
     if (entry.size() <= kMaxPasswordLength)
-        accepted = Verify_PasswordDigest(entry, AppSettings.Password) || Is_MasterCode(entry);
+        accepted = (!damaged && Verify_PasswordDigest(entry, AppSettings.Password)) || Is_MasterCode(entry);
     if (accepted)
         return true;
     platform::MsgBox(LangCtrlText[82], platform::OkOnly | platform::Exclamation);

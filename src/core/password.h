@@ -36,7 +36,8 @@ extern std::int16_t PasswordCancelled;
 
 // The gate of every guarded command: True at once when no password is set; otherwise asks for
 // it and returns True when the entry (at most 10 characters) matches the user password or the
-// master code. A refused entry shows "Bad Password" (LangCtrlText[82]); a cancelled prompt
+// master code (only the master code when the stored password is damaged, after a message that
+// says so). A refused entry shows "Bad Password" (LangCtrlText[82]); a cancelled prompt
 // returns False silently with PasswordCancelled -1.
 bool Check_Password();
 
@@ -60,6 +61,9 @@ bool Is_NoPassword(const QString& stored);
 // True when a stored value (blanks removed) is a password kept in plain text by an earlier
 // installation: 1 to 10 characters and not "0".
 bool Is_PlainPassword(const QString& stored);
+// True when a stored value is damaged: neither "no password", a plain password nor a
+// well-formed digest. The gate then says so and only the master code opens it.
+bool Is_DamagedPassword(const QString& stored);
 // True when entry is the installation's master code.
 bool Is_MasterCode(const QString& entry);
 

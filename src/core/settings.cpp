@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QRegularExpression>
 
 namespace calvex {
@@ -39,6 +41,11 @@ public:
     {
         return s_ && s_->Save(app_, section_, QLatin1String(key), value);
     }
+    std::optional<QString> line(const char* key) const
+    {
+        return s_ ? s_->GetLine(app_, section_, QLatin1String(key)) : std::nullopt;
+    }
+    bool contains(const char* key) const { return s_ && s_->Contains(app_, section_, QLatin1String(key)); }
 
 private:
     platform::SettingsStore* s_;
@@ -56,6 +63,27 @@ bool readInt(const Store& st, const char* key, std::int16_t& into, const QString
     return true;
 }
 
+// A value the store holds for Password but cannot give as one text: damaged, never "no password".
+constexpr char kUnreadablePassword[] = "(unreadable)";
+
+// The stored password, taken as the raw text of its line (a comma, a semicolon, a quote or a
+// backslash in a hand-written password is part of it). A password that an older installation
+// kept in plain text is turned into its digest (converted is then set); a digest, "no password"
+// and a damaged value are kept as they are, so a damaged one never opens the gate unasked.
+QString storedPassword(const Store& st, bool* converted)
+{
+    const std::optional<QString> line = st.line("Password");
+    if (!line)
+        return st.contains("Password") ? QString::fromLatin1(kUnreadablePassword) : QString();
+    const QString pw = Trim_Blanks(*line);
+    if (Is_NoPassword(pw))
+        return QString();
+    if (!Is_PlainPassword(pw))
+        return pw;
+    *converted = true;
+    return Make_PasswordDigest(pw);
+}
+
 // Steps 1 to 11 of reading: false as soon as a value cannot be converted.
 bool readStored(const Store& st)
 {
@@ -63,15 +91,12 @@ bool readStored(const Store& st)
     if (!readInt(st, "TemperatureUnit", a.TemperatureUnit) || !readInt(st, "ComPort", a.ComPort) ||
         !readInt(st, "Language", a.Language, QStringLiteral("0")))
         return false;
-    a.ApplicationPath = Pad_ApplicationPath(st.get("ApplicationPath", Program_Folder()));
+    a.ApplicationPath = Pad_ApplicationPath(st.get("ApplicationPath", Data_Folder()));
 
-    QString pw = Trim_Blanks(st.get("Password"));
-    if (Is_PlainPassword(pw)) {
-        // A password an older installation kept in plain text: keep only its digest, at once.
-        pw = Make_PasswordDigest(pw);
-        st.save("Password", pw);
-    }
-    a.Password = pw;
+    bool converted = false;
+    a.Password = storedPassword(st, &converted);
+    if (converted)
+        st.save("Password", a.Password); // the plain text must not stay in the store
 
     if (!readInt(st, "FiftyHz", a.FiftyHz) || !readInt(st, "Metric", a.Metric) ||
         !readInt(st, "TemperatureStandard", a.TemperatureStandard))
@@ -85,18 +110,6 @@ bool readStored(const Store& st)
     return true;
 }
 
-// The password to keep when everything else falls back to the defaults: a well-formed digest
-// (or a plain password of an older installation, converted) survives a damaged neighbour key.
-QString passwordSurvivingDefaults(const Store& st)
-{
-    const QString pw = Trim_Blanks(st.get("Password"));
-    if (Is_PasswordDigest(pw))
-        return pw;
-    if (Is_PlainPassword(pw))
-        return Make_PasswordDigest(pw);
-    return QString();
-}
-
 void setDefaults(const Store& st)
 {
     AppSettingsRec& a = AppSettings;
@@ -107,8 +120,9 @@ void setDefaults(const Store& st)
     a.ComPort = 0;
     a.Language = 0;
     a.ApplicationPath = Default_ApplicationPath();
-    a.Password = passwordSurvivingDefaults(st);
-    a.SaveDir = Program_Folder();
+    bool converted = false; // written with the defaults below
+    a.Password = storedPassword(st, &converted);
+    a.SaveDir = Default_SaveFolder();
     a.FirstTime = true;
     a.Version = EditionStrings.AppVersion;
 }
@@ -172,7 +186,33 @@ QString Pad_ApplicationPath(const QString& folder)
     return Trim_Blanks(folder).leftJustified(kAppPathWidth, QLatin1Char(' '));
 }
 
-QString Default_ApplicationPath() { return Pad_ApplicationPath(Program_Folder()); }
+QString Data_Folder()
+{
+    const QString program = Program_Folder();
+    const QString index = QStringLiteral("LAN_IDX.TXT");
+    if (QFileInfo::exists(program + index))
+        return program;
+    const QString installed = QDir::cleanPath(program + QStringLiteral("../share/calvex")) + QLatin1Char('/');
+    if (QFileInfo::exists(installed + index))
+        return installed;
+    return program;
+}
+
+QString Default_ApplicationPath() { return Pad_ApplicationPath(Data_Folder()); }
+
+QString Default_SaveFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return withSeparator(documents);
+    return withSeparator(QDir::homePath());
+}
+
+QString Save_Folder()
+{
+    const QString folder = Trim_Blanks(AppSettings.SaveDir);
+    return folder.isEmpty() ? Default_SaveFolder() : folder;
+}
 
 void Read_Settings()
 {

@@ -34,8 +34,17 @@ void Set_ProgramFolder(const QString& folder);
 // A folder as ApplicationPath holds it: blanks around it removed, then blank-padded to at
 // least kAppPathWidth characters.
 QString Pad_ApplicationPath(const QString& folder);
-// The default ApplicationPath: Program_Folder() padded.
+// The folder of the program's data files (language files, help): the program's folder when
+// they lie beside the program (a build), else ../share/calvex/ beside it when they are there
+// (an installation), else the program's folder.
+QString Data_Folder();
+// The default ApplicationPath: Data_Folder() padded.
 QString Default_ApplicationPath();
+// The default saving folder of configuration files: the user's documents folder, or the home
+// folder when there is none; followed by "/".
+QString Default_SaveFolder();
+// The saving folder in force: AppSettings.SaveDir trimmed, or Default_SaveFolder() when empty.
+QString Save_Folder();
 
 // Removes leading and trailing blanks (spaces only).
 QString Trim_Blanks(const QString& text);

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
 #include <QUrl>
@@ -118,6 +119,9 @@ private:
     QElapsedTimer timer_;
 };
 
+// A settings file larger than this is no settings file of this program.
+constexpr qint64 kMaxIniBytes = 1 << 20;
+
 class QtSettings final : public SettingsStore {
 public:
     QString Get(const QString& app, const QString& section, const QString& key, const QString& def) override
@@ -137,6 +141,18 @@ public:
     {
         QSettings s(QSettings::IniFormat, QSettings::UserScope, app, app);
         return s.contains(section + QLatin1Char('/') + key);
+    }
+    std::optional<QString> GetLine(const QString& app, const QString& section, const QString& key) override
+    {
+        QString path;
+        {
+            QSettings s(QSettings::IniFormat, QSettings::UserScope, app, app);
+            path = s.fileName();
+        }
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxIniBytes)
+            return std::nullopt;
+        return IniLineValue(f.readAll(), section, key);
     }
     QString GetSystem(const QString& app, const QString& section, const QString& key) override
     {
@@ -221,6 +237,38 @@ Services& services()
 }
 
 void InstallQtServices() { services() = makeQtServices(); }
+
+std::optional<QString> IniLineValue(const QByteArray& ini, const QString& section, const QString& key)
+{
+    const QString text = QString::fromUtf8(ini);
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n")));
+    QString current;
+    std::optional<QString> found;
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            current = line.mid(1, line.size() - 2).trimmed();
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (current != section || eq < 0 || line.left(eq).trimmed() != key)
+            continue;
+        if (found)
+            return std::nullopt; // two lines: no one text
+        found = line.mid(eq + 1).trimmed();
+    }
+    if (!found)
+        return std::nullopt;
+    // The store quotes a value holding "," ";" or "=" when it writes it; such a value comes back
+    // without the quotes.
+    const QString& v = *found;
+    if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'))) {
+        const QString inner = v.mid(1, v.size() - 2);
+        if (!inner.contains(QLatin1Char('"')) && !inner.contains(QLatin1Char('\\')))
+            return inner;
+    }
+    return v;
+}
 
 void SetDefaultCaption(const QString& caption) { captionStore() = caption; }
 QString DefaultCaption() { return captionStore(); }

@@ -73,6 +73,11 @@ public:
                         const QString& defaultValue) = 0;
     virtual bool Save(const QString& app, const QString& section, const QString& key, const QString& value) = 0;
     virtual bool Contains(const QString& app, const QString& section, const QString& key) = 0;
+    // The value of a key taken as one text from its line as written, without the store's own
+    // reading of lists, comments or escapes: what follows the first "=" with the blanks around
+    // it removed; a value the store itself put in double quotes comes without them. Nothing when
+    // the key has no line of its own or more than one.
+    virtual std::optional<QString> GetLine(const QString& app, const QString& section, const QString& key) = 0;
     // The installation-wide store (read only for the program): secrets such as the master code.
     virtual QString GetSystem(const QString& app, const QString& section, const QString& key) = 0;
 };
@@ -123,6 +128,10 @@ struct Services {
 Services& services();
 // Installs the Qt implementations of every service.
 void InstallQtServices();
+
+// The value of key in section of the text of a settings file, by the rule of
+// SettingsStore::GetLine (the section name and the key compared exactly).
+std::optional<QString> IniLineValue(const QByteArray& ini, const QString& section, const QString& key);
 
 // The caption a message box gets when none is given (the product name once the edition is set).
 void SetDefaultCaption(const QString& caption);

@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
@@ -181,6 +182,14 @@ FormMisc::FormMisc(QWidget* parent) : QDialog(parent)
     outer->addLayout(grid);
     outer->addStretch(1);
 
+    // Tab goes through the frames row by row, then the buttons.
+    QWidget* order[] = {Cmb_Lang,  Opt_C,      Opt_F,      ComboComPort, Opt_50,
+                        Opt_60,    Opt_ITS90,  Opt_ITPS68, Opt_Metric,   Opt_Inch,
+                        txt_DefaultSaveDir, Cmd_ChangeDir, Cmd_OK,       Cmd_Cancel};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    Cmb_Lang->setFocus();
+
     connect(Cmd_OK, &QToolButton::clicked, this, &FormMisc::Cmd_OK_Click);
     connect(Cmd_Cancel, &QToolButton::clicked, this, &FormMisc::Cmd_Cancel_Click);
     connect(Cmd_ChangeDir, &QToolButton::clicked, this, &FormMisc::Cmd_ChangeDir_Click);
@@ -203,13 +212,14 @@ void FormMisc::Form_Load()
     Opt_Metric->setText(LangText[94]);
     Opt_Inch->setText(LangText[95]);
     Frm_DefaultDirectory->setTitle(LangText[213]);
+    Cmd_OK->setToolTip(Plain_ToolTip(LangCtrlText[68]));
     Cmd_Cancel->setToolTip(Plain_ToolTip(LangText[15]));
+    Cmd_ChangeDir->setToolTip(Plain_ToolTip(LangText[213]));
 
-    // The folder as the settings store holds it, read afresh.
-    const QString stored = platform::services().settings->Get(EditionStrings.RegAppName,
-                                                                QLatin1String(kSettingsSection),
-                                                                QStringLiteral("SaveDir"), Program_Folder());
-    txt_DefaultSaveDir->setText(Trim_Blanks(stored));
+    // The folder as the settings store holds it, read afresh; none stored: the user's documents.
+    const QString stored = Trim_Blanks(platform::services().settings->Get(
+        EditionStrings.RegAppName, QLatin1String(kSettingsSection), QStringLiteral("SaveDir"), QString()));
+    txt_DefaultSaveDir->setText(stored.isEmpty() ? Default_SaveFolder() : stored);
 
     (AppSettings.TemperatureUnit == 1 ? Opt_C : Opt_F)->setChecked(true);
     (AppSettings.FiftyHz == 1 ? Opt_50 : Opt_60)->setChecked(true);
@@ -317,11 +327,25 @@ void FormMisc::Cmd_OK_Click()
 
 void FormMisc::Cmd_Cancel_Click() { reject(); }
 
+void FormMisc::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (auto* button = qobject_cast<QToolButton*>(focusWidget()))
+        button->click();
+    else
+        Cmd_OK->click();
+}
+
 void FormMisc::Cmd_ChangeDir_Click()
 {
-    QString start = Trim_Blanks(AppSettings.SaveDir);
-    if (start.isEmpty() || !QFileInfo(start).isDir()) {
-        start = Program_Folder();
+    QString start = Save_Folder();
+    if (!QFileInfo(start).isDir()) {
+        start = Default_SaveFolder();
         while (start.size() > 1 && (start.endsWith(QLatin1Char('/')) || start.endsWith(QLatin1Char('\\'))))
             start.chop(1);
     }

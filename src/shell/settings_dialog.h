@@ -8,6 +8,7 @@
 #include <QString>
 
 class QComboBox;
+class QKeyEvent;
 class QGroupBox;
 class QLineEdit;
 class QRadioButton;
@@ -51,6 +52,11 @@ public:
     void Cmd_OK_Click();
     void Cmd_Cancel_Click();
     void Cmd_ChangeDir_Click();
+
+protected:
+    // Enter presses OK (the picture buttons cannot be a default button), or the button that
+    // has the focus.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Form_Load();

@@ -5,6 +5,7 @@
 #include "platform/usb_adapter.h"
 #include "shell/about_box.h"
 #include "shell/commands.h"
+#include "shell/help_window.h"
 #include "core/file_commands.h"
 #include "dialogs/input_dialog.h"
 #include "core/lang_tables.h"
@@ -23,6 +24,8 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTimer>
 
@@ -108,8 +111,9 @@ void Form_Load() { Caption = platform::usbAdapter().IdentificationText(); }
 FormStart::FormStart(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("form_Start"));
-    // Fixed border, no control box and no close button.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // No control box and no close button: window managers put their buttons on any title bar
+    // that the toolkit gives them, so the dialog has none and draws its own fixed border.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(Twips(kStartWidthTwips), Twips(kStartHeightTwips));
     QFont system(QStringLiteral("System"));
     system.setPointSizeF(9.75);
@@ -154,8 +158,16 @@ void FormStart::Form_Load()
     LabelVer->setText(EditionStrings.ProductName + QLatin1Char(' ') + EditionStrings.AppVersion);
     LabelVer->adjustSize();
     Timer1->start();
-    if (FormMain* w = MainWindow())
+    if (FormMain* w = MainWindow()) {
         w->showMaximized();
+        // Centred over the maximised main window, which the window manager has not sized yet:
+        // over the free area of its screen, where it will lie.
+        const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
 }
 
 void FormStart::cmdOK_Click()
@@ -195,6 +207,9 @@ void FormStart::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     Paint_Backdrop(p, QRect(0, 0, width(), Twips(2800)), EditionStrings.ProductName);
+    // The fixed border.
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 namespace form_Start {
@@ -239,7 +254,10 @@ void Main_Init()
 
     run(ShellHooks().ClearCommError);
     Read_Settings();
-    Load_DefaultConf();
+    // Without a default configuration file the start-up record is what counts as saved, so
+    // nothing is offered for saving until the user edits something.
+    if (!Load_DefaultConf())
+        DefConf = CurConf;
     run(fileCommandHooks().getCustLinEnds);
     Load_Language(AppSettings.Language);
     Init_Edition();
@@ -346,6 +364,7 @@ void Reset_ShellWindows()
     Reset_SettingsDialog();
     Reset_InputDialog();
     Reset_StatusIndicator();
+    Reset_HelpWindow();
     Reset_Startup();
     Reset_MainWindowState();
 }

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <csignal>
 #include <limits>
 #include <cstring>
@@ -164,7 +165,8 @@ TEST_F(FileCommands, DefaultFileOfTheCurrentLayoutFillsCurConfAndDefConf)
 
 TEST_F(FileCommands, DefaultFileOfNoKnownShortLengthIsRefusedWithoutRetry)
 {
-    for (int len : {0, 100, 169}) {
+    // The one length rule of both readers: 170..1469 (1462 aside) is no layout either.
+    for (int len : {0, 100, 169, 170, 1000, 1463, 1469}) {
         SCOPED_TRACE(len);
         fakes().messages.shown.clear();
         CurConf = TransConfRecord{};
@@ -467,14 +469,14 @@ TEST_F(FileCommands, SaveAsNamesAndExtensions)
     ed.open = true;
     CurConf = sampleConf();
 
-    // A full path without any "." becomes untitled in the save folder.
+    // A name chosen without an extension gets it, in the folder chosen.
     fakes().files.results.push_back(path(QStringLiteral("noext")));
     form_main_mnuFilSas_Click();
-    EXPECT_TRUE(QFile::exists(path(QStringLiteral("save/untitled.kyb"))));
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("noext"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("noext.kyb"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("save/untitled.kyb"))));
     EXPECT_EQ(FileDlgMode, 0);
     ASSERT_EQ(ed.captions.size(), 1);
-    EXPECT_TRUE(ed.captions[0].startsWith(QStringLiteral("Edit - [File: untitled.kyb , Date of file: ")));
+    EXPECT_TRUE(ed.captions[0].startsWith(QStringLiteral("Edit - [File: noext.kyb , Date of file: ")));
 
     // Another extension: refused, nothing written, nothing changed.
     fakes().files.results.push_back(path(QStringLiteral("conf.txt")));
@@ -647,6 +649,9 @@ TEST(FilterValues, CompareByTheTaggedValueRules)
         {TaggedValue::text(QStringLiteral("5")), TaggedValue::dbl(5.0), false},
         {TaggedValue::text(QStringLiteral("ab")), TaggedValue::text(QStringLiteral("ab")), true},
         {TaggedValue::text(QStringLiteral("ab")), TaggedValue::text(QStringLiteral("AB")), false},
+        {TaggedValue::dbl(std::nan("")), TaggedValue::dbl(std::nan("")), true},
+        {TaggedValue::single(std::nanf("")), TaggedValue::dbl(std::nan("")), true},
+        {TaggedValue::dbl(std::nan("")), TaggedValue::dbl(0.0), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FilterValuesEqual(c.a, c.b), c.equal) << static_cast<int>(c.a.kind()) << " " << static_cast<int>(c.b.kind());

@@ -129,9 +129,9 @@ TEST(QuotedText, TakesTheTextAfterTheFirstQuote)
 TEST(LanguageFiles, NamesOfTextAndHelpFiles)
 {
     struct Case { int n; const char* text; const char* help; };
-    const Case cases[] = {{0, "LAN40_00.TXT", "LAN40_00.HLP"}, {5, "LAN40_05.TXT", "LAN40_05.HLP"},
-                          {9, "LAN40_09.TXT", "LAN40_09.HLP"}, {10, "LAN40_10.TXT", "LAN40_10.HLP"},
-                          {12, "LAN40_12.TXT", "LAN40_12.HLP"}, {123, "LAN40_123.TXT", "LAN40_123.HLP"},
+    const Case cases[] = {{0, "LAN40_00.TXT", "LAN40_00.HTM"}, {5, "LAN40_05.TXT", "LAN40_05.HTM"},
+                          {9, "LAN40_09.TXT", "LAN40_09.HTM"}, {10, "LAN40_10.TXT", "LAN40_10.HTM"},
+                          {12, "LAN40_12.TXT", "LAN40_12.HTM"}, {123, "LAN40_123.TXT", "LAN40_123.HTM"},
                           {-1, "", ""}};
     for (const Case& c : cases) {
         EXPECT_EQ(Language_TextFileName(c.n), QLatin1String(c.text)) << c.n;
@@ -339,7 +339,7 @@ TEST(LanguageTexts, ToolTipsAndMonthNames)
 TEST_F(LanguageTest, FullFileFillsEveryGroupInOrder)
 {
     writeFile("LAN40_02.TXT", languageFile(numberedLines(694)));
-    writeFile("LAN40_02.HLP", "help");
+    writeFile("LAN40_02.HTM", "help");
     Load_Language(2);
     EXPECT_TRUE(messages().isEmpty());
     struct Case { const QString& entry; const char* text; };
@@ -374,7 +374,7 @@ TEST_F(LanguageTest, FullFileFillsEveryGroupInOrder)
     EXPECT_EQ(window.checkedItems(), QList<int>{2});
     EXPECT_EQ(AppSettings.Language, 2);
     EXPECT_EQ(test::fakes().settings.Get(EditionStrings.RegAppName, "Settings", "Language", "?"), QStringLiteral("2"));
-    EXPECT_EQ(AppHelpFile, dir.filePath("LAN40_02.HLP"));
+    EXPECT_EQ(AppHelpFile, dir.filePath("LAN40_02.HTM"));
     EXPECT_EQ(LangNameCount, 2); // three lines in the index, the last never taken
     EXPECT_EQ(LangNames[1].trimmed(), QStringLiteral("Svenska"));
 }
@@ -412,8 +412,8 @@ TEST_F(LanguageTest, ShortFileKeepsDefaultsWithoutMessage)
     EXPECT_EQ(LangErr[80], QStringLiteral("Communication Error, Check Communication Port and Communication Cable"));
     EXPECT_EQ(AppSettings.Language, 10);
     EXPECT_EQ(window.checkedItems(), QList<int>{10});
-    // No LAN40_10.HLP: the fallback help file, unchecked.
-    EXPECT_EQ(AppHelpFile, dir.filePath("LAN40_00.HLP"));
+    // No LAN40_10.HTM: the fallback help file, unchecked.
+    EXPECT_EQ(AppHelpFile, dir.filePath("LAN40_00.HTM"));
 }
 
 TEST_F(LanguageTest, LineEndsAndCodePage)
@@ -446,7 +446,7 @@ TEST_F(LanguageTest, RejectedFilesLeaveEnglishAndSayItOnce)
 {
     // A first language has been applied; its texts and settings are the state to keep.
     writeFile("LAN40_06.TXT", languageFile(numberedLines(694)));
-    writeFile("LAN40_06.HLP", "help");
+    writeFile("LAN40_06.HTM", "help");
     Load_Language(6);
     ASSERT_TRUE(messages().isEmpty());
     const QString help = AppHelpFile;
@@ -534,8 +534,8 @@ TEST_F(LanguageTest, LengthLineNotations)
 TEST_F(LanguageTest, HelpFileOfTheLanguageOrTheFallback)
 {
     struct Case { int n; const char* present; const char* chosen; };
-    const Case cases[] = {{9, "LAN40_09.HLP", "LAN40_09.HLP"}, {10, "LAN40_10.HLP", "LAN40_10.HLP"},
-                          {12, nullptr, "LAN40_00.HLP"},       {3, "LAN40_3.HLP", "LAN40_00.HLP"}};
+    const Case cases[] = {{9, "LAN40_09.HTM", "LAN40_09.HTM"}, {10, "LAN40_10.HTM", "LAN40_10.HTM"},
+                          {12, nullptr, "LAN40_00.HTM"},       {3, "LAN40_3.HTM", "LAN40_00.HTM"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
         if (c.present)
@@ -543,4 +543,43 @@ TEST_F(LanguageTest, HelpFileOfTheLanguageOrTheFallback)
         Choose_HelpFile(c.n);
         EXPECT_EQ(AppHelpFile, dir.filePath(QLatin1String(c.chosen)));
     }
+}
+
+// The English language files the build writes from the defaults read back to exactly the
+// defaults: every table entry of every group and every menu caption, so they cannot drift.
+TEST(LanguageWriter, EnglishFileReadsBackAsTheDefaults)
+{
+    Init_Edition();
+    RecordingWindow defaults;
+    Set_MenuTextSink(&defaults);
+    const std::optional<QByteArray> file = Make_EnglishLanguageText();
+    ASSERT_TRUE(file.has_value());
+    auto snapshot = [] {
+        QStringList all;
+        auto add = [&all](const auto& table) {
+            for (std::size_t i = 0; i < table.size(); ++i)
+                all << table[i];
+        };
+        add(LangMisc), add(LangFieldCal), add(LangVoltCal), add(LangVoltOut), all << LangLinErrF;
+        add(LangSensorErr), add(LangLinErr), add(LangCaption), add(LangMsg), add(LangCtrlText), add(LangErr);
+        add(LangPrint), add(LangText), add(LangErrCorr), add(LangCalZero);
+        return all;
+    };
+    const QStringList expected = snapshot();
+    ASSERT_EQ(defaults.captions.size(), 48);
+
+    // Reading sets the defaults and then every line of the file over them: a line that differs
+    // from its default shows; the line count shows one missing.
+    RecordingWindow read;
+    Set_MenuTextSink(&read);
+    ASSERT_EQ(Apply_LanguageText(*file), LanguageFileResult::Applied);
+    Set_MenuTextSink(nullptr);
+    EXPECT_EQ(snapshot(), expected);
+    EXPECT_EQ(read.captions, defaults.captions);
+    EXPECT_TRUE(file->startsWith(QByteArray::number(file->size()) + "\r\n"));
+    EXPECT_EQ(file->count('\n'), 1 + kLanguageTextLines + 1);
+
+    EXPECT_TRUE(Read_LanguageIndex(Make_LanguageIndex({QStringLiteral("English")})));
+    EXPECT_EQ(LangNameCount, 1);
+    EXPECT_EQ(LangNames.at(0).trimmed(), QStringLiteral("English"));
 }

@@ -84,7 +84,7 @@ TEST_F(PasswordTest, MalformedStoredFormsAreNoDigests)
         QStringLiteral("pbkdf2-sha256$1000$") + salt,                                      // field missing
         QStringLiteral("pbkdf2-sha1$1000$") + salt + QLatin1Char('$') + hash,              // other scheme
         QStringLiteral("pbkdf2-sha256$999$") + salt + QLatin1Char('$') + hash,             // too few rounds
-        QStringLiteral("pbkdf2-sha256$5000001$") + salt + QLatin1Char('$') + hash,         // too many rounds
+        QStringLiteral("pbkdf2-sha256$1000001$") + salt + QLatin1Char('$') + hash,         // too many rounds
         QStringLiteral("pbkdf2-sha256$-1000$") + salt + QLatin1Char('$') + hash,
         QStringLiteral("pbkdf2-sha256$1000$") + salt + QStringLiteral("$!!notbase64!!"),
         QStringLiteral("pbkdf2-sha256$1000$") + salt + QLatin1Char('$') +
@@ -226,4 +226,35 @@ TEST_F(PasswordTest, PlainStoredPasswordIsNeverComparedAsText)
     AppSettings.Password = QStringLiteral("Secret1");
     answers = {QStringLiteral("Secret1")};
     EXPECT_FALSE(Check_Password());
+}
+
+// A stored value that is no password form (a hand-edited or broken setting) never opens the gate
+// unasked and never locks out without a word: the user is told, and only the master code opens.
+TEST_F(PasswordTest, DamagedStoredPasswordAsksForTheMasterCode)
+{
+    setMasterCode(QStringLiteral("-4711"));
+    const QString salt = QString::fromLatin1(QByteArray(16, 'x').toBase64());
+    const QString hash = QString::fromLatin1(QByteArray(32, 'y').toBase64());
+    const QString damaged[] = {QStringLiteral("abcdefghijk"), QStringLiteral("(unreadable)"),
+                               QStringLiteral("pbkdf2-sha256$1000001$") + salt + QLatin1Char('$') + hash};
+    for (const QString& stored : damaged) {
+        SCOPED_TRACE(stored.toStdString());
+        AppSettings.Password = stored;
+        EXPECT_TRUE(Is_DamagedPassword(stored));
+        test::fakes().messages.shown.clear();
+        answers = {stored.left(10)};
+        EXPECT_FALSE(Check_Password());
+        ASSERT_EQ(test::fakes().messages.shown.size(), 2u);
+        EXPECT_EQ(test::fakes().messages.shown[0].text, LangText[216]);
+        EXPECT_TRUE(LangText[216].contains(QStringLiteral("master code")));
+        EXPECT_EQ(test::fakes().messages.shown[1].text, QStringLiteral("Bad Password"));
+
+        test::fakes().messages.shown.clear();
+        answers = {QStringLiteral("-4711")};
+        EXPECT_TRUE(Check_Password());
+        EXPECT_EQ(test::fakes().messages.shown.size(), 1u);
+    }
+    for (const char* fine : {"", "0", "abc"})
+        EXPECT_FALSE(Is_DamagedPassword(QLatin1String(fine)));
+    EXPECT_FALSE(Is_DamagedPassword(Make_PasswordDigest(QStringLiteral("abc"), kFast)));
 }

@@ -1,9 +1,14 @@
+#include "platform/platform.h"
 #include "core/password.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
 #include "support/fakes.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <gtest/gtest.h>
 
 using namespace calvex;
@@ -57,7 +62,9 @@ void expectDefaults(const QString& password)
     EXPECT_EQ(a.Language, 0);
     EXPECT_EQ(a.ApplicationPath, kFolder.leftJustified(50, QLatin1Char(' ')));
     EXPECT_EQ(a.Password, password);
-    EXPECT_EQ(a.SaveDir, kFolder);
+    // The saving folder is the user's, never the program's.
+    EXPECT_EQ(a.SaveDir, Default_SaveFolder());
+    EXPECT_NE(a.SaveDir, kFolder);
     EXPECT_TRUE(a.FirstTime);
     EXPECT_EQ(a.Version, EditionStrings.AppVersion);
 }
@@ -72,7 +79,7 @@ TEST_F(SettingsTest, FirstRunWritesEveryDefault)
     const Key keys[] = {{"TemperatureUnit", "1"}, {"ComPort", "0"}, {"Language", "0"},
                         {"ApplicationPath", kFolder.leftJustified(50, QLatin1Char(' '))},
                         {"Password", ""}, {"FiftyHz", "1"}, {"Metric", "-1"}, {"TemperatureStandard", "1"},
-                        {"SaveDir", kFolder}, {"FirstTime", "True"}, {"Version", "4.32.01"}};
+                        {"SaveDir", Default_SaveFolder()}, {"FirstTime", "True"}, {"Version", "4.32.01"}};
     for (const Key& k : keys) {
         EXPECT_TRUE(has(k.key)) << k.key;
         EXPECT_EQ(stored(k.key), k.value) << k.key;
@@ -185,7 +192,7 @@ TEST_F(SettingsTest, PasswordKeptOrDroppedOnReset)
     const Case cases[] = {
         {digest, true, true},                           // well-formed digest survives
         {QStringLiteral("abc"), true, true},             // plain password of an older installation, converted
-        {QStringLiteral("pbkdf2-sha256$12$xx$yy"), false, false}, // damaged digest
+        {QStringLiteral("pbkdf2-sha256$12$xx$yy"), true, false},  // damaged: kept, so the gate says so
         {QStringLiteral("0"), false, false},
     };
     for (const Case& c : cases) {
@@ -281,4 +288,55 @@ TEST_F(SettingsTest, ApplicationPathIsPaddedButNeverCut)
     // Without a replacement the program's folder is the executable's own.
     Set_ProgramFolder(QString());
     EXPECT_EQ(Program_Folder(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+}
+
+// The password is the raw text of its line in the settings file: a hand-written plain password
+// holding characters the store reads as list, comment, quote or escape survives as typed, and a
+// digest the program wrote reads back as written.
+TEST_F(SettingsTest, PasswordReadAsTheRawTextOfItsLine)
+{
+    platform::Services saved = platform::services();
+    platform::InstallQtServices();
+    platform::SettingsStore* qt = platform::services().settings;
+    platform::services() = saved;
+    platform::services().settings = qt;
+
+    QString file;
+    {
+        QSettings s(QSettings::IniFormat, QSettings::UserScope, EditionStrings.RegAppName, EditionStrings.RegAppName);
+        file = s.fileName();
+    }
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    const QString digestWritten = Make_PasswordDigest(QStringLiteral("x=y"), 1000);
+    struct Case { QByteArray line; QString password; };
+    const Case cases[] = {
+        {"abc,def", QStringLiteral("abc,def")}, {"\"ab\"cd", QStringLiteral("\"ab\"cd")},
+        {"ab;cd", QStringLiteral("ab;cd")},     {"@@x", QStringLiteral("@@x")},
+        {"a\\b\\c", QStringLiteral("a\\b\\c")}, {"\"abc,def\"", QStringLiteral("abc,def")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[Settings]\nTemperatureUnit=1\nComPort=0\nLanguage=0\nPassword=" + c.line +
+                "\nFiftyHz=1\nMetric=-1\nTemperatureStandard=1\nSaveDir=/tmp\nFirstTime=False\nVersion=x\n");
+        f.close();
+        Read_Settings();
+        ASSERT_TRUE(Is_PasswordDigest(AppSettings.Password));
+        EXPECT_TRUE(Verify_PasswordDigest(c.password, AppSettings.Password));
+        // What the store now holds is the digest itself, read back the same way.
+        EXPECT_EQ(qt->GetLine(EditionStrings.RegAppName, QStringLiteral("Settings"), QStringLiteral("Password")),
+                  AppSettings.Password);
+    }
+    // A digest written through the store comes back whole; two Password lines are no one text.
+    ASSERT_TRUE(qt->Save(EditionStrings.RegAppName, QStringLiteral("Settings"), QStringLiteral("Password"),
+                         digestWritten));
+    EXPECT_EQ(qt->GetLine(EditionStrings.RegAppName, QStringLiteral("Settings"), QStringLiteral("Password")),
+              digestWritten);
+    EXPECT_EQ(platform::IniLineValue("[Settings]\nPassword=a\nPassword=b\n", QStringLiteral("Settings"),
+                                     QStringLiteral("Password")),
+              std::nullopt);
+    EXPECT_EQ(platform::IniLineValue("[Other]\nPassword=a\n", QStringLiteral("Settings"), QStringLiteral("Password")),
+              std::nullopt);
+    QFile::remove(file);
 }

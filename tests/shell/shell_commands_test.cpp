@@ -228,6 +228,7 @@ TEST_F(CommandsTest, TemperatureUnitOffersToSaveChangesFirst)
 {
     ShellHooks().EditConfIsOpen = [] { return false; };
     CurConf.TagNo = QStringLiteral("EDITED");
+    AppSettings.SaveDir = folder.path();
     // Yes: the configuration is saved (here over the default file, after the overwrite question).
     fakes().messages.Queue(platform::AnsYes);
     fakes().messages.Queue(platform::AnsYes);
@@ -251,7 +252,7 @@ TEST_F(CommandsTest, LanguageMenuLoadsTheLanguageAndSetsCaptions)
 
 TEST_F(CommandsTest, HelpOpensTheChosenFileOrSaysItIsMissing)
 {
-    AppHelpFile = QStringLiteral("/srv/calvex/LAN40_00.HLP");
+    AppHelpFile = QStringLiteral("/srv/calvex/LAN40_00.HTM");
     form_main::mnuHelCon_Click();
     EXPECT_EQ(fakes().help.shown, QStringList{AppHelpFile});
     EXPECT_TRUE(fakes().messages.shown.empty());

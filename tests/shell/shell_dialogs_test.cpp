@@ -479,8 +479,9 @@ TEST_F(SettingsDialogTest, SavingFolderChooser)
     FormMisc d;
     d.Cmd_ChangeDir_Click();
     ASSERT_EQ(fakes().files.requests.size(), 1u);
-    // A folder that no longer exists: the chooser opens on the program's folder.
-    EXPECT_EQ(QDir(fakes().files.requests[0].initialDir).absolutePath(), QDir(folder.path()).absolutePath());
+    // A folder that no longer exists: the chooser opens on the user's documents (never the
+    // program's folder).
+    EXPECT_EQ(QDir(fakes().files.requests[0].initialDir).absolutePath(), QDir(Default_SaveFolder()).absolutePath());
     EXPECT_EQ(fakes().files.requests[0].title, QStringLiteral("Default Saving Directory"));
     EXPECT_EQ(d.txt_DefaultSaveDir->text(), QStringLiteral("/home/tech/configs"));
     // Cancelled: unchanged.

@@ -10,6 +10,7 @@
 #include "shell/settings_dialog.h"
 #include "shell_test_support.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -231,14 +232,14 @@ TEST_F(StartupTest, HelpFileFallsBackToLanguageZero)
 {
     StoreValid(10);
     Main_Init();
-    EXPECT_EQ(AppHelpFile, appFolder() + QStringLiteral("LAN40_00.HLP"));
+    EXPECT_EQ(AppHelpFile, appFolder() + QStringLiteral("LAN40_00.HTM"));
 
-    QFile help(appFolder() + QStringLiteral("LAN40_10.HLP"));
+    QFile help(appFolder() + QStringLiteral("LAN40_10.HTM"));
     ASSERT_TRUE(help.open(QIODevice::WriteOnly));
     help.close();
     StoreValid(10);
     Main_Init();
-    EXPECT_EQ(AppHelpFile, appFolder() + QStringLiteral("LAN40_10.HLP"));
+    EXPECT_EQ(AppHelpFile, appFolder() + QStringLiteral("LAN40_10.HTM"));
 }
 
 TEST_F(StartupTest, CancellingTheStartPasswordLeavesTheWindowUsableWithoutEditor)
@@ -352,3 +353,34 @@ TEST_F(StartupTest, ExitButtonIsHeldOffLikeTheOthers)
 }
 
 } // namespace
+
+// A newcomer's first start with the data files the build placed beside the program and no
+// settings yet: no complaint about the language file, English in the language list, the help
+// document there, the saving folder the user's own, and Settings OK asks nothing.
+TEST_F(StartupTest, FirstStartFromTheBuiltProgramFolderAsksNothing)
+{
+    Set_ProgramFolder(QStringLiteral(CALVEX_PROGRAM_DIR));
+    FormMain window;
+    QStringList languages;
+    QString saveDir;
+    ModalScript script;
+    script.Then(ClickOk).Then([&](QWidget* w) {
+        auto* misc = qobject_cast<FormMisc*>(w);
+        ASSERT_NE(misc, nullptr);
+        for (int i = 0; i < misc->Cmb_Lang->count(); ++i)
+            languages << misc->Cmb_Lang->itemText(i);
+        saveDir = misc->txt_DefaultSaveDir->text();
+        misc->Cmd_OK->click();
+    });
+    form_main::MDIForm_Load(window);
+
+    EXPECT_EQ(script.done, 2);
+    EXPECT_EQ(fakes().messages.texts(), QStringList{kUsbMessage});
+    EXPECT_EQ(languages, QStringList{QStringLiteral("English")});
+    EXPECT_EQ(saveDir, Default_SaveFolder());
+    EXPECT_FALSE(saveDir.startsWith(Program_Folder()));
+    EXPECT_EQ(AppHelpFile, Program_Folder() + QStringLiteral("LAN40_00.HTM"));
+    EXPECT_TRUE(QFile::exists(AppHelpFile));
+    EXPECT_TRUE(Test_ConfUnchanged());
+    EXPECT_FALSE(AppSettings.FirstTime);
+}

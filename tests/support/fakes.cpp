@@ -58,6 +58,15 @@ bool FakeSettings::Contains(const QString& app, const QString& section, const QS
     return values.contains(Path(app, section, key));
 }
 
+// The fake holds each value as the text of its line.
+std::optional<QString> FakeSettings::GetLine(const QString& app, const QString& section, const QString& key)
+{
+    const QString p = Path(app, section, key);
+    if (!values.contains(p))
+        return std::nullopt;
+    return values.value(p).trimmed();
+}
+
 QString FakeSettings::GetSystem(const QString& app, const QString& section, const QString& key)
 {
     return systemValues.value(Path(app, section, key));

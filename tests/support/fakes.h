@@ -66,6 +66,7 @@ public:
     QString Get(const QString& app, const QString& section, const QString& key, const QString& def) override;
     bool Save(const QString& app, const QString& section, const QString& key, const QString& value) override;
     bool Contains(const QString& app, const QString& section, const QString& key) override;
+    std::optional<QString> GetLine(const QString& app, const QString& section, const QString& key) override;
     QString GetSystem(const QString& app, const QString& section, const QString& key) override;
     static QString Path(const QString& app, const QString& section, const QString& key)
     {

@@ -35,6 +35,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir settingsDir;
     qputenv("XDG_CONFIG_HOME", settingsDir.path().toUtf8());
+    // A fresh home of its own: nothing a test saves in the user's folders reaches the real ones.
+    QTemporaryDir homeDir;
+    qputenv("HOME", homeDir.path().toUtf8());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path() + QStringLiteral("/user"));
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, settingsDir.path() + QStringLiteral("/system"));
 
