@@ -9,6 +9,9 @@
 #include "gen1/ulvo_read.h"
 #include "gen1/ulvo_write.h"
 #include "gen2/cust_table.h"
+#include "gen2/image_map.h"
+#include "gen2/lin_table.h"
+#include "gen2/torn_const.h"
 #include "link/config_read.h"
 #include "link/frames.h"
 #include "link/identify.h"
@@ -59,6 +62,9 @@ void Reset_ProgramState()
     platform::Reset_PrinterState();
     Reset_ReportsState();
     Reset_CustLinState();
+    Reset_TornConstState();
+    Reset_LinTableState();
+    Reset_ImageMapState();
 }
 
 void Install_Hooks()

@@ -115,6 +115,19 @@ double Calc_InputLoadCorrRead(float V, bool ApplyLoadCorr)
     return LoadCorr(V, ApplyLoadCorr, TransConf.InpType, true);
 }
 
+void Clear_CustTables()
+{
+    TransConfRecord& c = CurConf;
+    c.CustNoOfPairs = 40;
+    c.CustNoOfPoly = 8;
+    c.CustNoOfCJCPoly = 4;
+    std::fill_n(c.CustY.begin(), 41, 0.0f);
+    std::fill_n(c.CustX.begin(), 41, 0.0f);
+    std::fill_n(c.CustCJC.begin(), 8, 0.0f);
+    std::fill_n(c.CustPoly.begin(), 9, CustPolyRec{});
+    std::fill_n(c.CustCJCPoly.begin(), 4, CustPolyRec{});
+}
+
 void Reset_CustTableState() { SignalAtMaxRaw = 0; }
 
 } // namespace calvex

@@ -26,6 +26,12 @@ double Calc_InputLoadCorr(float V, bool ApplyLoadCorr);
 // The same on the input type of TransConf (which includes the Ni120).
 double Calc_InputLoadCorrRead(float V, bool ApplyLoadCorr);
 
+// Empties the custom linearisation of CurConf for a new input type: the counts set to the
+// editors' maxima (40 pairs, 8 polynomial and 4 cold-junction sections), pairs 0..40, CJC values
+// 0..7, polynomial sections 0..8 and cold-junction sections 0..3 set to 0 (pair 41, CJC value 8,
+// section 9 and cold-junction sections 4 and 5 stay).
+void Clear_CustTables();
+
 // Puts SignalAtMaxRaw back to its start-of-run value.
 void Reset_CustTableState();
 

@@ -2,6 +2,8 @@
 
 #include "sim/sim_gen1.h"
 
+#include <cmath>
+
 namespace calvex::test {
 namespace {
 
@@ -76,7 +78,29 @@ SimTransmitter SimTransmitter::Gen2(int modelCode)
     t.SetModelCode('n', modelCode);
     for (int a = 384; a < 512; ++a)
         t.memD[static_cast<std::size_t>(a)] = ' ';
+    t.firmwareVersion = 14;
+    for (int k = 0; k < 3; ++k)
+        t.PokeFloatD(728 + 3 * k, kGen2TempCoef[k]);
     return t;
+}
+
+void SimTransmitter::PokeFloatD(int addr, double v)
+{
+    int mant = 0;
+    int exp = 0;
+    if (v != 0.0) {
+        const double m = std::frexp(std::fabs(v), &exp); // 0.5 <= m < 1
+        mant = static_cast<int>(m * 32768.0);
+        if (v < 0)
+            mant |= 0x8000;
+    }
+    PokeD(addr, {mant & 0xFF, (mant >> 8) & 0xFF, exp & 0xFF});
+}
+
+void SimTransmitter::PokeLongD(int addr, std::int32_t v)
+{
+    const std::uint32_t u = static_cast<std::uint32_t>(v) & 0xFFFFFFu;
+    PokeD(addr, {static_cast<int>(u & 0xFF), static_cast<int>((u >> 8) & 0xFF), static_cast<int>((u >> 16) & 0xFF)});
 }
 
 void SimTransmitter::SetModelCode(char memoryLetter, int code)
@@ -159,6 +183,10 @@ std::optional<QByteArray> SimTransmitter::answer(const SimFrame& f)
     case 'x': return MakeFrame(calibrationMode ? 'y' : answerLetter, 0, {});
     case 'D': return MakeFrame('D', f.addr, readArea(memD, f.addr));
     case 'C': return MakeFrame('C', f.addr, readArea(memC, f.addr));
+    case 'P':
+        if (firmwareVersion >= 0)
+            return MakeFrame('P', 0, {static_cast<std::uint8_t>(firmwareVersion), 0, 0, 0});
+        return MakeFrame(f.letter, f.addr, f.data);
     case 'B':
         for (int k = 0; k < 4; ++k)
             memD[static_cast<std::size_t>((f.addr + k) & 0xFFFF)] = f.data[static_cast<std::size_t>(k)];

@@ -49,9 +49,16 @@ public:
     // A first-generation transmitter answering "m" with the model code in memory (D 245) and the
     // calibrated memory of sim_gen1.h (layout code 31 at D 176, rotary switch 0 at C 60).
     static SimTransmitter Gen1(int modelCode = 1);
-    // A second-generation transmitter answering "n" with the model code in memory (D 773) and a
-    // blank transmitter text at D 384..511.
+    // A second-generation transmitter answering "n" with the model code in memory (D 773), a
+    // blank transmitter text at D 384..511, firmware version 14 (":P") and the temperature-
+    // compensation coefficients at D 728..736 (kGen2TempCoef).
     static SimTransmitter Gen2(int modelCode = 101);
+    // The coefficients a Gen2() transmitter holds: the voltage-input slope at 728, the resistance
+    // offset at 731 and the resistance slope at 734.
+    static constexpr double kGen2TempCoef[3] = {0.5, -2.0, 1.5};
+
+    // Answer to ":P" (reply data byte 1); below 0 the request is only echoed.
+    int firmwareVersion = -1;
 
     // Identification.
     char answerLetter = 'k';
@@ -65,6 +72,10 @@ public:
     std::array<std::uint8_t, 65536> memC{};
     void PokeD(int addr, std::initializer_list<int> bytes);
     void PokeC(int addr, std::initializer_list<int> bytes);
+    // A value as the transmitter's 3-byte float (mantissa low, mantissa high, exponent) and as a
+    // 3-byte two's complement integer, at addr of the D area.
+    void PokeFloatD(int addr, double v);
+    void PokeLongD(int addr, std::int32_t v);
 
     // Timing: processing delay before a reply, and optional 2400-baud line timing (the request's
     // 17 characters and each reply character take kCharMs on the line).
