@@ -7,7 +7,6 @@
 #include "link/codecs.h"
 #include "link/memory_image.h"
 
-#include <QLocale>
 #include <array>
 #include <cmath>
 
@@ -63,12 +62,7 @@ float FilterSeconds(const TaggedValue& filter)
         return filter.asSingle();
     if (filter.kind() != TaggedValue::Kind::Text)
         return 0.0f;
-    const QString text = filter.asText().trimmed();
-    bool ok = false;
-    double v = QLocale().toDouble(text, &ok);
-    if (!ok)
-        v = QLocale::c().toDouble(text, &ok);
-    return ok && std::isfinite(v) ? static_cast<float>(v) : 0.0f;
+    return static_cast<float>(Parse_Number(filter.asText()).value_or(0.0));
 }
 
 void Put_CalConstImage()
