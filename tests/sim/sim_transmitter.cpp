@@ -84,24 +84,9 @@ SimTransmitter SimTransmitter::Gen2(int modelCode)
     return t;
 }
 
-void SimTransmitter::PokeFloatD(int addr, double v)
-{
-    int mant = 0;
-    int exp = 0;
-    if (v != 0.0) {
-        const double m = std::frexp(std::fabs(v), &exp); // 0.5 <= m < 1
-        mant = static_cast<int>(m * 32768.0);
-        if (v < 0)
-            mant |= 0x8000;
-    }
-    PokeD(addr, {mant & 0xFF, (mant >> 8) & 0xFF, exp & 0xFF});
-}
+void SimTransmitter::PokeFloatD(int addr, double v) { Gen1_PutFloat(memD, addr, v); }
 
-void SimTransmitter::PokeLongD(int addr, std::int32_t v)
-{
-    const std::uint32_t u = static_cast<std::uint32_t>(v) & 0xFFFFFFu;
-    PokeD(addr, {static_cast<int>(u & 0xFF), static_cast<int>((u >> 8) & 0xFF), static_cast<int>((u >> 16) & 0xFF)});
-}
+void SimTransmitter::PokeLongD(int addr, std::int32_t v) { Gen1_PutLong(memD, addr, v); }
 
 void SimTransmitter::SetModelCode(char memoryLetter, int code)
 {
