@@ -32,6 +32,7 @@
 #include "core/shared_state.h"
 #include "shell/startup.h"
 #include "dialogs/status_indicator.h"
+#include "editor/form_editconf.h"
 
 #include <QLabel>
 
@@ -49,6 +50,7 @@ void Reset_ProgramState()
     Reset_Password();
     Reset_FileCommands();
     Reset_ShellWindows();
+    Reset_EditorState();
     Reset_LinkState();
     Reset_IdentifyState();
     Reset_ConfigReadState();
@@ -77,6 +79,8 @@ void Install_Hooks()
                 w->Follow_PCPrintItems();
         }
     };
+    // File commands and the configuration read -> the editor window.
+    Install_EditorHooks();
     // Start-up and the main window's commands -> the link; the tool-bar hold-off around the
     // file dialogs.
     ShellCommandHooks& shell = ShellHooks();

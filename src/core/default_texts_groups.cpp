@@ -36,7 +36,7 @@ const Entry kLangVoltCalListed[] = {
 const TableDefaults kLangVoltCal = {kLangVoltCalListed, {}};
 
 // Group 4: voltage input and output texts.
-// Left as they are: 16..19.
+// Left as they are: 17..19.
 const Entry kLangVoltOutListed[] = {
     {0, "Volt (low level)"},
     {1, "Volt (high level)"},
@@ -54,6 +54,7 @@ const Entry kLangVoltOutListed[] = {
     {13, "Calibrate 10.00 V"},
     {14, "Out (V)"},
     {15, "Sensor Break (V):"},
+    {16, "Low Isolation (V):"},
 };
 const TableDefaults kLangVoltOut = {kLangVoltOutListed, {}};
 

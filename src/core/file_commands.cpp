@@ -474,6 +474,14 @@ bool Check_PolExt(QString& fileName) { return checkExt(fileName, QStringLiteral(
 
 // ---- captions and commands ---------------------------------------------------------------------
 
+void Offer_SaveChangedConf()
+{
+    if (Test_ConfUnchanged())
+        return;
+    if (platform::MsgBox(LangErr[69], platform::YesNo | platform::Question) == platform::AnsYes)
+        Save_Conf();
+}
+
 QString EditConf_FileCaption(const QString& fileTitle)
 {
     QString date;

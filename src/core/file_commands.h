@@ -64,6 +64,9 @@ bool Save_ConfFile(QString& path);
 void Save_Conf();
 // Asks for a name and saves.
 void SaveAs_Conf();
+// When CurConf differs from the configuration last loaded or saved, asks whether to save it
+// (LangErr[69], Yes/No) and saves it on Yes.
+void Offer_SaveChangedConf();
 
 // True when CurConf equals DefConf in every field the file stores but FormatCode, FileDate and
 // FileName (numbers with the change tolerance, Filter by the tagged-value rules).

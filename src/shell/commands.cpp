@@ -9,6 +9,7 @@
 #include "shell/about_box.h"
 #include "core/file_commands.h"
 #include "dialogs/input_dialog.h"
+#include "editor/form_editconf.h"
 #include "core/lang_tables.h"
 #include "core/language.h"
 #include "core/password.h"
@@ -61,10 +62,9 @@ void hourglass() { platform::SetBusy(true); }
 void setTemperatureUnit(bool celsius)
 {
     Apply_TemperatureUnit(celsius, true);
-    const bool editorWasOpen = g_hooks.EditConfIsOpen && g_hooks.EditConfIsOpen();
     // Closing the editor asks its own save question for changed fields.
-    if (editorWasOpen)
-        run(g_hooks.CloseEditConf);
+    if (EditConf_Loaded())
+        Unload_EditConf();
     else
         Offer_SaveChangedConf();
     Load_DefaultConf();
@@ -102,21 +102,12 @@ bool buttonAvailable(Tb b)
 
 ShellCommandHooks& ShellHooks() { return g_hooks; }
 
-void Offer_SaveChangedConf()
-{
-    if (Test_ConfUnchanged())
-        return;
-    if (platform::MsgBox(LangErr[69], platform::YesNo | platform::Question) == platform::AnsYes)
-        Save_Conf();
-}
-
 namespace form_main {
 
 bool Menu_CommandAvailable(Mnu item)
 {
     const ShellCommandHooks& h = g_hooks;
     switch (item) {
-    case Mnu::mnuConEdi: return static_cast<bool>(h.ShowEditConf);
     case Mnu::mnuPriLTr:
     case Mnu::mnuPriLPC: return PrintLabel_Available();
     case Mnu::mnuFieldCalTwo:
@@ -191,12 +182,10 @@ void mnuPolyFilExi_Click() { End_Program(false); }
 
 void mnuConEdi_Click()
 {
-    if (!g_hooks.ShowEditConf)
-        return;
     const bool passed = Check_Password();
     InputCancelled = PasswordCancelled;
     if (passed)
-        g_hooks.ShowEditConf();
+        Show_EditConf();
 }
 
 void mnuConVie_Click() { Toggle_ViewConfig(); }

@@ -12,11 +12,6 @@
 namespace calvex {
 
 struct ShellCommandHooks {
-    // Configuration editor: shows form_EditConf not modal (loading it when it is not open);
-    // closes (unloads) it when it is open; whether it is open.
-    std::function<void()> ShowEditConf;
-    std::function<void()> CloseEditConf;
-    std::function<bool()> EditConfIsOpen;
 
     // Calibration.
     std::function<void()> mnuOptCal_Click;
@@ -35,10 +30,6 @@ struct ShellCommandHooks {
 };
 // The hooks in force. They are wiring, not start-of-run state: filled once by Install_Hooks().
 ShellCommandHooks& ShellHooks();
-
-// When CurConf differs from the configuration last loaded or saved, asks whether to save it
-// (LangErr[69], Yes/No) and saves it on Yes. Used before the default configuration is read again.
-void Offer_SaveChangedConf();
 
 namespace form_main {
 

@@ -8,6 +8,7 @@
 #include "shell/help_window.h"
 #include "core/file_commands.h"
 #include "dialogs/input_dialog.h"
+#include "editor/form_editconf.h"
 #include "core/lang_tables.h"
 #include "core/language.h"
 #include "shell/main_window.h"
@@ -181,7 +182,7 @@ void FormStart::cmdOK_Click()
     const bool passed = Check_Password();
     InputCancelled = PasswordCancelled;
     if (passed && !ProgramEnded)
-        run(ShellHooks().ShowEditConf);
+        Show_EditConf();
 }
 
 void FormStart::Timer1_Timer()

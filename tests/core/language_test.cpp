@@ -270,7 +270,7 @@ TEST(DefaultTexts, EmptiedAndUnchangedEntries)
     const Case cases[] = {
         {LangMisc[0], true},      {LangMisc[9], true},       {LangFieldCal[11], true}, {LangMsg[44], true},
         {LangMsg[49], true},      {LangCtrlText[25], true},  {LangErrCorr[20], true},  {LangVoltCal[5], false},
-        {LangVoltOut[16], false}, {LangMsg[52], false},      {LangCtrlText[110], false}, {LangCtrlText[129], false},
+        {LangVoltOut[17], false}, {LangMsg[52], false},      {LangCtrlText[110], false}, {LangCtrlText[129], false},
         {LangErr[12], false},     {LangErr[117], false},     {LangPrint[0], false},   {LangText[215], false},
         {LangText[250], false},   {LangErrCorr[0], false},   {LangCalZero[0], false}, {LangCalZero[20], false},
     };

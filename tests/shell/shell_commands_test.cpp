@@ -1,6 +1,8 @@
 // The shell's own commands: mains frequency, temperature unit, serial port, change password,
 // language, help and settings, with their password step.
 #include "shell/commands.h"
+#include "editor/form_editconf.h"
+#include "core/shared_state.h"
 #include "core/default_texts.h"
 #include "dialogs/input_dialog.h"
 #include "core/lang_tables.h"
@@ -205,16 +207,11 @@ TEST_F(CommandsTest, ChangePasswordToNothing)
 
 TEST_F(CommandsTest, TemperatureUnitClosesTheEditorAndReloadsTheDefault)
 {
-    bool editorOpen = true;
-    int closes = 0;
-    ShellHooks().EditConfIsOpen = [&] { return editorOpen; };
-    ShellHooks().CloseEditConf = [&] {
-        ++closes;
-        editorOpen = false;
-    };
+    Show_EditConf();
+    ASSERT_TRUE(EditConf_Loaded());
     CurConf.TagNo = QStringLiteral("EDITED");
     form_main::mnuMisTemF_Click();
-    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(EditConf_Loaded());
     EXPECT_EQ(AppSettings.TemperatureUnit, 0);
     EXPECT_EQ(Stored("TemperatureUnit"), QStringLiteral("0"));
     EXPECT_TRUE(Menu_Checked(Mnu::mnuMisTemF));
@@ -226,7 +223,6 @@ TEST_F(CommandsTest, TemperatureUnitClosesTheEditorAndReloadsTheDefault)
 
 TEST_F(CommandsTest, TemperatureUnitOffersToSaveChangesFirst)
 {
-    ShellHooks().EditConfIsOpen = [] { return false; };
     CurConf.TagNo = QStringLiteral("EDITED");
     AppSettings.SaveDir = folder.path();
     // Yes: the configuration is saved (here over the default file, after the overwrite question).
@@ -284,15 +280,15 @@ TEST_F(CommandsTest, SettingsNeedThePassword)
 
 TEST_F(CommandsTest, EditorCommandsAskThePasswordFirst)
 {
-    int opened = 0;
-    ShellHooks().ShowEditConf = [&] { ++opened; };
     SetPassword(QStringLiteral("pw"));
     AnswerPrompts({std::nullopt, QStringLiteral("pw")});
     ToolBar::Click(Tb::Cmd_EdiConf);
-    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(EditConf_Loaded());
     EXPECT_EQ(InputCancelled, -1);
     form_main::Menu_Click(Mnu::mnuConEdi);
-    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(EditConf_Loaded());
+    EXPECT_EQ(EditConfOpen, -1);
+    EXPECT_FALSE(Menu_Enabled(Mnu::mnuConEdi));
     EXPECT_TRUE(fakes().messages.shown.empty());
 }
 

@@ -3,6 +3,7 @@
 #include "shell/commands.h"
 #include "core/default_texts.h"
 #include "dialogs/input_dialog.h"
+#include "editor/form_editconf.h"
 #include "core/lang_tables.h"
 #include "core/language.h"
 #include "core/password.h"
@@ -38,9 +39,6 @@ protected:
         fileCommandHooks().getCustLinEnds = [this] { steps << QStringLiteral("custlin"); };
         h.ClearReadFillActive = [this] {
             steps << QStringLiteral("readfill ports=%1").arg(port.opened.size());
-        };
-        h.ShowEditConf = [this] {
-            steps << QStringLiteral("editor messages=%1").arg(fakes().messages.shown.size());
         };
     }
     QString appFolder() const { return QDir(folder.path()).absolutePath() + QLatin1Char('/'); }
@@ -101,6 +99,7 @@ TEST_F(StartupTest, FirstRunShowsStartDialogThenUsbMessageThenSettings)
         .Then([&](QWidget* w) {
             disabledDuringStart = !window.InputEnabled();
             steps << QStringLiteral("start dialog");
+            EXPECT_FALSE(EditConf_Loaded());
             EXPECT_EQ(qobject_cast<FormStart*>(w)->LabelVer->text(), QStringLiteral("Calvex 4.32.01"));
             EXPECT_EQ(w->windowTitle(), QStringLiteral("Calvex"));
             ClickOk(w);
@@ -108,6 +107,7 @@ TEST_F(StartupTest, FirstRunShowsStartDialogThenUsbMessageThenSettings)
         .Then([&](QWidget* w) {
             EXPECT_EQ(w->objectName(), QStringLiteral("form_Misc"));
             steps << QStringLiteral("settings");
+            EXPECT_TRUE(EditConf_Loaded());
             messagesBeforeSettings = static_cast<int>(fakes().messages.shown.size());
             static_cast<QDialog*>(w)->reject();
         });
@@ -121,10 +121,9 @@ TEST_F(StartupTest, FirstRunShowsStartDialogThenUsbMessageThenSettings)
     EXPECT_TRUE(window.ToolBarWindow()->isVisibleTo(&window));
     EXPECT_EQ(steps, (QStringList{QStringLiteral("images"), QStringLiteral("force"), QStringLiteral("commerror"),
                                   QStringLiteral("custlin"), QStringLiteral("readfill ports=0"),
-                                  QStringLiteral("start dialog"), QStringLiteral("editor messages=1"),
-                                  QStringLiteral("settings")}));
+                                  QStringLiteral("start dialog"), QStringLiteral("settings")}));
     // The language message of the missing language file comes during the load, the USB
-    // message after the editor opened and before the settings dialog.
+    // message before the settings dialog.
     const QStringList texts = fakes().messages.texts();
     ASSERT_EQ(texts.size(), 2);
     EXPECT_EQ(texts[1], kUsbMessage);
@@ -152,7 +151,14 @@ TEST_F(StartupTest, LaterRunOpensTheStoredPortAndSkipsTheSettings)
     EXPECT_EQ(port.opened, QStringList{FakeComDevice(2)});
     EXPECT_TRUE(port.IsOpen());
     EXPECT_TRUE(steps.contains(QStringLiteral("readfill ports=1")));
-    // Save, Save As, the PC print items and the tool-bar Save wait for the editor.
+    // The editor opened after the start dialog: Save, Save As, the PC print items and the
+    // tool-bar Save are there while it is open, the calibration buttons are not.
+    ASSERT_TRUE(EditConf_Loaded());
+    for (Mnu m : {Mnu::mnuFilSav, Mnu::mnuFilSas, Mnu::mnuPriPC, Mnu::mnuPriLPC, Mnu::mnuFieldCal})
+        EXPECT_TRUE(Menu_Enabled(m)) << MenuDef(m).name;
+    EXPECT_TRUE(Tool_Enabled(Tb::Cmd_Save));
+    EXPECT_FALSE(Tool_Enabled(Tb::Cmd_FieldCal2));
+    Unload_EditConf();
     for (Mnu m : {Mnu::mnuFilSav, Mnu::mnuFilSas, Mnu::mnuPriPC, Mnu::mnuPriLPC, Mnu::mnuFieldCal})
         EXPECT_FALSE(Menu_Enabled(m)) << MenuDef(m).name;
     EXPECT_FALSE(Tool_Enabled(Tb::Cmd_Save));
@@ -251,7 +257,7 @@ TEST_F(StartupTest, CancellingTheStartPasswordLeavesTheWindowUsableWithoutEditor
     });
     EXPECT_EQ(dialogs, 2);
     EXPECT_TRUE(window.InputEnabled());
-    EXPECT_FALSE(steps.join(QLatin1Char(',')).contains(QStringLiteral("editor")));
+    EXPECT_FALSE(EditConf_Loaded());
     EXPECT_FALSE(fakes().messages.texts().contains(QStringLiteral("Bad Password")));
     EXPECT_EQ(InputCancelled, -1);
     EXPECT_TRUE(InputRawText.isEmpty()); // the typed password is not kept
@@ -265,7 +271,7 @@ TEST_F(StartupTest, CorrectStartPasswordOpensTheEditor)
         input.cmdOK->click();
     });
     EXPECT_EQ(dialogs, 2);
-    EXPECT_TRUE(steps.join(QLatin1Char(',')).contains(QStringLiteral("editor")));
+    EXPECT_TRUE(EditConf_Loaded());
     EXPECT_TRUE(InputText.isEmpty());
     EXPECT_TRUE(InputValue.isEmpty());
     EXPECT_TRUE(InputRawText.isEmpty());
@@ -298,7 +304,7 @@ TEST_F(StartupTest, ClosingTheStartDialogEndsTheProgramAtOnce)
     // Nothing of the load ran after it: no USB check, no editor.
     EXPECT_EQ(usb.restarts, 0);
     EXPECT_EQ(usb.shutdowns, 0);
-    EXPECT_FALSE(steps.join(QLatin1Char(',')).contains(QStringLiteral("editor")));
+    EXPECT_FALSE(EditConf_Loaded());
     // Handlers no longer run.
     form_main::Menu_Click(Mnu::mnuHelCon);
     ToolBar::Click(Tb::Cmd_Help);

@@ -126,16 +126,16 @@ TEST_F(WindowsTest, CommandsOfOtherSubsystemsAreUnavailableUntilFilled)
     ShellHooks() = ShellCommandHooks{};
     {
         FormMain w;
-        for (Mnu m : {Mnu::mnuConEdi, Mnu::mnuOptFor, Mnu::mnuMisFieldCal, Mnu::mnuOptCal})
+        for (Mnu m : {Mnu::mnuOptFor, Mnu::mnuMisFieldCal, Mnu::mnuOptCal})
             EXPECT_FALSE(w.Action(m)->isEnabled()) << MenuDef(m).name;
-        for (Tb b : {Tb::Cmd_EdiConf, Tb::Cmd_InstrCal, Tb::Cmd_FieldCal2})
+        for (Tb b : {Tb::Cmd_InstrCal, Tb::Cmd_FieldCal2})
             EXPECT_FALSE(w.ToolButton(b)->isEnabled()) << ToolDef(b).name;
         // The shell's own commands and those of the subsystems built are there.
-        for (Mnu m : {Mnu::mnuConVie, Mnu::mnuVieInp, Mnu::mnuVieOut, Mnu::mnuVieSen, Mnu::mnuVieGau, Mnu::mnuVieBar,
-                      Mnu::mnuFilOpe, Mnu::mnuFilExp, Mnu::mnuFilExi, Mnu::mnuPriDisplay, Mnu::mnuMisSet, Mnu::mnuOptPas,
-                      Mnu::mnuHelCon, Mnu::mnuHelAbo})
+        for (Mnu m : {Mnu::mnuConEdi, Mnu::mnuConVie, Mnu::mnuVieInp, Mnu::mnuVieOut, Mnu::mnuVieSen, Mnu::mnuVieGau,
+                      Mnu::mnuVieBar, Mnu::mnuFilOpe, Mnu::mnuFilExp, Mnu::mnuFilExi, Mnu::mnuPriDisplay, Mnu::mnuMisSet,
+                      Mnu::mnuOptPas, Mnu::mnuHelCon, Mnu::mnuHelAbo})
             EXPECT_TRUE(w.Action(m)->isEnabled()) << MenuDef(m).name;
-        for (Tb b : {Tb::Cmd_Open, Tb::Cmd_Misc, Tb::Cmd_Help, Tb::Cmd_Exit})
+        for (Tb b : {Tb::Cmd_EdiConf, Tb::Cmd_Open, Tb::Cmd_Misc, Tb::Cmd_Help, Tb::Cmd_Exit})
             EXPECT_TRUE(w.ToolButton(b)->isEnabled()) << ToolDef(b).name;
     }
     int forces = 0;
