@@ -192,7 +192,7 @@ TEST(DefaultTexts, EveryTableHasItsListedTexts)
     // LangText holds one text of the program that no language file carries (index 240).
     const Count counts[] = {
         {"LangMisc", 2, filled(LangMisc)},         {"LangFieldCal", 4, filled(LangFieldCal)},
-        {"LangVoltCal", 5, filled(LangVoltCal)},   {"LangVoltOut", 16, filled(LangVoltOut)},
+        {"LangVoltCal", 5, filled(LangVoltCal)},   {"LangVoltOut", 17, filled(LangVoltOut)},
         {"LangSensorErr", 2, filled(LangSensorErr)}, {"LangLinErr", 4, filled(LangLinErr)},
         {"LangCaption", 20, filled(LangCaption)},  {"LangMsg", 46, filled(LangMsg)},
         {"LangCtrlText", 109, filled(LangCtrlText)}, {"LangErr", 95, filled(LangErr)},
