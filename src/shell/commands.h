@@ -12,7 +12,6 @@
 namespace calvex {
 
 struct ShellCommandHooks {
-
     // Calibration.
     std::function<void()> mnuOptCal_Click;
     std::function<void()> mnuOptFor_Click;
