@@ -697,8 +697,14 @@ void Show_EditConf()
 {
     const bool fresh = !g_window.Loaded();
     FormEditConf& w = g_window.Get();
-    if (fresh)
+    if (fresh) {
+        // Filling the lists settles fields the record left open (a blank record gets its
+        // connection, for one). That is not an edit: a record that counted as saved still does.
+        const bool saved = Test_ConfUnchanged();
         w.Form_Load();
+        if (saved)
+            DefConf = CurConf;
+    }
     w.show();
     w.raise();
     w.activateWindow();
