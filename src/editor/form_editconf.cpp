@@ -44,7 +44,6 @@ constexpr int kWindowWidth = 9450, kWindowHeight = 5900;
 constexpr int kTabTop = 600, kTabWidth = 9330, kTabHeight = 4900;
 // The tab row of the tab control: places on a page are given from the control's top edge.
 constexpr int kTabRow = 360;
-constexpr int kPanelCaptionWidth = 2150;
 const char* const kCaptionName = "caption";
 
 QRect twipRect(int left, int top, int width, int height)
@@ -239,7 +238,7 @@ void FormEditConf::build()
             } else {
                 w = new QPushButton(parent);
             }
-            connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this, [this, c] {
+            connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this, [c] {
                 if (c == Ctl::Cmd_Exit) {
                     Unload_EditConf();
                 } else if (c == Ctl::Cmd_Open) {
