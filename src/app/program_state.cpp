@@ -13,6 +13,7 @@
 #include "gen2/lin_table.h"
 #include "gen2/torn_const.h"
 #include "link/config_read.h"
+#include "link/transfer_state.h"
 #include "link/frames.h"
 #include "link/identify.h"
 #include "link/link_setup.h"
@@ -67,6 +68,7 @@ void Reset_ProgramState()
     Reset_TornConstState();
     Reset_LinTableState();
     Reset_ImageMapState();
+    Reset_TransferState();
 }
 
 void Install_Hooks()

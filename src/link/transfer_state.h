@@ -1,0 +1,27 @@
+// Outcome flags that the drivers' transfers leave for their callers, and the calibration flow
+// state shared by the calibration steps of both generations and the calibration windows.
+#pragma once
+
+#include <cstdint>
+
+namespace calvex {
+
+// -1 when the last configuration write was refused by its own computation (nothing was sent
+// past the opening frames): the callers neither retry it nor report a communication error.
+// The writes clear it when they start.
+extern std::int16_t WriteRefused;
+
+// Calibration flow: -1 = aborted; answer code of the last calibration message box; -1 after
+// both confirmations and the opening frames; -1 ends a step loop; the value typed in a step;
+// the DAC counts added in the last trim pass.
+extern std::int16_t CalAbort;
+extern std::int16_t CalMsgAnswer;
+extern std::int16_t CalProceed;
+extern std::int16_t CalLoopDone;
+extern float CalEntryValue;
+extern double DacCorrection;
+
+// Start-of-run values.
+void Reset_TransferState();
+
+} // namespace calvex
