@@ -20,6 +20,8 @@
 #include "link/live_values.h"
 #include "link/memory_image.h"
 #include "platform/printer.h"
+#include "custlin/cust_widgets.h"
+#include "reports/custlin_print.h"
 #include "reports/form_print_conf.h"
 #include "views/view_commands.h"
 #include "shell/commands.h"
@@ -73,6 +75,9 @@ void Reset_ProgramState()
 
 void Install_Hooks()
 {
+    // The custom-linearisation editors' Print buttons -> their pages in the reports.
+    custLinPrintHooks().printDatapairs = &Print_DatapairWindow;
+    custLinPrintHooks().printPolynomials = &Print_PolynomialWindow;
     // Menu states -> the print choice window, which offers the PC source while the PC print
     // items are enabled.
     MenuEnabledChanged = [](Mnu item, bool) {

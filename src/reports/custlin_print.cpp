@@ -8,8 +8,11 @@
 #include "platform/printer.h"
 #include "reports/page_parts.h"
 #include "reports/print_commands.h"
+#include "custlin/datapair_window.h"
+#include "custlin/polynomial_window.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -266,6 +269,39 @@ void Print_PolynomialCopies(const std::function<PolynomialPageTexts()>& texts)
         if (!Check_PolyCoefficients(t))
             return std::optional<bool>();
         return std::optional<bool>(Print_PolynomialPage(t));
+    });
+}
+
+void Print_DatapairWindow(form_EnterDatapairs& w)
+{
+    Print_DatapairCopies([&w] { return w.Sort_Datapairs().ok; },
+                         [&w] {
+                             const DatapairBoxes b = w.Boxes();
+                             DatapairPageTexts t;
+                             const int n = std::clamp(b.NoOfPairs, 0, kMaxPairs);
+                             for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+                                 t.x.push_back(b.X[i]);
+                                 t.y.push_back(b.Y[i]);
+                             }
+                             std::copy(b.CJC.begin(), b.CJC.end(), t.cjc.begin());
+                             return t;
+                         },
+                         w.font());
+}
+
+void Print_PolynomialWindow(form_EnterPolynomials& w)
+{
+    Print_PolynomialCopies([&w] {
+        const PolyBoxes& b = w.Boxes();
+        auto row = [](const PolyRowBoxes& r) {
+            return PolyRowTexts{r.LowLimit, r.HighLimit, r.P[0], r.P[1], r.P[2], r.P[3]};
+        };
+        PolynomialPageTexts t;
+        for (int i = 0; i < std::clamp(b.NoOfPoly, 0, kMaxPoly); ++i)
+            t.rows.push_back(row(b.Rows[static_cast<std::size_t>(i)]));
+        for (int i = 0; i < std::clamp(b.NoOfCJCPoly, 0, kMaxCjcPoly); ++i)
+            t.cjcRows.push_back(row(b.CJCRows[static_cast<std::size_t>(i)]));
+        return t;
     });
 }
 

@@ -13,6 +13,9 @@
 
 namespace calvex {
 
+class form_EnterDatapairs;
+class form_EnterPolynomials;
+
 // The box texts of the data-pair editor: the rows in use (already sorted) and the seven
 // cold-junction voltages.
 struct DatapairPageTexts {
@@ -56,5 +59,10 @@ bool Print_PolynomialPage(const PolynomialPageTexts& texts);
 void Print_DatapairCopies(const std::function<bool()>& prepare, const std::function<DatapairPageTexts()>& texts,
                           const QFont& windowFont);
 void Print_PolynomialCopies(const std::function<PolynomialPageTexts()>& texts);
+
+// The Print buttons of the two editor windows: the boxes in use as the window holds them (the
+// data pairs sorted first, in the window).
+void Print_DatapairWindow(form_EnterDatapairs& w);
+void Print_PolynomialWindow(form_EnterPolynomials& w);
 
 } // namespace calvex

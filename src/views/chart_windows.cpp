@@ -1,4 +1,5 @@
 #include "views/chart_windows.h"
+#include "link/exchange_guard.h"
 
 #include "core/command_locks.h"
 #include "core/command_state.h"
@@ -383,6 +384,9 @@ void FormViewLineprinter::UpdateYAxis()
 void FormViewLineprinter::Timer1_Timer()
 {
     if (inTick_ || unloaded_)
+        return;
+    // Another piece of work holds the link (a transfer, an identification): skip this turn.
+    if (ExchangeRunning())
         return;
     inTick_ = true;
     switch (Tick_State(ViewsFrozen, ViewsReread)) {

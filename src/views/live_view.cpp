@@ -1,4 +1,5 @@
 #include "views/live_view.h"
+#include "link/exchange_guard.h"
 
 #include "core/command_locks.h"
 #include "core/lang_tables.h"
@@ -176,6 +177,9 @@ void LiveViewWindow::Timer1_Timer()
     // A tick never runs inside another (the reads yield to the event loop); a view that is
     // closing, or whose View item is no longer checked, reads nothing more.
     if (inTick_ || closing_ || !Menu_Checked(ownItem_))
+        return;
+    // Another piece of work holds the link (a transfer, an identification): skip this turn.
+    if (ExchangeRunning())
         return;
     inTick_ = true;
     switch (Tick_State(ViewsFrozen, ViewsReread)) {

@@ -5,8 +5,12 @@
 #include "reports/custlin_print.h"
 #include "reports/print_commands.h"
 #include "reports/report_test_support.h"
+#include "custlin/datapair_window.h"
+#include "custlin/polynomial_window.h"
+#include "custlin/windows_fixture.h"
 
 #include <QFile>
+#include <QToolButton>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -204,3 +208,39 @@ TEST_F(CustLinPage, DatapairPageAsPdf)
 }
 
 } // namespace
+
+// The editors' Print buttons print what their boxes hold: the data pairs sorted first.
+TEST_F(CustLinPage, PrintButtonsOfTheEditorWindows)
+{
+    custLinPrintHooks().printDatapairs = &Print_DatapairWindow;
+    custLinPrintHooks().printPolynomials = &Print_PolynomialWindow;
+    const EditorRangeTexts range{QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("0"),
+                                 QStringLiteral("4.1"), QStringLiteral("0"), QStringLiteral("4.1")};
+    editorRangeAccess().read = [&] { return range; };
+    editorRangeAccess().write = [](const EditorRangeTexts&) {};
+    CurConf.LinType = 3;
+    CurConf.CustNoOfPairs = 3;
+
+    test::WithModal<form_EnterDatapairs>(&Show_EnterDatapairs, [&](form_EnterDatapairs& w) {
+        ASSERT_TRUE(w.Cmd_Print->isEnabled());
+        w.Txt_X[1]->setText(QStringLiteral("80"));
+        w.Txt_X[2]->setText(QStringLiteral("40"));
+        test::fakes().printDialog.answers = {1};
+        w.Cmd_Print_Click();
+        EXPECT_EQ(w.Txt_X[1]->text(), QStringLiteral("40")) << "sorted in the window";
+    });
+    ASSERT_EQ(printer().printed().size(), 1U);
+    EXPECT_EQ(at(lastPage(), 2800, 3400 + 210 * 2), QStringLiteral("3"));
+    EXPECT_EQ(lastPage().textAt(2800, 3400 + 210 * 3), nullptr) << "three pairs in use";
+    const QString x1 = at(lastPage(), 4800, 3400 + 210);
+    EXPECT_EQ(x1, QStringLiteral("40"));
+
+    test::WithModal<form_EnterPolynomials>(&Show_EnterPolynomials, [&](form_EnterPolynomials& w) {
+        ASSERT_TRUE(w.Cmd_Print->isEnabled());
+        test::fakes().printDialog.answers = {1};
+        w.Cmd_Print_Click();
+    });
+    EXPECT_EQ(printer().printed().size(), 2U);
+    custLinPrintHooks() = {};
+    editorRangeAccess() = {};
+}

@@ -1,5 +1,6 @@
 // The View commands and the live-view cycle against the simulated transmitter, with the views'
 // reads replaced by counting fakes where a test is about the cycle itself.
+#include "link/exchange_guard.h"
 #include "core/command_state.h"
 #include "core/default_texts.h"
 #include "core/lang_tables.h"
@@ -9,6 +10,7 @@
 #include "sim/sim_line.h"
 #include "support/fakes.h"
 #include "views/bar_gauge_logic.h"
+#include "views/chart_windows.h"
 #include "views/bar_gauge_windows.h"
 #include "views/live_reads.h"
 #include "views/view_commands.h"
@@ -18,6 +20,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -95,6 +98,13 @@ TEST_F(LiveViews, OpeningLocksTheOtherViewsAndPollsClosingGivesThemBack)
     EXPECT_EQ(w.Timer1->interval(), 5000);
     EXPECT_TRUE(w.Timer1->isActive());
 
+    {
+        // A tick while another piece of work holds the link skips its turn.
+        const ExchangeGuard transfer;
+        ASSERT_TRUE(transfer.Granted());
+        w.Timer1_Timer();
+        EXPECT_EQ(g_ticks, 0);
+    }
     w.Timer1_Timer();
     EXPECT_EQ(g_ticks, 1);
     EXPECT_EQ(w.lbl_InputValue->text(), "42.68");
@@ -285,4 +295,42 @@ TEST_F(LiveViews, FirstGenerationInputViewReadsTheSimulatedTransmitter)
     QCoreApplication::processEvents();
     EXPECT_EQ(fakes().messages.texts(), QStringList{LangErr[80]});
     EXPECT_FALSE(Menu_Checked(Mnu::mnuVieOut));
+}
+
+TEST_F(LiveViews, ChartRereadsOnceAfterATransferAndClosesOnALostReply)
+{
+    QTemporaryDir dir;
+    Toggle_ViewLineprinter();
+    FormLogInpConf* settings = LogInpConfWindow().Ptr();
+    ASSERT_NE(settings, nullptr);
+    settings->Txt_FileName->setText(dir.filePath(QStringLiteral("chart.log")));
+    settings->Cmd_OK_Click();
+    FormViewLineprinter* chart = ViewLineprinterWindow().Ptr();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(Menu_Checked(Mnu::mnuVieLin));
+    const int setUps = g_setUps;
+
+    // A transfer ran meanwhile: the next tick sets the reading up again instead of sampling.
+    ViewsFrozen = -1;
+    ViewsReread = -1;
+    chart->Timer1_Timer();
+    EXPECT_EQ(g_setUps, setUps + 1);
+    EXPECT_EQ(g_ticks, 0);
+    EXPECT_EQ(ViewsFrozen, 0);
+    EXPECT_EQ(ViewsReread, 0);
+    const std::int32_t segments = chart->Model.SegCount;
+    chart->Timer1_Timer();
+    EXPECT_EQ(g_ticks, 1);
+    EXPECT_EQ(chart->Model.SegCount, segments + chart->Model.NoOfSegPerSamp);
+
+    // A lost reply: one message, the chart closes and the View items are usable again.
+    g_failNextTick = true;
+    chart->Timer1_Timer();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fakes().messages.texts(), QStringList{LangErr[80]});
+    EXPECT_EQ(CommError, 0);
+    EXPECT_FALSE(Menu_Checked(Mnu::mnuVieLin));
+    EXPECT_EQ(LiveViewOpen, 0);
+    for (Mnu m : kViewItems)
+        EXPECT_TRUE(Menu_Enabled(m));
 }
