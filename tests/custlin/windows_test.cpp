@@ -28,7 +28,7 @@ TEST_F(CustLinWindows, DatapairEditor)
         EXPECT_TRUE(w.Txt_X[2]->isVisible());
         EXPECT_FALSE(w.Txt_X[3]->isVisible());
         EXPECT_FALSE(w.Pnl_Head[1]->isVisible());
-        EXPECT_FALSE(w.Cmd_Print->isEnabled()) << "no print-out yet";
+        EXPECT_TRUE(w.Cmd_Print->isEnabled());
 
         // The count box, then a box left without a number.
         w.Txt_NoOfDatapairs->setText(QStringLiteral("12"));
