@@ -122,7 +122,7 @@ std::optional<QString> ChartLog_Append(const QString& path, const QString& text)
 std::optional<QString> ChartLog_Truncate(const QString& path);
 
 // ---- settings dialog --------------------------------------------------------------------------
-// The proposed log-file name: the program folder and MMDDhhmm.LOG.
+// The proposed log-file name: a folder and MMDDhhmm.LOG.
 QString ChartLog_DefaultName(const QString& folder, const QDateTime& now);
 // A name chosen in the file dialog: ".log" appended unless it ends in ".LOG" in any case.
 QString ChartLog_WithExtension(const QString& name);

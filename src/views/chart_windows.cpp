@@ -4,6 +4,7 @@
 #include "core/command_locks.h"
 #include "core/command_state.h"
 #include "core/display_format.h"
+#include "core/settings.h"
 #include "core/lang_tables.h"
 #include "core/numeric.h"
 #include "core/shared_state.h"
@@ -159,8 +160,10 @@ FormViewLineprinter::FormViewLineprinter(QWidget* parent)
         Lbl_YAxis[k]->setStyleSheet(QStringLiteral("color: #0000ff"));
         Lbl_Output[k]->setStyleSheet(QStringLiteral("color: #ff0000"));
     }
-    const int lefts[6] = {7350, 5985, 4305, 2730, 1050, 0};
-    const int widths[6] = {1065, 1380, 1380, 1380, 1380, 1065};
+    // The end labels are as wide as the others (a date in this font needs it); the right one
+    // keeps its right edge.
+    const int lefts[6] = {7035, 5985, 4305, 2730, 1050, 0};
+    const int widths[6] = {1380, 1380, 1380, 1380, 1380, 1380};
     QFont timeFont(QStringLiteral("MS Sans Serif"));
     timeFont.setBold(true);
     timeFont.setPointSizeF(8.25);
@@ -530,7 +533,9 @@ FormLogInpConf::FormLogInpConf(QWidget* parent)
     Opt_Over->setObjectName(QStringLiteral("Opt_Over"));
     Opt_Over->move(Twips(210), Twips(630));
     QGroupBox* interval = frame("Frm_SampleInterval", LangText[85], 0, 2415);
-    QLabel* intervalLabel = MakeLabel(interval, "Pnl_SamleInterval", 105, 420, 1590, 330);
+    // Two lines where the caption does not fit beside the box.
+    QLabel* intervalLabel = MakeLabel(interval, "Pnl_SamleInterval", 105, 285, 1620, 660);
+    intervalLabel->setWordWrap(true);
     intervalLabel->setText(LangText[85] + QStringLiteral(" (s):"));
     Txt_SampInt = new QLineEdit(QStringLiteral("5"), interval);
     Txt_SampInt->setObjectName(QStringLiteral("Txt_SampInt"));
@@ -541,7 +546,8 @@ FormLogInpConf::FormLogInpConf(QWidget* parent)
     Cmb_PaperSpeed->setGeometry(Twips(315), Twips(420), Twips(1800), Twips(315));
     Cmb_PaperSpeed->addItems({LangText[87], LangText[88], LangText[89]});
     Cmb_PaperSpeed->setCurrentIndex(1);
-    Txt_FileName->setText(ChartLog_DefaultName(AppSettings.ApplicationPath, QDateTime::currentDateTime()));
+    // The user's saving folder: the program's data folder need not be writable.
+    Txt_FileName->setText(ChartLog_DefaultName(Save_Folder(), QDateTime::currentDateTime()));
     Txt_FileName->installEventFilter(this);
     Txt_SampInt->installEventFilter(this);
     connect(Cmd_OK, &QToolButton::clicked, this, &FormLogInpConf::Cmd_OK_Click);
