@@ -1,5 +1,7 @@
 #include "app/program_state.h"
 
+#include "calibration/basic_calib.h"
+#include "calibration/calib_save.h"
 #include "curves/curve_state.h"
 #include "custlin/cust_linear.h"
 #include "gen1/lin_poly.h"
@@ -45,6 +47,7 @@ void Reset_ProgramState()
 {
     // Windows first: closing a view sets menu states that the resets below put back.
     Reset_ViewsState();
+    Reset_CalibSaveState();
     Reset_SharedState();
     Clear_LangTables();
     Reset_Language();
@@ -93,6 +96,8 @@ void Install_Hooks()
     ShellCommandHooks& shell = ShellHooks();
     shell.Clear_Images = &Clear_Images;
     shell.ClearCommError = [] { CommError = 0; };
+    // Basic calibration lives below the shell and is reached through its command hook.
+    shell.mnuOptCal_Click = &Run_BasicCalibration;
     shell.SaveComPortDevice = [](int n, const QString& device) { return Save_ComPortDevice(n, device); };
     fileCommandHooks().setToolbarOff = &form_main::SetToolbarOff;
     fileCommandHooks().waitToolbarOn = &form_main::WaitToolbarOn;

@@ -51,6 +51,38 @@ void PutWord(std::array<std::uint8_t, 65536>& area, int addr, int value)
     area[static_cast<std::size_t>(addr + 1)] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
 }
 
+// The count of a step without a count of its own: inside the step's window on the model group.
+int DefaultCount(const QByteArray& name, bool rotary)
+{
+    static const std::map<QByteArray, int> kRotary{{"a4", 50000}, {"a0", 50000}, {"a1", 50000},
+                                                   {"a2", 50000}, {"f0", 50000}, {"a3", 70000}};
+    static const std::map<QByteArray, int> kOther{{"a4", 40000}, {"a0", 50000}, {"a1", 25000}, {"a2", 35000},
+                                                  {"aB", 35000}, {"a3", 60000}, {"a9", 60000}, {"aA", 60000},
+                                                  {"a5", 60000}, {"a6", 40000}, {"a7", 25000}, {"a8", 35000},
+                                                  {"f0", 40000}};
+    const auto& table = rotary ? kRotary : kOther;
+    const auto it = table.find(name);
+    return it == table.end() ? 0 : it->second;
+}
+
+std::array<std::uint8_t, 4> CountBytes(int count)
+{
+    const unsigned v = static_cast<unsigned>(count) & 0xFFFFFFu;
+    return {static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>((v >> 8) & 0xFF),
+            static_cast<std::uint8_t>((v >> 16) & 0xFF), 0};
+}
+
+// The reply as named by the script.
+QByteArray Named(Gen1CalScript& script, QByteArray reply)
+{
+    const QByteArray name = reply.mid(1, 2);
+    if (auto it = script.renamed.find(name); it != script.renamed.end()) {
+        reply.replace(1, 2, it->second);
+        script.renamed.erase(it);
+    }
+    return reply;
+}
+
 } // namespace
 
 void Gen1_PutLong(std::array<std::uint8_t, 65536>& area, int addr, int value)
@@ -109,6 +141,46 @@ void Gen1_SetCjc(SimTransmitter& t, int signal, int offset)
 }
 
 void Gen1_SetRotarySwitch(SimTransmitter& t, int code) { t.memC[0x3C] = static_cast<std::uint8_t>(code); }
+
+Gen1CalScript& Gen1_CalibrationMode(SimTransmitter& t)
+{
+    auto script = std::make_shared<Gen1CalScript>();
+    const auto step = [script](SimTransmitter& sim, const SimFrame& f) -> std::optional<QByteArray> {
+        const QByteArray reply = SimTransmitter::MakeFrame(f.letter, f.addr, f.data);
+        QByteArray name = reply.mid(1, 2);
+        if (name == "a0" && f.raw.mid(6, 8) == "24143000")
+            name = "a5";
+        const int request = ++script->requests[name];
+        if (script->silentRequests[name].count(request) != 0)
+            return std::nullopt;
+        std::deque<int>& queue = script->counts[name];
+        int count = queue.empty() ? DefaultCount(name, IsRotaryModel(Gen1_Model(sim))) : queue.front();
+        if (queue.size() > 1)
+            queue.pop_front();
+        return Named(*script, SimTransmitter::MakeFrame(f.letter, f.addr, CountBytes(count)));
+    };
+    const auto echo = [script](SimTransmitter&, const SimFrame& f) -> std::optional<QByteArray> {
+        return Named(*script, SimTransmitter::MakeFrame(f.letter, f.addr, f.data));
+    };
+    t.SetHandler('a', step);
+    t.SetHandler('f', step);
+    t.SetHandler('g', echo);
+    t.SetHandler('e', echo);
+    t.SetHandler('B', [script](SimTransmitter& sim, const SimFrame& f) -> std::optional<QByteArray> {
+        if (script->dropWrite && script->dropWrite(f))
+            return std::nullopt;
+        return WriteD(sim, f);
+    });
+    t.SetHandler('D', [script](SimTransmitter& sim, const SimFrame& f) -> std::optional<QByteArray> {
+        std::array<std::uint8_t, 4> data{};
+        for (int k = 0; k < 4; ++k)
+            data[static_cast<std::size_t>(k)] = sim.memD[static_cast<std::size_t>((f.addr + k) & 0xFFFF)];
+        if (auto it = script->readBackXor.find(f.addr); it != script->readBackXor.end())
+            data[0] = static_cast<std::uint8_t>(data[0] ^ it->second);
+        return SimTransmitter::MakeFrame('D', f.addr, data);
+    });
+    return *script;
+}
 
 void Gen1_Load(SimTransmitter& t, int modelCode)
 {

@@ -1,0 +1,120 @@
+#include "calibration/basic_calib.h"
+
+#include "calibration/calib_save.h"
+#include "core/lang_tables.h"
+#include "core/shared_state.h"
+#include "core/password.h"
+#include "gen1/ulvo_calib.h"
+#include "gen1/ulvo_frames.h"
+#include "link/frames.h"
+#include "link/identify.h"
+#include "link/transfer_state.h"
+#include "platform/platform.h"
+#include "views/view_commands.h"
+
+namespace calvex {
+
+namespace {
+
+constexpr char kFrameEndCalibration[] = ":h00000000000000!";
+
+void SendFixed(const char* frame)
+{
+    SendBuf = QString::fromLatin1(frame);
+    SendFrame();
+}
+
+// The dispatch table, in the order the names are tested.
+struct StepName {
+    char letter;
+    char digit; // 0: any character
+    CalStepFn step;
+};
+constexpr StepName kSteps[] = {
+    {'a', '0', &CalStep_A0},      {'a', '1', &CalStep_A1},       {'a', '2', &CalStep_A2},
+    {'a', '3', &CalStep_A3},      {'a', '5', &CalStep_A5},       {'f', 0, &CalStep_F},
+    {'a', '4', &CalStep_A4},      {'a', '6', &CalStep_A6},       {'a', '7', &CalStep_A7},
+    {'a', '8', &CalStep_A8},      {'a', '9', &CalStep_A9},       {'a', 'A', &CalStep_AA},
+    {'a', 'B', &CalStep_AB},      {'g', '1', &CalStep_Trim4mA},  {'e', '2', &CalStep_Trim2V},
+    {'e', '3', &CalStep_Trim10V}, {'g', 0, &CalStep_Trim20mA},
+};
+
+} // namespace
+
+CalibCommandHooks& CalibHooks()
+{
+    static CalibCommandHooks hooks;
+    return hooks;
+}
+
+CalStepFn CalStep_ForReply(char letter, char digit)
+{
+    for (const StepName& s : kSteps)
+        if (s.letter == letter && (s.digit == 0 || s.digit == digit))
+            return s.step;
+    return nullptr;
+}
+
+void Ulvo_Calibrate()
+{
+    Ulvo_ConfirmCalibration();
+    if (CalAbort != 0 || CalProceed != -1)
+        return;
+    Ulvo_StartCalibration();
+    CalLoopDone = CalAbort == -1 ? -1 : 0;
+    // Every step that rejects its input asks again while the last answer was OK; the first one
+    // too, whatever an earlier run left here.
+    CalMsgAnswer = 1;
+    while (CalLoopDone != -1) {
+        const CalStepFn step = CalStep_ForReply(static_cast<char>(ReplyCode(2)), static_cast<char>(ReplyCode(3)));
+        if (!step) {
+            CalLoopDone = -1;
+            CalAbort = -1;
+            break;
+        }
+        step();
+        if (CalMsgAnswer != 1) {
+            CalLoopDone = -1;
+            CalAbort = -1;
+        }
+    }
+    SendFixed(kFrameEndCalibration);
+    if (CommError != 0)
+        CalAbort = -1;
+    if (CalAbort == 0) {
+        CalMsgAnswer = 6;
+        Show_ViewCalibTime(LangCtrlText[113]);
+    }
+}
+
+void Run_BasicCalibration()
+{
+    Close_LiveViewsForCalibration();
+    CalAbort = 0;
+    bool commErrorShown = false;
+    if (Check_Password()) {
+        Identify_Transmitter();
+        TransConf.TransType = ConnectedTransType;
+        if (ConnectedTransType == 999) {
+            platform::MsgBox(Comm_ErrorText(), platform::Exclamation);
+            commErrorShown = true;
+        } else if (CommError == 0) {
+            if (ConnectedTransType < 100) {
+                Ulvo_Calibrate();
+            } else if (ConnectedTransType <= 199) {
+                if (CalibHooks().Torn_Calibrate)
+                    CalibHooks().Torn_Calibrate();
+                else
+                    CalAbort = -1;
+            }
+        }
+    }
+    if (CommError == -1 && !commErrorShown)
+        platform::MsgBox(Comm_ErrorText(), platform::Exclamation);
+    if (CalAbort == -1)
+        platform::MsgBox(LangErr[66], platform::Exclamation);
+    SendFixed(kFrameF);
+    CommError = 0;
+}
+
+} // namespace calvex

@@ -1,0 +1,446 @@
+// Basic calibration of a first-generation transmitter against the simulated transmitter: the
+// frames of a whole run per model group, the step windows and trims, the dispatch of reply names
+// and the command's ways of ending.
+#include "calibration/basic_calib.h"
+#include "calib_test_support.h"
+#include "core/command_state.h"
+#include "core/display_format.h"
+#include "core/password.h"
+#include "gen1/ulvo_calib.h"
+#include "shell/commands.h"
+#include "views/view_commands.h"
+#include "views/view_windows.h"
+
+using namespace calvex;
+using test::fakes;
+
+namespace {
+
+class BasicCalib : public test::CalibFixture {
+protected:
+    // The frames from the calibration's opening frames on (after those of the identification).
+    QStringList RunFrames() const
+    {
+        const QStringList all = Received();
+        const qsizetype start = all.indexOf(QStringLiteral(":D00000000000000!"));
+        return start < 1 ? QStringList{} : all.mid(start - 1);
+    }
+};
+
+QStringList Repeat(const char* frame, int n)
+{
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out << QString::fromLatin1(frame);
+    return out;
+}
+
+QStringList Frames(std::initializer_list<QStringList> parts)
+{
+    QStringList out;
+    for (const QStringList& p : parts)
+        out += p;
+    return out;
+}
+
+// The data field of a DAC value: three bytes, low first, then "00".
+QByteArray DataHex(int v)
+{
+    const unsigned u = static_cast<unsigned>(v) & 0xFFFFFFu;
+    return QByteArray::number(u & 0xFF, 16).rightJustified(2, '0').toUpper() +
+           QByteArray::number((u >> 8) & 0xFF, 16).rightJustified(2, '0').toUpper() +
+           QByteArray::number((u >> 16) & 0xFF, 16).rightJustified(2, '0').toUpper() + "00";
+}
+
+const char* const kA4 = ":a40006414300018!";
+const char* const kA0 = ":a00004656300034!";
+const char* const kA1 = ":a10004757300022!";
+const char* const kA2 = ":a20004454300018!";
+const char* const kA3 = ":a30005616300034!";
+const char* const kA5Measure = ":a00002414300098!";
+
+} // namespace
+
+TEST_F(BasicCalib, WholeRunPerModelGroup)
+{
+    const QStringList opening{":I00000000000000!", ":D00000000000000!"};
+    const QStringList start{":A00700800000088!", ":G00000000000000!", ":K00000000000000!"};
+    const QStringList end{":h00000000000000!", ":F00000000000000!"};
+    const QStringList resistance = Frames({Repeat(kA4, 2), Repeat(kA0, 5), {kA1}, Repeat(kA1, 2), {kA2},
+                                           Repeat(kA2, 2)});
+    struct Case {
+        int model;
+        QStringList trims; // typed meter values after the terminal temperature
+        QStringList frames;
+    };
+    const Case cases[] = {
+        {0, {"4", "20"},
+         Frames({opening, {":A00A4000000005C!"}, start, {kA4}, resistance,
+                 {":f00000000000000!"}, Repeat(":f00000000000000!", 2), {":a30005616000064!"}, Repeat(kA3, 2),
+                 {":g1000000C0000E4!", ":g000000D7000029!"}, end})},
+        {3, {"4", "20"},
+         Frames({opening, start, {":a40006414000048!"}, Repeat(kA4, 2), Repeat(":a60005616000034!", 5),
+                 {":a70005717000022!"}, Repeat(":a70005717000022!", 2), {":a80005414000018!"},
+                 Repeat(":a80005414000018!", 2), {":a50002414000078!"}, Repeat(kA5Measure, 2),
+                 {":g1000000C3000B4!", ":g000000D7000029!"}, end})},
+        {4, {"4", "20", "2", "10"},
+         Frames({opening, start, {kA4}, resistance, {":aB00044541000A8!"}, Repeat(":aB00044541000A8!", 2),
+                 {kA3}, Repeat(kA3, 2), {":a900076163000B4!"}, Repeat(":a900076163000B4!", 2),
+                 {":aA0000717300012!"}, Repeat(":aA0000717300012!", 2), {":a50002414300048!"},
+                 Repeat(kA5Measure, 2), {":g1000003C300084!", ":g000000D7000029!", ":e2000003E0000A2!",
+                                         ":e300000DF0000F1!"},
+                 end})},
+        {2, {"4", "20"},
+         Frames({opening, start, {kA4}, resistance, {kA3}, Repeat(kA3, 2), {":a50002414000078!"},
+                 Repeat(kA5Measure, 2), {":g1000000C3000B4!", ":g000000D7000029!"}, end})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        test::InstallFreshFakes();
+        AppSettings.FiftyHz = 0;
+        Use(c.model);
+        {
+            test::CalibUser user;
+            user.Type(QStringLiteral("25"));
+            for (const QString& t : c.trims)
+                user.Type(t);
+            Run_BasicCalibration();
+            EXPECT_EQ(user.saveWindows, 1);
+            EXPECT_EQ(user.saveCaption, LangCtrlText[113]);
+        }
+        EXPECT_EQ(RunFrames(), c.frames);
+        // The save window was cancelled: the run itself went through.
+        EXPECT_EQ(Shown().back(), LangErr[66]);
+        EXPECT_EQ(CalAbort, 0);
+        EXPECT_EQ(CalConst.CalTermTemp, 25.0f);
+        // The first DAC values tried keep their low 16 bits: 0x0C00 (models 0, 10), 0x300C00,
+        // 0x303C00 (model 4).
+        EXPECT_EQ(CalConst.Dac4mA, c.model == 4 ? 0x3C00 : 3072);
+        EXPECT_EQ(CalConst.Dac20mA, 55040);
+        if (c.model == 4) {
+            EXPECT_EQ(CalConst.Dac2V, 15872);
+            EXPECT_EQ(CalConst.Dac10V, 57088);
+        }
+    }
+}
+
+TEST_F(BasicCalib, StepsStoreTheirReadingsWhereTheSaveLooksForThem)
+{
+    Use(4);
+    for (const auto& [name, count] : std::map<QByteArray, int>{{"a4", 41234}, {"a0", 50001}, {"a1", 25002},
+                                                                {"a2", 35003}, {"aB", 35004}, {"a3", 60005},
+                                                                {"a9", 60006}, {"aA", 60007}, {"a5", 60008}})
+        script->counts[name] = {count};
+    test::CalibUser user;
+    user.Type("25").Type("4").Type("20").Type("2").Type("10");
+    Run_BasicCalibration();
+    EXPECT_EQ(CalConst.CntCjc, 41234);
+    EXPECT_EQ(CalConst.Cnt100R, 50001);
+    EXPECT_EQ(CalConst.Cnt200R, 25002);
+    EXPECT_EQ(CalConst.Cnt1000R, 35003);
+    EXPECT_EQ(CalConst.Cnt5000R, 35004);
+    EXPECT_EQ(CalConst.Cnt50mV, 60005);
+    EXPECT_EQ(CalConst.Cnt5V, 60006);
+    EXPECT_EQ(CalConst.Cnt20mA, 60007);
+    EXPECT_EQ(CalConst.CntA5, 60008);
+}
+
+TEST_F(BasicCalib, ReplyNamesChooseTheirSteps)
+{
+    struct Case {
+        char letter, digit;
+        CalStepFn step;
+    };
+    const Case cases[] = {
+        {'a', '4', &CalStep_A4},      {'a', 'A', &CalStep_AA},      {'a', 'a', nullptr},
+        {'a', 'B', &CalStep_AB},      {'a', 'b', nullptr},          {'a', 'C', nullptr},
+        {'f', '0', &CalStep_F},       {'f', 'X', &CalStep_F},       {'g', '1', &CalStep_Trim4mA},
+        {'g', '0', &CalStep_Trim20mA}, {'g', '5', &CalStep_Trim20mA}, {'g', 'X', &CalStep_Trim20mA},
+        {'e', '2', &CalStep_Trim2V},  {'e', '3', &CalStep_Trim10V}, {'e', '4', nullptr},
+        {'A', '0', nullptr},          {'h', '0', nullptr},          {0, 0, nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CalStep_ForReply(c.letter, c.digit), c.step) << c.letter << c.digit;
+}
+
+TEST_F(BasicCalib, UnknownReplyNameEndsTheRunAsTerminated)
+{
+    Use(2);
+    script->renamed["a1"] = "aa";
+    test::CalibUser user;
+    user.Type("25");
+    Run_BasicCalibration();
+    EXPECT_EQ(user.saveWindows, 0);
+    EXPECT_EQ(CalAbort, -1);
+    EXPECT_EQ(Shown().back(), LangErr[66]);
+    const QStringList f = Received();
+    EXPECT_EQ(f.mid(f.size() - 3), (QStringList{kA1, ":h00000000000000!", ":F00000000000000!"}));
+}
+
+// Each measuring window excludes its bounds; the cold-junction count and the a5 reading accept
+// theirs, and their rejection aborts without a message of its own.
+TEST_F(BasicCalib, MeasuringWindows)
+{
+    struct Case {
+        int model;
+        CalStepFn step;
+        const char* name;
+        int count;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {2, &CalStep_A0, "a0", 30000, false}, {2, &CalStep_A0, "a0", 30001, true},
+        {2, &CalStep_A0, "a0", 65000, false}, {10, &CalStep_A0, "a0", 42000, false},
+        {10, &CalStep_A0, "a0", 69999, true}, {3, &CalStep_A6, "a6", 55999, true},
+        {2, &CalStep_F, "f0", 10000, false},  {0, &CalStep_F, "f0", 79999, true},
+        {2, &CalStep_A5, "a5", 42000, true},  {2, &CalStep_A5, "a5", 78000, true},
+        {2, &CalStep_A5, "a5", 41999, false}, {4, &CalStep_A5, "a5", 78001, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.model << " " << c.name << " " << c.count);
+        test::InstallFreshFakes();
+        Use(c.model);
+        script->counts[c.name] = {c.count};
+        CalAbort = 0;
+        CalMsgAnswer = 1;
+        c.step();
+        const QString last = Received().back();
+        if (c.step == &CalStep_A5) {
+            EXPECT_EQ(CalAbort, c.accepted ? 0 : -1);
+            EXPECT_TRUE(Shown().isEmpty());
+            EXPECT_TRUE(last.startsWith(QStringLiteral(":g1000"))); // the 4 mA trim starts either way
+            continue;
+        }
+        EXPECT_EQ(CalAbort, 0);
+        EXPECT_EQ(Shown().contains(LangErr[76]), !c.accepted);
+        EXPECT_EQ(last == Received().front(), !c.accepted); // rejected: its own frame again
+    }
+}
+
+TEST_F(BasicCalib, ColdJunctionWindowAcceptsItsBounds)
+{
+    struct Case {
+        int model;
+        int count;
+        bool accepted;
+    };
+    for (const Case c : {Case{2, 30000, true}, Case{2, 58000, true}, Case{2, 29999, false}, Case{2, 58001, false},
+                         Case{0, 42000, true}, Case{10, 90000, true}, Case{10, 90001, false}}) {
+        SCOPED_TRACE(testing::Message() << c.model << " " << c.count);
+        test::InstallFreshFakes();
+        Use(c.model);
+        script->counts["a4"] = {c.count};
+        CalAbort = 0;
+        test::CalibUser user;
+        user.Type("25");
+        CalStep_A4();
+        EXPECT_EQ(CalAbort, c.accepted ? 0 : -1);
+        EXPECT_EQ(CalConst.CntCjc, c.count);
+        EXPECT_EQ(Shown(), QStringList{LangErr[44]}); // the run goes on to its end
+    }
+}
+
+TEST_F(BasicCalib, TerminalTemperatureOutsideItsRangeAsksAgain)
+{
+    struct Case {
+        int unit; // 0 degF, 1 degC
+        const char* typed;
+        bool accepted;
+        float stored;
+    };
+    const Case cases[] = {
+        {0, "95", false, 0}, {0, "59", false, 0}, {0, "77", true, 25}, {1, "15", false, 0},
+        {1, "35", false, 0}, {1, "34.9", true, 34.9f}, {1, "abc", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        test::InstallFreshFakes();
+        Use(2);
+        AppSettings.TemperatureUnit = static_cast<std::int16_t>(c.unit);
+        CalConst.CalTermTemp = 0;
+        CalMsgAnswer = 2; // whatever an earlier run left
+        CalAbort = 0;
+        test::CalibUser user;
+        user.Type(QString::fromLatin1(c.typed));
+        CalStep_A4();
+        EXPECT_EQ(user.captions, QStringList{LangCtrlText[93]});
+        EXPECT_EQ(user.prompts, QStringList{" " + LangCtrlText[89] + ":"});
+        EXPECT_EQ(CalConst.CalTermTemp, c.stored);
+        EXPECT_EQ(CalMsgAnswer, 1);
+        EXPECT_EQ(CalAbort, 0);
+        if (!c.accepted) {
+            EXPECT_EQ(Received(), QStringList{kA4});
+            EXPECT_EQ(Shown(), QStringList{Is_Numeric(c.typed) ? LangErr[48] : LangErr[49]});
+        }
+    }
+}
+
+TEST_F(BasicCalib, CancelledEntryCancelsThePendingStep)
+{
+    Use(2);
+    for (CalStepFn step : {&CalStep_A4, &CalStep_Trim4mA, &CalStep_Trim10V}) {
+        sim.received.clear();
+        CalAbort = 0;
+        test::CalibUser user;
+        user.CancelEntry();
+        step();
+        EXPECT_EQ(CalAbort, -1);
+        EXPECT_EQ(Received(), QStringList{":Q00000000000000!"});
+    }
+}
+
+// The trims: the DAC value of the last reply, corrected by the typed reading until it is within
+// tolerance.
+TEST_F(BasicCalib, TrimsCorrectTheDacValueUntilTheReadingFits)
+{
+    struct Case {
+        int model;
+        CalStepFn step;
+        const char* reply;
+        int dac;
+        const char* typed;
+        int sentDac; // -1: accepted
+        const char* sentHead;
+        bool warned; // LangErr[49]
+    };
+    const Case cases[] = {
+        {2, &CalStep_Trim4mA, "g1", 8000, "4.003", 7991, ":g1000", false},
+        {2, &CalStep_Trim4mA, "g1", 8000, "3.997", 8009, ":g1000", false},
+        {2, &CalStep_Trim4mA, "g1", 8000, "3.9", 8300, ":g1000", false},
+        {4, &CalStep_Trim4mA, "g1", 8000, "3.9", 8240, ":g1000", false},
+        {2, &CalStep_Trim4mA, "g1", 8000, "x", 8000, ":g1000", false},
+        {2, &CalStep_Trim4mA, "g1", 8000, "4.0025", -1, ":g0000", false},
+        {2, &CalStep_Trim20mA, "g0", 40000, "19.9", 40240, ":g0000", false},
+        {4, &CalStep_Trim20mA, "g0", 40000, "19.9", 40240, ":g0000", false},
+        {2, &CalStep_Trim20mA, "g0", 40000, "x", 40000, ":g0000", true},
+        {2, &CalStep_Trim20mA, "g0", 40000, "20.003", -1, nullptr, false},
+        {2, &CalStep_Trim20mA, "g0", 40000, "19.997", -1, nullptr, false},
+        {4, &CalStep_Trim20mA, "g0", 40000, "20", -1, ":e2000", false},
+        {4, &CalStep_Trim2V, "e2", 15000, "2.1", 14400, ":e2000", false},
+        {4, &CalStep_Trim2V, "e2", 15000, "2", -1, ":e3000", false},
+        {4, &CalStep_Trim10V, "e3", 57000, "9.95", 57300, ":e3000", false},
+        {4, &CalStep_Trim10V, "e3", 57000, "1e40", 57000, ":e3000", true},
+        {4, &CalStep_Trim10V, "e3", 57000, "10.002", -1, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.model << " " << c.reply << " " << c.typed);
+        test::InstallFreshFakes();
+        Use(c.model);
+        LastReply(c.reply, c.dac);
+        CalLoopDone = 0;
+        test::CalibUser user;
+        user.Type(QString::fromLatin1(c.typed));
+        c.step();
+        EXPECT_EQ(Shown().contains(LangErr[49]), c.warned);
+        if (!c.sentHead) {
+            EXPECT_TRUE(sim.received.empty());
+            EXPECT_EQ(CalLoopDone, -1);
+            continue;
+        }
+        ASSERT_EQ(sim.received.size(), 1u);
+        const QByteArray f = sim.received.front();
+        EXPECT_EQ(f.left(6), QByteArray(c.sentHead));
+        if (c.sentDac >= 0) {
+            EXPECT_EQ(f.mid(6, 8), DataHex(c.sentDac));
+        }
+        EXPECT_EQ(CalLoopDone, 0);
+    }
+}
+
+TEST_F(BasicCalib, CommandClosesThePollingViewsBeforeThePassword)
+{
+    Use(2);
+    Toggle_ViewInput();
+    ASSERT_TRUE(Menu_Checked(Mnu::mnuVieInp));
+    fakes().messages.shown.clear();
+    AppSettings.Password = Make_PasswordDigest(QStringLiteral("secret"), 1000);
+    QStringList order;
+    fakes().messages.whileShown = [&](const QString& text) { order << text; };
+    Set_PasswordPrompt([&](const PasswordPromptRequest&) {
+        order << QStringLiteral("password");
+        return std::optional<QString>();
+    });
+    sim.received.clear();
+    Run_BasicCalibration();
+    EXPECT_EQ(order, (QStringList{LangErr[90], QStringLiteral("password")}));
+    EXPECT_FALSE(ViewInputWindow().Loaded() && ViewInputWindow().Ptr()->isVisible());
+    EXPECT_FALSE(Menu_Checked(Mnu::mnuVieInp));
+    EXPECT_TRUE(Menu_Enabled(Mnu::mnuVieOut));
+    EXPECT_TRUE(Menu_Enabled(Mnu::mnuVieSen));
+    // A refused password: only the closing frame goes out.
+    EXPECT_EQ(Received(), QStringList{":F00000000000000!"});
+    Reset_ViewsState();
+}
+
+TEST_F(BasicCalib, NoAtEitherQuestionEndsQuietly)
+{
+    for (int no : {0, 1}) {
+        SCOPED_TRACE(no);
+        test::InstallFreshFakes();
+        Use(0);
+        if (no == 1)
+            fakes().messages.Queue(platform::AnsYes);
+        fakes().messages.Queue(platform::AnsNo);
+        Run_BasicCalibration();
+        EXPECT_EQ(Shown(), (no == 0 ? QStringList{LangErr[43]} : QStringList{LangErr[43], LangErr[83]}));
+        EXPECT_EQ(RunFrames(), QStringList{});
+        EXPECT_EQ(Received().back(), QStringLiteral(":F00000000000000!"));
+        EXPECT_EQ(Received().filter(QStringLiteral(":I0")).size(), 1); // the identification's own
+        EXPECT_EQ(CommError, 0);
+    }
+}
+
+TEST_F(BasicCalib, NoTransmitterShowsTheCommunicationErrorOnce)
+{
+    Use(2);
+    sim.SetFault(test::SimFault::Silence, -1);
+    ToolBar::Cmd_BasicCal_Click(); // the tool-bar button runs the menu command
+    const QStringList shown = Shown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.front().startsWith(LangErr[80]));
+    EXPECT_EQ(Received().back(), QStringLiteral(":F00000000000000!"));
+    EXPECT_EQ(CommError, 0);
+}
+
+TEST_F(BasicCalib, TransmitterInCalibrationModeIsNotCalibrated)
+{
+    Use(2);
+    sim.calibrationMode = true;
+    Run_BasicCalibration();
+    ASSERT_EQ(Shown().size(), 1);
+    EXPECT_TRUE(Shown().front().startsWith(LangErr[80]));
+    EXPECT_EQ(RunFrames(), QStringList{});
+}
+
+// A step whose exchange failed still finishes with its box and frame; the run goes on but ends
+// without the save window.
+TEST_F(BasicCalib, FailedExchangeMidRunEndsWithoutSaving)
+{
+    Use(2);
+    script->silentRequests["a1"] = {2, 3}; // both attempts of the step's first measurement
+    test::CalibUser user;
+    user.Type("25").Type("4").Type("20");
+    Run_BasicCalibration();
+    EXPECT_EQ(user.saveWindows, 0);
+    EXPECT_EQ(CalAbort, -1);
+    const QStringList shown = Shown();
+    EXPECT_EQ(shown.count(LangErr[76]), 1);
+    EXPECT_EQ(shown.count(LangErr[45]), 2); // the box for the same reference after the failure
+    EXPECT_EQ(shown.back(), LangErr[66]);
+    EXPECT_FALSE(shown.join(QString()).contains(LangErr[80]));
+    EXPECT_EQ(Received().back(), QStringLiteral(":F00000000000000!"));
+}
+
+TEST_F(BasicCalib, MistypedTerminalTemperatureRepeatsTheFirstStep)
+{
+    Use(2);
+    CalMsgAnswer = 0; // as at program start
+    test::CalibUser user;
+    user.save = test::CalibUser::SaveChoice::Cancel;
+    user.Type("twenty").Type("40").Type("25").Type("4").Type("20");
+    Run_BasicCalibration();
+    EXPECT_EQ(user.saveWindows, 1);
+    EXPECT_EQ(user.captions.mid(0, 3), QStringList(3, LangCtrlText[93]));
+    EXPECT_EQ(Shown().mid(2, 2), (QStringList{LangErr[49], LangErr[48]}));
+    EXPECT_EQ(CalConst.CalTermTemp, 25.0f);
+}
