@@ -25,6 +25,7 @@
 #include "custlin/cust_widgets.h"
 #include "reports/custlin_print.h"
 #include "reports/form_print_conf.h"
+#include "reports/print_commands.h"
 #include "views/view_commands.h"
 #include "shell/commands.h"
 #include "core/file_commands.h"
@@ -91,6 +92,8 @@ void Install_Hooks()
     };
     // File commands and the configuration read -> the editor window.
     Install_EditorHooks();
+    // The PC print-outs validate the edited configuration first.
+    PrintSeams().Get_EditConf = [](std::int16_t& showMsg) { return Get_EditConf(showMsg != 0); };
     // Start-up and the main window's commands -> the link; the tool-bar hold-off around the
     // file dialogs.
     ShellCommandHooks& shell = ShellHooks();

@@ -24,14 +24,17 @@ const Entry kLangFieldCalListed[] = {
 const Range kLangFieldCalEmptied[] = {{1, 6}, {8, 8}, {11, 11}};
 const TableDefaults kLangFieldCal = {kLangFieldCalListed, kLangFieldCalEmptied};
 
-// Group 3: voltage-output calibration prompts and sensor-break ranges.
-// Left as they are: 5..8.
+// Group 3: voltage-output calibration prompts, sensor-break ranges and the output ranges of model 4.
 const Entry kLangVoltCalListed[] = {
     {0, "Connect 5 V between terminal 5(+) and (1-), Press OK for continuing"},
     {1, "Connect 20 mA between terminal 6(+) and (1-), Press OK for continuing"},
     {2, "Selected output when Sensor Breaks must be in the range 0-23 mA"},
     {3, "Selected output when Sensor Breaks must be in the range 0-11 V"},
     {4, "Connect 5000 ohm with 4 wire connection, Press OK for continuing"},
+    {5, "Value must be in the range 0-23 mA (Output Min 0-20 mA)"},
+    {6, "Output Max must be in the range 0-20 mA"},
+    {7, "Output Min must be in the range 0-10 V"},
+    {8, "Output Max must be in the range 0-10 V"},
 };
 const TableDefaults kLangVoltCal = {kLangVoltCalListed, {}};
 

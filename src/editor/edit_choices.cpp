@@ -83,6 +83,12 @@ void clearCustTables()
 
 } // namespace
 
+void Set_LimitUnit(EditorFields& f, bool volts)
+{
+    setLimitUnit(f, Ctl::Pnl_Floor, volts);
+    setLimitUnit(f, Ctl::Pnl_Roof, volts);
+}
+
 void Run_Click(EditorFields& f, Ctl c)
 {
     switch (c) {
@@ -275,8 +281,7 @@ void Cmb_Out_Click(EditorFields& f)
         // A read from the transmitter takes over codes and ranges only.
         if (EditReadActive != 1) {
             const bool volts = code > 4;
-            setLimitUnit(f, Ctl::Pnl_Floor, volts);
-            setLimitUnit(f, Ctl::Pnl_Roof, volts);
+            Set_LimitUnit(f, volts);
             f.SetText(Ctl::Txt_MinLimit, NumText(kOutRanges[code].lowLimit));
             f.SetText(Ctl::Txt_MaxLimit, NumText(kOutRanges[code].highLimit));
         }

@@ -58,6 +58,9 @@ void Tab_EdiConf_Click(EditorFields& f, int previousTab);
 // The unit and range labels of the linearisation tab as the window shows them when it opens.
 void Set_LinTabLabels(EditorFields& f);
 
+// The unit at the end of the two limit captions: "(V):" for a voltage output, else "(mA):".
+void Set_LimitUnit(EditorFields& f, bool volts);
+
 // The output code of a list index of Cmb_Out on model 4 (-1 outside the list), and back.
 int Model4_OutCode(int listIndex);
 int Model4_OutIndex(int outCode);
@@ -102,9 +105,19 @@ LeaveCheck Leave_Rule(const EditorFields& f, Ctl box);
 // Runs the leave check of a box: the rule, then its effects.
 void Run_LeaveCheck(EditorFields& f, Ctl box);
 
+// The number a box holds, as a single; nothing for a text that is not a number in the user's
+// format or lies beyond the single range.
+std::optional<float> Single_Number(const QString& text);
+
 // The sensor-break choice of Cmb_Sen into CurConf; false (with its message when asked) for a
 // typed value outside the model's range.
 bool Check_SensBreak(const EditorFields& f, bool showMessage = true);
+
+// Reads every box back into CurConf and validates it (the rules of the model and input type, in
+// order). With ShowMsg the first failed rule shows its message and takes the focus to its box;
+// without, nothing is shown and the focus stays. The writes are the same in both modes: fields
+// read before a failure keep their new values. True when every rule passed.
+bool Get_EditConf(EditorFields& f, bool ShowMsg);
 
 // Line breaks (CR LF) in the transmitter text; 0 for a text that sorts before a lone CR LF.
 int GetNoOfCRLF(const QString& text);

@@ -25,13 +25,6 @@ QString zeroDegrees() { return degF() ? QStringLiteral("32") : QStringLiteral("0
 bool engInF() { return degF() && CurConf.InpType == InpTypeCode::TcCustom; }
 float engFromBox(double v) { return static_cast<float>(engInF() ? (v - 32) / 1.8 : v); }
 double engToBox(double degC) { return engInF() ? degC * 1.8 + 32 : degC; }
-std::optional<float> single(const QString& text)
-{
-    const auto v = Parse_Number(text);
-    if (!v || std::fabs(*v) > FLT_MAX)
-        return std::nullopt;
-    return static_cast<float>(*v);
-}
 
 // ---- input side ------------------------------------------------------------------------------
 LeaveCheck inputEnd(const EditorFields& f, bool isMin)
@@ -40,7 +33,7 @@ LeaveCheck inputEnd(const EditorFields& f, bool isMin)
     if (CustLinDefined == 0)
         return r;
     const Ctl box = isMin ? Ctl::Txt_Min : Ctl::Txt_Max;
-    std::optional<float> v = single(f.Text(box));
+    std::optional<float> v = Single_Number(f.Text(box));
     if (!v) {
         r.text = QStringLiteral("0");
         v = 0.0f;
@@ -68,7 +61,7 @@ LeaveCheck engineeringEnd(const EditorFields& f, bool isMin)
 {
     LeaveCheck r;
     const Ctl box = isMin ? Ctl::Txt_EngMin : Ctl::Txt_EngMax;
-    const std::optional<float> typed = single(f.Text(box));
+    const std::optional<float> typed = Single_Number(f.Text(box));
     if (!typed) {
         r.message = LangText[22];
         r.focusBack = true;
@@ -100,7 +93,7 @@ LeaveCheck engineeringEnd(const EditorFields& f, bool isMin)
 LeaveCheck sensorError(const EditorFields& f, bool isMin)
 {
     LeaveCheck r;
-    const std::optional<float> v = single(f.Text(isMin ? Ctl::Txt_AdjMin : Ctl::Txt_AdjMax));
+    const std::optional<float> v = Single_Number(f.Text(isMin ? Ctl::Txt_AdjMin : Ctl::Txt_AdjMax));
     if (!v) {
         r.message = isMin ? LangMsg[6] : LangMsg[7];
         r.focusBack = true;
@@ -123,7 +116,7 @@ LeaveCheck extRef(const EditorFields& f)
     const float sensMax = (t >= 0 && t < InpTypeCode::Count) ? SensMax[static_cast<std::size_t>(t)] : 0.0f;
     const float lo = sensMin > -50 ? sensMin : -50.0f;
     const float hi = sensMax < 100 ? sensMax : 100.0f;
-    const std::optional<float> typed = single(f.Text(Ctl::Txt_ExtRef));
+    const std::optional<float> typed = Single_Number(f.Text(Ctl::Txt_ExtRef));
     if (!typed) {
         r.message = LangText[22];
         r.text = zeroDegrees();
@@ -151,7 +144,7 @@ LeaveCheck outputEnd(const EditorFields& f, bool isMin)
     const int out = CurConf.OutType;
     if (out != 2 && out != 9)
         return r;
-    const std::optional<float> v = single(f.Text(isMin ? Ctl::Txt_OutMin : Ctl::Txt_OutMax));
+    const std::optional<float> v = Single_Number(f.Text(isMin ? Ctl::Txt_OutMin : Ctl::Txt_OutMax));
     if (!v) {
         r.message = isMin ? LangMsg[14] : LangMsg[16];
         r.focusBack = true;
@@ -224,7 +217,7 @@ LeaveCheck outputLimit(const EditorFields& f, bool isMin)
 LeaveCheck lowIsolation(const EditorFields& f)
 {
     LeaveCheck r;
-    std::optional<float> v = single(f.Text(Ctl::Txt_Low));
+    std::optional<float> v = Single_Number(f.Text(Ctl::Txt_Low));
     if (!v) {
         r.text = QStringLiteral("0");
         return r;
@@ -251,7 +244,7 @@ LeaveCheck filterTime(const EditorFields& f)
     } else {
         return r;
     }
-    const std::optional<float> v = single(f.Text(Ctl::Txt_Fil));
+    const std::optional<float> v = Single_Number(f.Text(Ctl::Txt_Fil));
     if (!v || *v < 0 || *v > max) {
         r.message = v ? message : LangText[22];
         r.focusBack = true;
@@ -325,7 +318,7 @@ void Run_LeaveCheck(EditorFields& f, Ctl box)
         const bool accepted = Check_SensBreak(f, true);
         if (!accepted)
             f.SetFocus(Ctl::Txt_Sen);
-        const std::optional<float> v = single(f.Text(Ctl::Txt_Sen));
+        const std::optional<float> v = Single_Number(f.Text(Ctl::Txt_Sen));
         if (!v)
             f.SetText(Ctl::Txt_Sen, QStringLiteral("0"));
         else if (accepted && CurConf.TransType != 4 && *v > 3.5f && *v < 22.8f)
@@ -343,6 +336,14 @@ void Run_LeaveCheck(EditorFields& f, Ctl box)
         platform::MsgBox(r.message, platform::Exclamation);
     if (r.focusBack)
         f.SetFocus(box);
+}
+
+std::optional<float> Single_Number(const QString& text)
+{
+    const auto v = Parse_Number(text);
+    if (!v || std::fabs(*v) > FLT_MAX)
+        return std::nullopt;
+    return static_cast<float>(*v);
 }
 
 bool Check_SensBreak(const EditorFields& f, bool showMessage)

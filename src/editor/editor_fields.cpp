@@ -1,5 +1,7 @@
 #include "editor/editor_fields.h"
 
+#include "core/display_format.h"
+
 #include <array>
 
 namespace calvex {
@@ -175,6 +177,21 @@ void EditorFields::SetValue(Ctl c, bool on)
 }
 
 // ---- the in-memory model ----------------------------------------------------------------------
+void Set_DesignTexts(EditorFields& f)
+{
+    f.SetText(Ctl::Txt_Tag, QStringLiteral("None").leftJustified(15, QLatin1Char(' ')));
+    f.SetText(Ctl::Txt_Fil, QStringLiteral("0"));
+    f.SetText(Ctl::Txt_OutMin, QStringLiteral("4"));
+    f.SetText(Ctl::Txt_OutMax, QStringLiteral("20"));
+    f.SetText(Ctl::Txt_MinLimit, NumText(3.5));
+    f.SetText(Ctl::Txt_MaxLimit, NumText(22.8));
+    f.SetText(Ctl::Lbl_InsignalMin, QStringLiteral("N/A"));
+    f.SetText(Ctl::Lbl_InsignalMax, QStringLiteral("N/A"));
+    f.SetText(Ctl::Label3, QStringLiteral("Min:"));
+    f.SetText(Ctl::Label8, QStringLiteral("Max:"));
+    f.SetText(Ctl::Label1, QStringLiteral("Display options"));
+}
+
 MemoryFields::MemoryFields()
 {
     for (int i = 0; i < kCtlCount; ++i) {

@@ -78,6 +78,8 @@ QString CtlName(Ctl c);
 bool IsDisplayOption(Ctl c);
 
 class EditorFields;
+// The texts the window's boxes and labels hold before anything fills them.
+void Set_DesignTexts(EditorFields& f);
 // Runs the Click handler of a list or option button (the editor's dispatch).
 void Run_Click(EditorFields& f, Ctl c);
 

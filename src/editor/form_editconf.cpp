@@ -10,6 +10,7 @@
 #include "core/language.h"
 #include "core/shared_state.h"
 #include "dialogs/window_holder.h"
+#include "gen1/ulvo_read.h"
 #include "link/config_read.h"
 #include "platform/platform.h"
 
@@ -356,17 +357,7 @@ void FormEditConf::build()
             prev = w_[i];
         }
     }
-    SetText(Ctl::Txt_Tag, QStringLiteral("None").leftJustified(15, QLatin1Char(' ')));
-    SetText(Ctl::Txt_Fil, QStringLiteral("0"));
-    SetText(Ctl::Txt_OutMin, QStringLiteral("4"));
-    SetText(Ctl::Txt_OutMax, QStringLiteral("20"));
-    SetText(Ctl::Txt_MinLimit, NumText(3.5));
-    SetText(Ctl::Txt_MaxLimit, NumText(22.8));
-    SetText(Ctl::Lbl_InsignalMin, QStringLiteral("N/A"));
-    SetText(Ctl::Lbl_InsignalMax, QStringLiteral("N/A"));
-    SetText(Ctl::Label3, QStringLiteral("Min:"));
-    SetText(Ctl::Label8, QStringLiteral("Max:"));
-    SetText(Ctl::Label1, QStringLiteral("Display options"));
+    Set_DesignTexts(*this);
 }
 
 // ---- opening and closing ----------------------------------------------------------------------
@@ -479,6 +470,9 @@ bool FormEditConf::eventFilter(QObject* watched, QEvent* event)
         Run_GotFocus(*this, c);
         break;
     case QEvent::FocusOut:
+        // Another window taking the focus (a message box, another window) is no leave.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+            break;
         // A leave check's message box takes the focus away from the box it checks, and the box
         // that had been entered loses it again when the focus goes back: neither is a leave of
         // its own.
@@ -722,6 +716,19 @@ void Unload_EditConf()
 FormEditConf* EditConf_Window() { return g_window.Ptr(); }
 EditorFields* EditConf_Fields() { return g_window.Ptr(); }
 
+bool Get_EditConf(bool ShowMsg)
+{
+    if (EditorFields* f = EditConf_Fields())
+        return Get_EditConf(*f, ShowMsg);
+    // No editor open: the fields as an editor filled from CurConf would hold them, not shown.
+    MemoryFields hidden;
+    hidden.windowVisible = false;
+    Set_DesignTexts(hidden);
+    Clear_EditConfLists(hidden);
+    Fill_EditConf(hidden);
+    return Get_EditConf(hidden, ShowMsg);
+}
+
 } // namespace calvex
 
 namespace calvex {
@@ -742,6 +749,12 @@ void Install_EditorHooks()
     h.fillEditConf = [] {
         if (EditorFields* f = EditConf_Fields())
             Fill_EditConf(*f);
+    };
+    h.getEditConf = [](bool showMsg) { return Get_EditConf(showMsg); };
+    // A first-generation read of model 4 names the unit of the limits it found.
+    UlvoEditHooks.SetLimitUnit = [](bool voltage) {
+        if (EditorFields* f = EditConf_Fields())
+            Set_LimitUnit(*f, voltage);
     };
     // The first-generation read and write show the cable warning on the editor.
     ConfReadHooks.SetEditInfo = [](const QString& caption) {

@@ -103,6 +103,9 @@ void Unload_EditConf();                 // closes it when it is open
 FormEditConf* EditConf_Window();        // nullptr while it is not open
 // The fields of the open window, for the hooks of the layers below; nullptr while none is open.
 EditorFields* EditConf_Fields();
+// Get_EditConf on the open window; with none open, on the fields of an editor filled from CurConf
+// that is not shown.
+bool Get_EditConf(bool ShowMsg);
 
 } // namespace calvex
 

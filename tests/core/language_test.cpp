@@ -192,7 +192,7 @@ TEST(DefaultTexts, EveryTableHasItsListedTexts)
     // LangText holds three texts of the program that no language file carries (indexes 216, 240, 245).
     const Count counts[] = {
         {"LangMisc", 2, filled(LangMisc)},         {"LangFieldCal", 4, filled(LangFieldCal)},
-        {"LangVoltCal", 5, filled(LangVoltCal)},   {"LangVoltOut", 17, filled(LangVoltOut)},
+        {"LangVoltCal", 9, filled(LangVoltCal)},   {"LangVoltOut", 17, filled(LangVoltOut)},
         {"LangSensorErr", 2, filled(LangSensorErr)}, {"LangLinErr", 4, filled(LangLinErr)},
         {"LangCaption", 20, filled(LangCaption)},  {"LangMsg", 46, filled(LangMsg)},
         {"LangCtrlText", 109, filled(LangCtrlText)}, {"LangErr", 95, filled(LangErr)},
@@ -269,7 +269,7 @@ TEST(DefaultTexts, EmptiedAndUnchangedEntries)
     struct Case { const QString& entry; bool emptied; };
     const Case cases[] = {
         {LangMisc[0], true},      {LangMisc[9], true},       {LangFieldCal[11], true}, {LangMsg[44], true},
-        {LangMsg[49], true},      {LangCtrlText[25], true},  {LangErrCorr[20], true},  {LangVoltCal[5], false},
+        {LangMsg[49], true},      {LangCtrlText[25], true},  {LangErrCorr[20], true},  {LangVoltOut[18], false},
         {LangVoltOut[17], false}, {LangMsg[52], false},      {LangCtrlText[110], false}, {LangCtrlText[129], false},
         {LangErr[12], false},     {LangErr[117], false},     {LangPrint[0], false},   {LangText[215], false},
         {LangText[250], false},   {LangErrCorr[0], false},   {LangCalZero[0], false}, {LangCalZero[20], false},
@@ -474,7 +474,7 @@ TEST_F(LanguageTest, RejectedFilesLeaveEnglishAndSayItOnce)
             writeFile("LAN40_07.TXT", c.bytes);
         if (!c.index)
             QFile::remove(dir.filePath("LAN_IDX.TXT"));
-        LangVoltCal[5] = QStringLiteral("kept");
+        LangVoltOut[18] = QStringLiteral("kept");
         window.checked.clear();
 
         Load_Language(static_cast<std::int16_t>(c.n));
@@ -485,7 +485,7 @@ TEST_F(LanguageTest, RejectedFilesLeaveEnglishAndSayItOnce)
         EXPECT_EQ(LangMisc[0], QString());
         EXPECT_EQ(LangMisc[3], QStringLiteral("Continue"));
         EXPECT_EQ(LangCalZero[2], QStringLiteral("Connect 0 mV between terminal 2(+) and (1-), Press OK for continuing"));
-        EXPECT_EQ(LangVoltCal[5], QStringLiteral("kept")); // no default: left as it was
+        EXPECT_EQ(LangVoltOut[18], QStringLiteral("kept")); // no default: left as it was
         EXPECT_EQ(window.checkedItems(), QList<int>{0});
         EXPECT_EQ(window.captions.value("mnuConEdi"), QStringLiteral("&Edit"));
         EXPECT_EQ(window.captions.value("mnuVieGau"), QStringLiteral("T647")); // table-driven: as before

@@ -22,6 +22,9 @@ protected:
     void SetUp() override
     {
         ReportPage::SetUp();
+        // The PC label validates the record through the editor, which offers only the models of
+        // the edition.
+        EditionStrings.ModelList[static_cast<std::size_t>(ModelIndexOfCode(PrintConf.TransType))].Enabled = -1;
         AppSettings.Metric = -1;
         LabelTop = 0;
         LabelLeft = 0;

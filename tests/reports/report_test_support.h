@@ -44,6 +44,7 @@ protected:
     {
         Init_Edition();
         Set_DefaultTexts();
+        Init_SensorLimits();
         AppSettings.TemperatureUnit = 1;
         AppSettings.TemperatureStandard = 1;
         PrintConf = Pt100Conf();
