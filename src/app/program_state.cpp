@@ -14,6 +14,9 @@
 #include "gen2/image_map.h"
 #include "gen2/lin_table.h"
 #include "gen2/torn_const.h"
+#include "gen2/torn_live.h"
+#include "gen2/torn_read.h"
+#include "gen2/torn_text.h"
 #include "link/config_read.h"
 #include "link/transfer_state.h"
 #include "link/frames.h"
@@ -74,6 +77,7 @@ void Reset_ProgramState()
     Reset_TornConstState();
     Reset_LinTableState();
     Reset_ImageMapState();
+    Reset_TornLiveState();
     Reset_TransferState();
 }
 
@@ -119,6 +123,9 @@ void Install_Hooks()
     status.Loaded = &StatusIndicator_Loaded;
     // Whole-configuration read -> the first-generation reader.
     ConfReadHooks.Ulvo_ReadConfig = &Ulvo_ReadConfig;
+    // Whole-configuration read -> the second-generation readers.
+    ConfReadHooks.Torn_ReadConfig = &Torn_ReadConfig;
+    ConfReadHooks.Torn_ReadText = &Torn_ReadText;
     // Sensor-curve dispatch -> the drivers' custom linearisations and corrections.
     CurveHooks.Eval_LinPoly = &Eval_LinPoly;
     CurveHooks.Eval_LinPolyRead = &Eval_LinPolyRead;

@@ -13,6 +13,7 @@
 #include "link/live_values.h"
 #include "link/memory_image.h"
 #include "link/sequence.h"
+#include "link/transfer_state.h"
 #include "platform/platform.h"
 
 namespace calvex {
@@ -58,6 +59,7 @@ void WriteBlocks(CommSequence& seq)
         ScaleTo60Hz();
     if (!Calc_UlvoParams()) {
         UlvoWriteRefused = -1;
+        WriteRefused = -1;
         seq.Fail();
         return;
     }
@@ -160,6 +162,7 @@ QString Ulvo_RefusedText()
 void Ulvo_WriteConfig()
 {
     UlvoWriteRefused = 0;
+    WriteRefused = 0;
     Identify_Transmitter();
     TransConf.TransType = CurConf.TransType;
     if (!(CommError == 0 && CalModeActive == 0 && TypeMatch != 0))

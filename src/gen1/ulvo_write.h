@@ -9,6 +9,8 @@ namespace calvex {
 
 // -1 when the last write was refused by its parameter computation (nothing written, the fixed
 // message shown): the callers make no second attempt and show no communication message.
+// The write sets the shared WriteRefused of link/transfer_state.h alike, so callers serving both
+// generations test that one flag.
 extern std::int16_t UlvoWriteRefused;
 // The message of a refused computation.
 QString Ulvo_RefusedText();

@@ -11,6 +11,7 @@
 #include "link/config_read.h"
 #include "link/frames.h"
 #include "link/identify.h"
+#include "link/transfer_state.h"
 #include "sim/sim_gen1.h"
 #include "sim/sim_line.h"
 #include "support/fakes.h"
@@ -386,6 +387,7 @@ TEST_F(Gen1Write, ARefusedComputationWritesNothing)
     Ulvo_WriteConfig();
     EXPECT_EQ(CommError, -1);
     EXPECT_EQ(UlvoWriteRefused, -1);
+    EXPECT_EQ(WriteRefused, -1); // the flag shared with the second generation
     EXPECT_EQ(Count(QStringLiteral("B")), 0);
     EXPECT_EQ(Sent().mid(Sent().size() - 2), Fixed({"J0000", "F0000"}));
     EXPECT_EQ(test::fakes().messages.texts(), QStringList{Ulvo_RefusedText()});
@@ -394,6 +396,7 @@ TEST_F(Gen1Write, ARefusedComputationWritesNothing)
     test::Gen1_PutLong(sim.memD, 10, 123456);
     Ulvo_WriteConfig();
     EXPECT_EQ(UlvoWriteRefused, 0);
+    EXPECT_EQ(WriteRefused, 0);
     EXPECT_EQ(CommError, 0);
 }
 

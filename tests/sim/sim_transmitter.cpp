@@ -76,13 +76,82 @@ SimTransmitter SimTransmitter::Gen2(int modelCode)
 {
     SimTransmitter t;
     t.SetModelCode('n', modelCode);
-    for (int a = 384; a < 512; ++a)
-        t.memD[static_cast<std::size_t>(a)] = ' ';
     t.firmwareVersion = 14;
+    t.LoadGen2Memory();
     for (int k = 0; k < 3; ++k)
         t.PokeFloatD(728 + 3 * k, kGen2TempCoef[k]);
+    // The mirror of a valid configuration.
+    t.PokeD(288, {0});
+    t.PokeFloatD(289, 0);
+    t.PokeFloatD(292, 100);
+    t.PokeD(295, {4, 0, 0, 0});
+    t.PokeFloatD(299, 0);
+    t.PokeFloatD(302, 22.8);
+    t.PokeFloatD(305, 3.5);
+    t.PokeFloatD(308, 0);
+    t.PokeFloatD(311, 100);
+    t.PokeFloatD(314, 100);
+    t.PokeFloatD(317, 100);
+    t.PokeFloatD(320, 4);
+    t.PokeFloatD(323, 20);
+    const QByteArray tag = "SIM-TT-01      ";
+    for (int k = 0; k < tag.size(); ++k)
+        t.memD[static_cast<std::size_t>(336 + k)] = static_cast<std::uint8_t>(tag.at(k));
+    t.PokeFloatD(701, 3.8);
+    t.PokeFloatD(704, 20.5);
+    for (int a = 707; a < 715; ++a)
+        t.memD[static_cast<std::size_t>(a)] = ' ';
+    t.PokeD(715, {1});
+    t.PokeFloatD(779, 100);
+    t.PokeD(72, {16 + 32 + 64});
+    const QByteArray text = QByteArray("Simulated transmitter").leftJustified(128, ' ');
+    for (int k = 0; k < 128; ++k)
+        t.memD[static_cast<std::size_t>(384 + k)] = static_cast<std::uint8_t>(text.at(k));
+    // Live registers.
+    t.SetStatus(0);
+    t.SetOutputCount((kGen2Cal.dac4 + kGen2Cal.dac20) / 2);
+    t.SetInputCount((kGen2Cal.dac20 - kGen2Cal.dac4) / 2);
+    t.SetCjcCount(524288 + kGen2Cal.cjc);
+    t.SetHandler('N', [](SimTransmitter& s, const SimFrame& f) -> std::optional<QByteArray> {
+        if (f.addr == 0x45 && f.data[0] == 1) {
+            if (s.forcedCount < 0) // keep the measured count for the release
+                s.forcedCount = s.memC[44] + 256 * s.memC[45] + 65536 * s.memC[46];
+            s.SetOutputCount(f.data[1] + 256 * f.data[2]);
+        } else if (f.addr == 0x45 && f.data[0] == 0 && s.forcedCount >= 0) {
+            s.SetOutputCount(s.forcedCount);
+            s.forcedCount = -1;
+        }
+        return MakeFrame('N', f.addr, f.data);
+    });
     return t;
 }
+
+void SimTransmitter::LoadGen2Memory()
+{
+    const SimGen2Cal& c = kGen2Cal;
+    PokeD(0, {22});
+    for (int k = 0; k < 6; ++k)
+        PokeLongD(16 + 3 * k, c.resB[static_cast<std::size_t>(k)]);
+    PokeLongD(34, c.mv[1]);
+    PokeLongD(37, c.cjc);
+    PokeFloatD(40, c.calTemp);
+    PokeLongD(43, c.dac4);
+    PokeLongD(45, c.dac20);
+    PokeLongD(740, c.mv[0]);
+    PokeLongD(743, c.mv[2]);
+    PokeLongD(746, c.mv[3]);
+    PokeLongD(749, c.mv[4]);
+    for (int a = 801; a < 848; ++a)
+        memD[static_cast<std::size_t>(a)] = 0;
+    if (firmwareVersion < 14)
+        return;
+    for (int k = 0; k < 6; ++k)
+        PokeLongD(801 + 3 * k, c.resA[static_cast<std::size_t>(k)]);
+    PokeLongD(841, c.zeroOhm);
+    PokeLongD(844, c.zeroMv);
+}
+
+void SimTransmitter::PokeLongC(int addr, std::int32_t v) { Gen1_PutLong(memC, addr, v); }
 
 void SimTransmitter::PokeFloatD(int addr, double v) { Gen1_PutFloat(memD, addr, v); }
 

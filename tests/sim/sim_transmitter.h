@@ -41,6 +41,19 @@ struct SimReply {
     double charMs = 0;
 };
 
+// The calibration constants of a simulated second-generation transmitter.
+struct SimGen2Cal {
+    std::array<std::int32_t, 6> resB{1040000, 1041000, 1042000, 1043000, 1044000, 1045000};
+    std::array<std::int32_t, 6> resA{1040500, 1041500, 1042500, 1043500, 1044500, 1045500};
+    std::int32_t zeroOhm = 8000;
+    std::int32_t zeroMv = 6000;
+    std::array<std::int32_t, 5> mv{1030000, 1031000, 1032000, 1033000, 1034000}; // 35 .. 560 mV
+    std::int32_t cjc = 300000;
+    double calTemp = 23.5;
+    int dac4 = 9000;
+    int dac20 = 45000;
+};
+
 class SimTransmitter {
 public:
     // Milliseconds per character at 2400 baud with 11 bits a character (start, 8 data, 2 stop).
@@ -49,10 +62,28 @@ public:
     // A first-generation transmitter answering "m" with the model code in memory (D 245) and the
     // calibrated memory of sim_gen1.h (layout code 31 at D 176, rotary switch 0 at C 60).
     static SimTransmitter Gen1(int modelCode = 1);
-    // A second-generation transmitter answering "n" with the model code in memory (D 773), a
-    // blank transmitter text at D 384..511, firmware version 14 (":P") and the temperature-
-    // compensation coefficients at D 728..736 (kGen2TempCoef).
+    // A second-generation transmitter answering "n" with the model code in memory (D 773),
+    // firmware version 14 (":P"), a calibrated memory (LoadGen2Memory), the temperature-
+    // compensation coefficients at D 728..736 (kGen2TempCoef), a mirror of a valid configuration
+    // (Pt100 0..100 degC four-wire, 4-20 mA, tag "SIM-TT-01"), a text, and live registers: status
+    // C 38 = 0, output C 44 at 12 mA, input C 58 at half the span, cold junction C 61 at the
+    // calibration temperature. ":N" 0045 with mode 01 forces C 44 to its count until a release
+    // (mode 00) puts the previous count back.
     static SimTransmitter Gen2(int modelCode = 101);
+    // The calibration constants of a Gen2() transmitter.
+    static inline const SimGen2Cal kGen2Cal{};
+    // Stores kGen2Cal in the older layout (D 16..47, 740..751) and, from firmware version 14 on,
+    // also in the newer one (set A at D 801..818, zero counts at 841 and 844); below 14 the newer
+    // area is cleared.
+    void LoadGen2Memory();
+    // Live registers of the second generation (C 38 byte, the others 24-bit counts).
+    void SetStatus(int bits) { PokeC(38, {bits & 0xFF}); }
+    void SetOutputCount(std::int32_t count) { PokeLongC(44, count); }
+    void SetInputCount(std::int32_t count) { PokeLongC(58, count); }
+    void SetCjcCount(std::int32_t count) { PokeLongC(61, count); }
+    void PokeLongC(int addr, std::int32_t v);
+    // The count C 44 holds while an output is forced (-1: not forced).
+    int forcedCount = -1;
     // The coefficients a Gen2() transmitter holds: the voltage-input slope at 728, the resistance
     // offset at 731 and the resistance slope at 734.
     static constexpr double kGen2TempCoef[3] = {0.5, -2.0, 1.5};
