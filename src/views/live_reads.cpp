@@ -1,6 +1,7 @@
 #include "views/live_reads.h"
 
 #include "gen1/ulvo_live.h"
+#include "gen2/torn_live.h"
 
 namespace calvex {
 
@@ -9,9 +10,9 @@ namespace {
 LiveReadTable DriverReads()
 {
     LiveReadTable t;
-    t.input = {{&Ulvo_ReadInputFull, nullptr}, {&Ulvo_ReadInput, nullptr}};
-    t.inpOut = {{&Ulvo_ReadInpOutFull, nullptr}, {&Ulvo_ReadInpOut, nullptr}};
-    t.status = {{&Ulvo_ReadSensorStatus, nullptr}, {&Ulvo_ReadStatusBits, nullptr}};
+    t.input = {{&Ulvo_ReadInputFull, &Torn_ReadInputFull}, {&Ulvo_ReadInput, &Torn_ReadInput}};
+    t.inpOut = {{&Ulvo_ReadInpOutFull, &Torn_ReadInpOutFull}, {&Ulvo_ReadInpOut, &Torn_ReadInpOut}};
+    t.status = {{&Ulvo_ReadSensorStatus, &Torn_ReadSensorStatus}, {&Ulvo_ReadStatusBits, &Torn_ReadStatusBits}};
     return t;
 }
 
