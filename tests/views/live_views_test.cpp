@@ -334,3 +334,61 @@ TEST_F(LiveViews, ChartRereadsOnceAfterATransferAndClosesOnALostReply)
     for (Mnu m : kViewItems)
         EXPECT_TRUE(Menu_Enabled(m));
 }
+
+TEST_F(LiveViews, SecondGenerationViewsReadTheSimulatedTransmitter)
+{
+    Reset_LiveReads(); // the drivers' own reads
+    // A type K input 0..1000 degC: input count at half the span, output at 12 mA, terminal at the
+    // calibration temperature.
+    sim.memD[288] = 9;
+    sim.PokeFloatD(292, 1000);
+    Toggle_ViewInpOut();
+    ASSERT_TRUE(Menu_Checked(Mnu::mnuVieOut)) << fakes().messages.texts().join("|").toStdString();
+    FormViewInpOut& w = *ViewInpOutWindow().Ptr();
+    EXPECT_TRUE(fakes().messages.shown.empty()) << fakes().messages.texts().join("|").toStdString();
+    EXPECT_EQ(w.Pnl_Inp2->text(), " 500");
+    EXPECT_EQ(w.Pnl_Out2->text(), " 12.00");
+    EXPECT_NEAR(w.Pnl_Temp2->text().toDouble(), test::SimTransmitter::kGen2Cal.calTemp, 0.11);
+    // The tick reads the input again, without the set-up frames.
+    const auto span = test::SimTransmitter::kGen2Cal.dac20 - test::SimTransmitter::kGen2Cal.dac4;
+    sim.SetInputCount(span * 3 / 4);
+    sim.received.clear();
+    w.Timer1_Timer();
+    EXPECT_EQ(w.Pnl_Inp2->text(), " 750");
+    EXPECT_EQ(sim.CountOf('G') + sim.CountOf('H'), 0);
+    // Beyond the 1 % band the input counts as invalid.
+    sim.SetInputCount(span * 102 / 100);
+    w.Timer1_Timer();
+    EXPECT_EQ(w.Pnl_Inp2->text(), " " + LangCtrlText[119]);
+    EXPECT_EQ(w.Pnl_Temp2->text(), " N/A");
+    Toggle_ViewInpOut();
+    QCoreApplication::processEvents();
+
+    // The sensor-status view: the status register and the isolation monitoring flag.
+    sim.SetStatus(4 + 32);
+    sim.memD[72] |= 4;
+    Toggle_ViewStatus();
+    ASSERT_TRUE(Menu_Checked(Mnu::mnuVieSen)) << fakes().messages.texts().join("|").toStdString();
+    FormViewStatus& s = *ViewStatusWindow().Ptr();
+    EXPECT_EQ(s.Pnl_Sen2->text(), " " + LangCtrlText[69]);
+    EXPECT_EQ(s.Pnl_Low2->text(), " " + LangCtrlText[78]);
+    sim.SetStatus(0);
+    s.Timer1_Timer();
+    EXPECT_EQ(s.Pnl_Sen2->text(), " " + LangCtrlText[68]);
+    EXPECT_EQ(s.Pnl_Low2->text(), " " + LangCtrlText[68]);
+    Toggle_ViewStatus();
+    QCoreApplication::processEvents();
+
+    // The input view, and a lost reply closing it with one message.
+    Toggle_ViewInput();
+    ASSERT_TRUE(Menu_Checked(Mnu::mnuVieInp)) << fakes().messages.texts().join("|").toStdString();
+    FormViewInput& in = *ViewInputWindow().Ptr();
+    sim.SetInputCount(span / 4);
+    in.Timer1_Timer();
+    EXPECT_EQ(in.lbl_InputValue->text(), "250");
+    sim.unplugged = true;
+    in.Timer1_Timer();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fakes().messages.texts(), QStringList{LangErr[80]});
+    EXPECT_FALSE(Menu_Checked(Mnu::mnuVieInp));
+}
