@@ -148,6 +148,29 @@ void Terminal_From(std::int32_t count)
         LiveValues.TerminalTemp = T;
 }
 
+// The input value and InputInvalid on the scale the input class chooses (type t, linearisation
+// L); the signal scale from the range ends in LiveInputMin/LiveInputMax, or, where the set-up
+// read has already stored the signals there (signalsStored), from those as single values.
+void Input_OnChosenScale(std::int32_t count, int t, int L, bool signalsStored)
+{
+    const TransConfRecord& tc = TransConf;
+    const LiveValuesRec& lv = LiveValues;
+    if (Electrical(t)) {
+        if (SignalLin(L))
+            Input_On(count, lv.LiveInputMin, lv.LiveInputMax);
+        else
+            Input_On(count, tc.EngMin, tc.EngMax);
+    } else if (t == 16) {
+        Input_On(count, tc.EngMin, tc.EngMax);
+    } else if (SignalLin(L) && signalsStored) {
+        Input_On(count, static_cast<float>(lv.LiveInputMin), static_cast<float>(lv.LiveInputMax));
+    } else if (SignalLin(L)) {
+        Input_On(count, SignalAt(lv.LiveInputMin), SignalAt(lv.LiveInputMax));
+    } else {
+        Input_On(count, lv.LiveInputMin, lv.LiveInputMax);
+    }
+}
+
 // D 707 and 711: the user's unit text.
 void Read_CustEngUnit()
 {
@@ -324,7 +347,6 @@ void Torn_ReadInpOutFull()
 void Torn_ReadInputFull()
 {
     TransConfRecord& tc = TransConf;
-    LiveValuesRec& lv = LiveValues;
     CommSequence seq;
     seq.Send(":G00000000000000!");
     if (Ok()) {
@@ -353,54 +375,37 @@ void Torn_ReadInputFull()
         Count_Span();
         const int t = tc.InpType;
         DegF_Conversion(t);
-        const int L = tc.LinType;
-        if (Electrical(t))
-            SignalLin(L) ? Input_On(*count, lv.LiveInputMin, lv.LiveInputMax) : Input_On(*count, tc.EngMin, tc.EngMax);
-        else if (t == 16)
-            Input_On(*count, tc.EngMin, tc.EngMax);
-        else if (SignalLin(L))
-            Input_On(*count, SignalAt(lv.LiveInputMin), SignalAt(lv.LiveInputMax));
-        else
-            Input_On(*count, lv.LiveInputMin, lv.LiveInputMax);
+        Input_OnChosenScale(*count, t, tc.LinType, false);
     }
     seq.Finish();
 }
 
 void Torn_ReadInput()
 {
-    TransConfRecord& tc = TransConf;
-    LiveValuesRec& lv = LiveValues;
     CommSequence seq;
     StatusBits(seq);
-    int t = tc.InpType;
-    if (auto v = ReadByte('D', 288))
-        t = *v;
-    seq.Note();
+    int t = TransConf.InpType;
     std::optional<std::int32_t> count;
-    if (Ok())
-        count = ReadLong('C', 58);
-    seq.Note();
-    if (count) {
-        const int L = tc.LinType;
-        if (Electrical(t))
-            SignalLin(L) ? Input_On(*count, lv.LiveInputMin, lv.LiveInputMax) : Input_On(*count, tc.EngMin, tc.EngMax);
-        else if (t == 16)
-            Input_On(*count, tc.EngMin, tc.EngMax);
-        else if (SignalLin(L))
-            Input_On(*count, SignalAt(lv.LiveInputMin), SignalAt(lv.LiveInputMax));
-        else
-            Input_On(*count, lv.LiveInputMin, lv.LiveInputMax);
+    if (Ok()) { // no further frame after a failed one
+        if (auto v = ReadByte('D', 288))
+            t = *v;
+        seq.Note();
+        if (Ok())
+            count = ReadLong('C', 58);
+        seq.Note();
     }
+    if (count)
+        Input_OnChosenScale(*count, t, TransConf.LinType, false);
     seq.Finish();
 }
 
 void Torn_ReadInpOut()
 {
-    TransConfRecord& tc = TransConf;
-    LiveValuesRec& lv = LiveValues;
     CommSequence seq;
     StatusBits(seq);
-    const std::optional<std::int32_t> count = ReadLong('C', 58);
+    std::optional<std::int32_t> count;
+    if (Ok()) // no further frame after a failed one
+        count = ReadLong('C', 58);
     seq.Note();
     bool ok = count.has_value();
     if (ok) {
@@ -417,18 +422,8 @@ void Torn_ReadInpOut()
             Output_From(*v);
     }
     seq.Note();
-    if (ok) {
-        const int t = tc.InpType;
-        const int L = tc.LinType;
-        if (Electrical(t))
-            SignalLin(L) ? Input_On(*count, lv.LiveInputMin, lv.LiveInputMax) : Input_On(*count, tc.EngMin, tc.EngMax);
-        else if (t == 16)
-            Input_On(*count, tc.EngMin, tc.EngMax);
-        else if (SignalLin(L))
-            Input_On(*count, static_cast<float>(lv.LiveInputMin), static_cast<float>(lv.LiveInputMax));
-        else
-            Input_On(*count, lv.LiveInputMin, lv.LiveInputMax);
-    }
+    if (ok)
+        Input_OnChosenScale(*count, TransConf.InpType, TransConf.LinType, true);
     seq.Finish();
 }
 

@@ -195,8 +195,9 @@ TEST_F(Gen2Live, FailedExchangeEndsTheReadWithCommError)
     const double before = LiveValues.LiveInputValue;
     sim.SetInputCount(20000);
     // C 58 silent: no value, no further frame, CommError -1.
-    sim.SetHandler('C', [](SimTransmitter& t, const SimFrame& f) -> std::optional<QByteArray> {
-        if (f.addr == 58)
+    int silentAt = 58;
+    sim.SetHandler('C', [&silentAt](SimTransmitter& t, const SimFrame& f) -> std::optional<QByteArray> {
+        if (f.addr == silentAt)
             return std::nullopt;
         std::array<std::uint8_t, 4> b{};
         for (int k = 0; k < 4; ++k)
@@ -211,4 +212,15 @@ TEST_F(Gen2Live, FailedExchangeEndsTheReadWithCommError)
     // In a set-up read the closing frames go through, yet the read ends with CommError -1.
     Torn_ReadInpOutFull();
     EXPECT_EQ(CommError, -1);
+    // A silent status register: the periodic reads stop there.
+    silentAt = 38;
+    const double last = LiveValues.LiveInputValue;
+    for (auto read : {&Torn_ReadInpOut, &Torn_ReadInput}) {
+        sim.received.clear();
+        read();
+        EXPECT_EQ(CommError, -1);
+        ASSERT_FALSE(sim.received.empty());
+        EXPECT_TRUE(sim.received.back().startsWith(":C0026"));
+        EXPECT_EQ(LiveValues.LiveInputValue, last);
+    }
 }
