@@ -5,8 +5,6 @@
 #include "gen1_fixture.h"
 #include "link/config_read.h"
 #include "link/frames.h"
-#include "link/link_setup.h"
-#include "platform/platform.h"
 #include "sim/pty_sim.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +13,9 @@ using namespace calvex;
 
 TEST(Gen1Pty, WriteThenReadRoundTrip)
 {
-    // Real time for the real port.
-    const platform::Services fakes = platform::services();
-    platform::InstallQtServices();
-    platform::Clock* realClock = platform::services().clock;
-    platform::services() = fakes;
-    platform::services().clock = realClock;
-
-    Init_Edition(); // the settings below are kept under the edition's name
-    test::PtySim pty{test::SimTransmitter::Gen1(1)};
+    test::PtyPortSession session{test::SimTransmitter::Gen1(1)};
     QString error;
-    ASSERT_TRUE(pty.Start(&error)) << error.toStdString();
-    Save_ComPortDevice(1, pty.Path());
-    AppSettings.ComPort = 1;
+    ASSERT_TRUE(session.Start(&error)) << error.toStdString();
     Set_DefaultTexts();
     Init_SensorLimits();
 
@@ -41,12 +29,7 @@ TEST(Gen1Pty, WriteThenReadRoundTrip)
     CurConf.TagNo = QStringLiteral("ROUND-TRIP");
     ShowProgress = 0;
     Ulvo_WriteConfig();
-    ASSERT_EQ(CommError, 0) << pty.With([](test::SimTransmitter& t) {
-        QByteArray all;
-        for (const QByteArray& f : t.received)
-            all += f + ' ';
-        return all.toStdString();
-    });
+    ASSERT_EQ(CommError, 0) << session.Received();
 
     TransConf = TransConfRecord{};
     TransConf.TransType = 1;
@@ -62,6 +45,4 @@ TEST(Gen1Pty, WriteThenReadRoundTrip)
     EXPECT_EQ(TransConf.TagNo.trimmed(), QStringLiteral("ROUND-TRIP"));
     EXPECT_EQ(TransConf.SensBreakOut, 21.6f);
     EXPECT_EQ(TransConf.LowIsoOut, -1.0f);
-    pty.Stop();
-    platform::services().clock = fakes.clock;
 }

@@ -7,9 +7,7 @@
 #include "link/config_read.h"
 #include "link/frames.h"
 #include "link/identify.h"
-#include "link/link_setup.h"
 #include "link/transfer_state.h"
-#include "platform/platform.h"
 #include "sim/pty_sim.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +16,9 @@ using namespace calvex;
 
 TEST(Gen2Pty, WriteThenReadRoundTrip)
 {
-    // Real time for the real port.
-    const platform::Services fakes = platform::services();
-    platform::InstallQtServices();
-    platform::Clock* realClock = platform::services().clock;
-    platform::services() = fakes;
-    platform::services().clock = realClock;
-
-    Init_Edition(); // the settings below are kept under the edition's name
-    test::PtySim pty{test::SimTransmitter::Gen2(101)};
+    test::PtyPortSession session{test::SimTransmitter::Gen2(101)};
     QString error;
-    ASSERT_TRUE(pty.Start(&error)) << error.toStdString();
-    Save_ComPortDevice(1, pty.Path());
-    AppSettings.ComPort = 1;
+    ASSERT_TRUE(session.Start(&error)) << error.toStdString();
     AppSettings.TemperatureStandard = 1;
     Set_DefaultTexts();
     ConnectedTransType = 101;
@@ -56,12 +44,7 @@ TEST(Gen2Pty, WriteThenReadRoundTrip)
     c.TagNo = QStringLiteral("ROUND-TRIP");
     c.TransText = QStringLiteral("Boiler 3, return line");
     Torn_WriteConfig();
-    ASSERT_EQ(CommError, 0) << pty.With([](test::SimTransmitter& t) {
-        QByteArray all;
-        for (const QByteArray& f : t.received)
-            all += f + ' ';
-        return all.toStdString();
-    });
+    ASSERT_EQ(CommError, 0) << session.Received();
     EXPECT_EQ(WriteRefused, 0);
 
     TransConf = TransConfRecord{};
@@ -84,6 +67,4 @@ TEST(Gen2Pty, WriteThenReadRoundTrip)
     Torn_ReadText();
     EXPECT_EQ(CommError, 0);
     EXPECT_EQ(CurConf.TransText.trimmed(), QStringLiteral("Boiler 3, return line"));
-    pty.Stop();
-    platform::services().clock = fakes.clock;
 }

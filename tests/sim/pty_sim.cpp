@@ -1,5 +1,9 @@
 #include "sim/pty_sim.h"
 
+#include "core/shared_state.h"
+#include "link/link_setup.h"
+#include "platform/platform.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -152,6 +156,42 @@ void PtySim::serve()
             }
         }
     }
+}
+
+PtyPortSession::PtyPortSession(SimTransmitter sim) : pty_(std::move(sim))
+{
+    const platform::Services fakes = platform::services();
+    fakeClock_ = fakes.clock;
+    platform::InstallQtServices();
+    platform::Clock* realClock = platform::services().clock;
+    platform::services() = fakes;
+    platform::services().clock = realClock;
+}
+
+PtyPortSession::~PtyPortSession()
+{
+    pty_.Stop();
+    platform::services().clock = fakeClock_;
+}
+
+std::string PtyPortSession::Received()
+{
+    return pty_.With([](const SimTransmitter& t) {
+        std::string all;
+        for (const QByteArray& f : t.received)
+            all += f.toStdString() + ' ';
+        return all;
+    });
+}
+
+bool PtyPortSession::Start(QString* error)
+{
+    Init_Edition(); // the port setting is kept under the edition's name
+    if (!pty_.Start(error))
+        return false;
+    Save_ComPortDevice(1, pty_.Path());
+    AppSettings.ComPort = 1;
+    return true;
 }
 
 } // namespace calvex::test

@@ -14,7 +14,12 @@
 #include <QString>
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <thread>
+
+namespace calvex::platform {
+class Clock;
+}
 
 namespace calvex::test {
 
@@ -54,6 +59,27 @@ private:
     int slaveKeep_ = -1; // keeps the terminal side alive between the program's opens
     int wake_[2] = {-1, -1};
     QString path_;
+};
+
+// For the length of a test: the transmitter served on a pseudo-terminal as the program's serial
+// port 1, with the real clock in place of the fake one (the real port times its replies on it).
+// The fakes' clock comes back when the session ends.
+class PtyPortSession {
+public:
+    explicit PtyPortSession(SimTransmitter sim);
+    ~PtyPortSession();
+    PtyPortSession(const PtyPortSession&) = delete;
+    PtyPortSession& operator=(const PtyPortSession&) = delete;
+
+    // Starts serving and points port 1 at the terminal; false (with a reason) when it cannot.
+    bool Start(QString* error = nullptr);
+    PtySim& Pty() { return pty_; }
+    // The frames the transmitter received so far, blank-separated (for a failure message).
+    std::string Received();
+
+private:
+    platform::Clock* fakeClock_ = nullptr;
+    PtySim pty_;
 };
 
 } // namespace calvex::test
