@@ -62,6 +62,9 @@ FormInput::FormInput(QWidget* parent) : QDialog(parent)
     PnlInput->setObjectName(QStringLiteral("PnlInput"));
     // Prompts carry texts of language files: never interpreted as rich text.
     PnlInput->setTextFormat(Qt::PlainText);
+    // A prompt longer than the panel (the calibration's " Measured output signal:") wraps
+    // instead of being cut off.
+    PnlInput->setWordWrap(true);
     TxtInput = new QLineEdit(panel);
     TxtInput->setObjectName(QStringLiteral("TxtInput"));
     QFont bold = TxtInput->font();

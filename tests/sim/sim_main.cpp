@@ -5,6 +5,7 @@
 #include "link/link_setup.h"
 #include "core/shared_state.h"
 #include "sim/pty_sim.h"
+#include "sim/sim_gen1.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -74,6 +75,8 @@ int main(int argc, char** argv)
 
     test::SimTransmitter sim = gen == 2 ? test::SimTransmitter::Gen2(model < 0 ? 101 : model)
                                         : test::SimTransmitter::Gen1(model < 0 ? 1 : model);
+    if (gen == 1)
+        test::Gen1_CalibrationMode(sim); // basic calibration runs through on readings inside every window
     if (letter != 0)
         sim.answerLetter = letter;
     sim.calibrationMode = calibration;
