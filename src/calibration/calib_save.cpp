@@ -9,6 +9,7 @@
 #include "dialogs/window_holder.h"
 #include "gen1/ulvo_frames.h"
 #include "gen1/ulvo_params.h"
+#include "gen2/torn_write.h"
 #include "link/config_read.h"
 #include "link/frames.h"
 #include "link/identify.h"
@@ -193,6 +194,10 @@ void FormViewCalibTime::Command3D1_Click()
             Save_BasicCalib_Gen1A(progress);
         else
             Save_BasicCalib_Gen1B(progress);
+    } else if (TransConf.TransType <= 199) {
+        TornSaveHooks.SetTimeText = progress;
+        Torn_WriteCalibration();
+        TornSaveHooks.SetTimeText = nullptr;
     }
     platform::MsgBox(CalMsgAnswer == 0 ? LangErr[79] : LangErr[66], platform::Exclamation);
     platform::SetBusy(false);

@@ -3,6 +3,9 @@
 // Cancel.
 #include "calib_test_support.h"
 #include "calibration/calib_tables.h"
+#include "gen2/torn_const.h"
+#include "gen2/torn_write.h"
+#include "link/identify.h"
 
 #include <QPushButton>
 
@@ -161,4 +164,22 @@ TEST_F(CalibSave, CancelWritesNothing)
     EXPECT_EQ(Shown(), QStringList{LangErr[66]});
     EXPECT_TRUE(sim.received.empty());
     EXPECT_FALSE(fakes().cursor.busy);
+}
+
+TEST_F(CalibSave, SecondGenerationSavesThroughItsDriver)
+{
+    sim = test::SimTransmitter::Gen2(101);
+    line = std::make_unique<test::ScopedSimSerial>(sim);
+    TransConf.TransType = ConnectedTransType = 101; // as the command's identification left them
+    // Readings as the second-generation calibration steps leave them.
+    CalDac4 = 8192;
+    CalDac20 = 40960;
+    CalResB = {1040000, 1041000, 1042000, 1043000, 1044000, 1045000};
+    CalMv = {1030000, 1031000, 1032000, 1033000, 1034000};
+    CalCjc = 300000;
+    LoadAndSave();
+    EXPECT_EQ(Shown(), QStringList{LangErr[79]});
+    EXPECT_EQ(lastProgress, "100 ");
+    EXPECT_EQ(CurConf.TransType, 101);
+    EXPECT_FALSE(TornSaveHooks.SetTimeText);
 }
