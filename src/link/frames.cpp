@@ -217,25 +217,10 @@ bool serialPortReady(platform::SerialPort& port)
     return true;
 }
 
-// Waits more than ms while handling events, sleeping at most sliceMs between rounds. Measured in
-// microseconds, so that a pause of 10 ms is not lengthened to the next whole millisecond.
+// The platform's wait, yielding the link's way.
 void waitWithEvents(double ms, double sliceMs, bool finalYield)
 {
-    if (!(ms >= 0))
-        ms = 0; // a negative or undefined time waits for the next clock reading
-    const double limitUs = std::min(ms, 1e12) * 1000.0;
-    const std::int64_t sliceUs = static_cast<std::int64_t>(sliceMs * 1000.0);
-    const std::int64_t start = platform::NowUs();
-    for (;;) {
-        YieldToEvents();
-        const std::int64_t elapsed = platform::NowUs() - start;
-        if (static_cast<double>(elapsed) > limitUs)
-            break;
-        const double left = std::floor(limitUs - static_cast<double>(elapsed)) + 1; // to the first reading past
-        platform::SleepUs(std::clamp<std::int64_t>(static_cast<std::int64_t>(left), 1, sliceUs));
-    }
-    if (finalYield)
-        YieldToEvents();
+    platform::WaitWithEvents(ms, sliceMs, finalYield, &YieldToEvents);
 }
 
 // Runs one exchange of SendBuf under the guard: up to maxAttempts attempts on the transport of

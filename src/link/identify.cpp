@@ -56,7 +56,7 @@ bool acceptedForMemoryLetter(char letter, int model, int configured)
 {
     switch (letter) {
     case 'm':
-        if (EditionStrings.FirmName == QLatin1String("Kyb"))
+        if (EditionStrings.MemoryLetterMTakesModel1Or11)
             return configured == 1 || configured == 11; // this edition's "m" transmitters take either
         // The plain and "X" variants of the first generation accept each other's configuration.
         return configured == model || (configured == 1 && model == 11) || (configured == 2 && model == 12) ||

@@ -307,21 +307,25 @@ void SleepUs(std::int64_t us) { services().clock->SleepUs(us); }
 
 int EventDepth() { return g_pumpDepth + QThread::currentThread()->loopLevel(); }
 
-void WaitWithEvents(double ms, double sliceMs, bool finalYield)
+void WaitWithEvents(double ms, double sliceMs, bool finalYield, void (*yield)())
 {
+    if (yield == nullptr)
+        yield = &DoEvents;
     if (!(ms >= 0))
-        ms = 0;
-    const std::int64_t start = NowMs();
+        ms = 0; // a negative or undefined time waits for the next clock reading
+    const double limitUs = std::min(ms, 1e12) * 1000.0;
+    const std::int64_t sliceUs = std::max<std::int64_t>(1, static_cast<std::int64_t>(sliceMs * 1000.0));
+    const std::int64_t start = NowUs();
     for (;;) {
-        DoEvents();
-        const std::int64_t elapsed = NowMs() - start;
-        if (static_cast<double>(elapsed) > ms)
+        yield();
+        const std::int64_t elapsed = NowUs() - start;
+        if (static_cast<double>(elapsed) > limitUs)
             break;
-        const double left = std::floor(ms - static_cast<double>(elapsed)) + 1; // to the first reading past ms
-        SleepMs(static_cast<int>(std::clamp(left, 1.0, std::max(1.0, sliceMs))));
+        const double left = std::floor(limitUs - static_cast<double>(elapsed)) + 1; // to the first reading past
+        SleepUs(std::clamp<std::int64_t>(static_cast<std::int64_t>(left), 1, sliceUs));
     }
     if (finalYield)
-        DoEvents();
+        yield();
 }
 
 } // namespace calvex::platform

@@ -155,7 +155,9 @@ int EventDepth();
 // Hands control to the event loop until more than ms milliseconds have passed on the
 // monotonic clock (a negative or undefined time waits for the next clock reading), sleeping at
 // most sliceMs between rounds, and with finalYield once more before returning. The program's
-// one wait that keeps the windows alive.
-void WaitWithEvents(double ms, double sliceMs = 5, bool finalYield = true);
+// one wait that keeps the windows alive. Measured in microseconds, so that a pause of 10 ms is
+// not lengthened to the next whole millisecond. `yield` hands control over (DoEvents when none;
+// the link passes its own, which keeps an exchange's state while handlers run).
+void WaitWithEvents(double ms, double sliceMs = 5, bool finalYield = true, void (*yield)() = nullptr);
 
 } // namespace calvex::platform

@@ -252,7 +252,7 @@ TEST_F(Identify, MemoryLettersReadTheModelCodeBetweenIAndJ)
 
 TEST_F(Identify, MemoryLetterMInAnotherEditionPairsThePlainAndXVariants)
 {
-    EditionStrings.FirmName = QStringLiteral("Other");
+    EditionStrings.MemoryLetterMTakesModel1Or11 = false; // another edition
     struct Case {
         int stored;
         int configured;
