@@ -168,12 +168,7 @@ void Read_Gen1FormatCode()
         CommError = -1; // the closing frame must not hide the failed read
 }
 
-bool Test_NonTempInput()
-{
-    const int t = CurConf.InpType;
-    return t == InpTypeCode::Resistance || t == InpTypeCode::MilliVolt || t == InpTypeCode::MilliAmp ||
-           t == InpTypeCode::Volt;
-}
+bool Test_NonTempInput() { return InpTypeCode::IsElectrical(CurConf.InpType); }
 
 bool Test_SignalInput()
 {
