@@ -41,7 +41,11 @@
 #include "core/shared_state.h"
 #include "shell/startup.h"
 #include "dialogs/status_indicator.h"
+#include "editor/edit_buttons.h"
 #include "editor/form_editconf.h"
+#include "custlin/cust_linear_window.h"
+#include "custlin/datapair_window.h"
+#include "custlin/polynomial_window.h"
 
 #include <QLabel>
 
@@ -96,6 +100,13 @@ void Install_Hooks()
     };
     // File commands and the configuration read -> the editor window.
     Install_EditorHooks();
+    // The editor's Export and custom-linearisation buttons -> the main window's export and the
+    // custom-linearisation windows, which come after the editor.
+    EditConfButtonHooks& editButtons = EditConfButtons();
+    editButtons.Export_ToDatabase = &ToolBar::Cmd_Export_Click;
+    editButtons.Show_CustLinear = &Show_CustLinear;
+    editButtons.Show_EnterDatapairs = &Show_EnterDatapairs;
+    editButtons.Show_EnterPolynomials = &Show_EnterPolynomials;
     // The PC print-outs validate the edited configuration first.
     PrintSeams().Get_EditConf = [](std::int16_t& showMsg) { return Get_EditConf(showMsg != 0); };
     // Start-up and the main window's commands -> the link; the tool-bar hold-off around the

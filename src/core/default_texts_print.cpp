@@ -251,6 +251,7 @@ const Entry kLangTextListed[] = {
     {216, "The stored password is damaged. Enter the installation's master code, then set a new password."},
     {240, "Sample interval must not be more than 3600 seconds."},
     {245, "The database file could not be written:"},
+    {246, "The database file could not be shown:"},
 };
 const TableDefaults kLangText = {kLangTextListed, {}};
 

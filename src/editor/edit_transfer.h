@@ -17,4 +17,12 @@ bool Ask_WriteToTrans();
 // name the family, or no answer after the restart, leaves CommError -1 without identifying.
 void Check_Device();
 
+// Read from transmitter: the connected transmitter's configuration into TransConf and, when the
+// read went through, into CurConf (which keeps its file name and date); the editor filled again.
+void Cmd_ReadTrans_Click(EditorFields& f);
+// Transfer to transmitter: validates the editor into CurConf, checks the transmitter on the line
+// and writes CurConf by its generation, once more after a communication failure; TransConf
+// follows only a write that went through.
+void Cmd_Trans_Click(EditorFields& f);
+
 } // namespace calvex

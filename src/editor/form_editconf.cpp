@@ -1,6 +1,8 @@
 #include "editor/form_editconf.h"
 
+#include "editor/edit_buttons.h"
 #include "editor/edit_conf.h"
+#include "editor/edit_transfer.h"
 #include "editor/model_rules.h"
 
 #include "core/command_locks.h"
@@ -39,7 +41,6 @@ namespace calvex {
 namespace {
 
 WindowHolder<FormEditConf> g_window;
-EditConfButtonHooks g_buttons;
 
 constexpr int kWindowWidth = 9450, kWindowHeight = 5900;
 constexpr int kTabTop = 600, kTabWidth = 9330, kTabHeight = 4900;
@@ -148,26 +149,26 @@ QStyle::StandardPixmap stripIcon(Ctl c)
     }
 }
 
-std::function<void()>* buttonHook(Ctl c)
+// The buttons' handlers.
+void runButton(FormEditConf& w, Ctl c)
 {
-    EditConfButtonHooks& h = g_buttons;
     switch (c) {
-    case Ctl::Cmd_Save: return &h.Cmd_Save_Click;
-    case Ctl::Cmd_Export: return &h.Cmd_Export_Click;
-    case Ctl::Cmd_ViewDatabase: return &h.Cmd_ViewDatabase_Click;
-    case Ctl::Cmd_Trans: return &h.Cmd_Trans_Click;
-    case Ctl::Cmd_ReadTrans: return &h.Cmd_ReadTrans_Click;
-    case Ctl::Cmd_EnterDatapairs: return &h.Cmd_EnterDatapairs_Click;
-    case Ctl::Cmd_EnterPolynomial: return &h.Cmd_EnterPolynomial_Click;
-    default: return nullptr;
+    case Ctl::Cmd_Open: Cmd_Open_Click(w); break;
+    case Ctl::Cmd_Save: Cmd_Save_Click(w); break;
+    case Ctl::Cmd_Export: Cmd_Export_Click(w); break;
+    case Ctl::Cmd_ViewDatabase: Cmd_ViewDatabase_Click(); break;
+    case Ctl::Cmd_Trans: Cmd_Trans_Click(w); break;
+    case Ctl::Cmd_ReadTrans: Cmd_ReadTrans_Click(w); break;
+    case Ctl::Cmd_Exit: Unload_EditConf(); break;
+    case Ctl::Cmd_EnterDatapairs: Cmd_EnterDatapairs_Click(w); break;
+    case Ctl::Cmd_EnterPolynomial: Cmd_EnterPolynomial_Click(w); break;
+    default: break;
     }
 }
 
 QLabel* captionOf(QWidget* w) { return w ? w->findChild<QLabel*>(QLatin1String(kCaptionName), Qt::FindDirectChildrenOnly) : nullptr; }
 
 } // namespace
-
-EditConfButtonHooks& EditConfButtons() { return g_buttons; }
 
 FormEditConf::FormEditConf(QWidget* parent) : QWidget(parent)
 {
@@ -239,15 +240,7 @@ void FormEditConf::build()
             } else {
                 w = new QPushButton(parent);
             }
-            connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this, [c] {
-                if (c == Ctl::Cmd_Exit) {
-                    Unload_EditConf();
-                } else if (c == Ctl::Cmd_Open) {
-                    form_main_mnuFilOpe_Click();
-                } else if (std::function<void()>* h = buttonHook(c); h && *h) {
-                    (*h)();
-                }
-            });
+            connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, this, [this, c] { runButton(*this, c); });
             break;
         case CtlKind::Panel:
         case CtlKind::Group: {
@@ -419,6 +412,8 @@ void FormEditConf::Form_Load()
     EditConfOpen = -1;
     Update_CommandLocks();
     UpdateDisplay(*this);
+    // Export goes through the main window's export; without it the button stays off.
+    SetEnabled(Ctl::Cmd_Export, static_cast<bool>(EditConfButtons().Export_ToDatabase));
     // 13-15.
     SetWindowCaption(EditConf_FileCaption(CurConf.FileName.str()));
     SetTabEnabled(4, Model_HasTab4(CurConf.TransType));

@@ -12,21 +12,6 @@ class QTabWidget;
 
 namespace calvex {
 
-// Actions of the editor's buttons that live in the layers above the editor (the shell's file
-// and export commands, the custom-linearisation windows). A button whose hook is empty is
-// disabled.
-struct EditConfButtonHooks {
-    std::function<void()> Cmd_Save_Click;
-    std::function<void()> Cmd_Export_Click;
-    std::function<void()> Cmd_ViewDatabase_Click;
-    std::function<void()> Cmd_Trans_Click;
-    std::function<void()> Cmd_ReadTrans_Click;
-    std::function<void()> Cmd_EnterDatapairs_Click;
-    std::function<void()> Cmd_EnterPolynomial_Click;
-};
-// Filled once at start-up; not start-of-run state.
-EditConfButtonHooks& EditConfButtons();
-
 class FormEditConf final : public QWidget, public EditorFields {
     Q_OBJECT
 public:

@@ -1,0 +1,137 @@
+// The editor's file, export, database and custom-linearisation buttons: each guards its action,
+// is disabled while the action runs and hands the work to the file commands, the export, the
+// database viewer or the custom-linearisation windows.
+#include "editor/edit_buttons.h"
+
+#include "editor/edit_conf.h"
+#include "editor/form_editconf.h"
+
+#include "core/command_state.h"
+#include "core/display_format.h"
+#include "core/file_commands.h"
+#include "core/lang_tables.h"
+#include "core/settings.h"
+#include "core/shared_state.h"
+#include "curves/curve_state.h"
+#include "platform/platform.h"
+
+#include <QDir>
+
+namespace calvex {
+
+namespace {
+
+EditConfButtonHooks g_hooks;
+
+// Runs an action with the button disabled.
+template <typename Action>
+void whileDisabled(EditorFields& f, Ctl button, Action action)
+{
+    f.SetEnabled(button, false);
+    action();
+    f.SetEnabled(button, true);
+}
+
+// Save and Export need the custom table of a second-generation custom linearisation.
+bool customTableMissing()
+{
+    if (CustLinDefined == 0 && CurConf.LinType == 3 && TransTypeCode::IsGen2(CurConf.TransType)) {
+        platform::MsgBox(LangText[192], platform::OkOnly | platform::Exclamation);
+        return true;
+    }
+    return false;
+}
+
+// A range end on the scale of the range boxes.
+QString rangeBoxText(float value)
+{
+    const TransConfRecord& c = CurConf;
+    const bool temperature = !InpTypeCode::IsElectrical(c.InpType) && c.InpType != InpTypeCode::TcCustom;
+    if (AppSettings.TemperatureUnit == 0 && temperature && c.Connection != 6)
+        return NumText(value * 1.8 + 32);
+    return SingleText(value);
+}
+
+} // namespace
+
+EditConfButtonHooks& EditConfButtons() { return g_hooks; }
+
+void Cmd_Save_Click(EditorFields& f)
+{
+    if (customTableMissing())
+        return;
+    whileDisabled(f, Ctl::Cmd_Save, [] { form_main_mnuFilSav_Click(); });
+}
+
+void Cmd_Export_Click(EditorFields& f)
+{
+    if (customTableMissing())
+        return;
+    whileDisabled(f, Ctl::Cmd_Export, [&f] {
+        if (Get_EditConf(f, true) && g_hooks.Export_ToDatabase)
+            g_hooks.Export_ToDatabase();
+    });
+}
+
+void Cmd_Open_Click(EditorFields& f)
+{
+    if (ToolbarOff == -1)
+        return;
+    whileDisabled(f, Ctl::Cmd_Open, [] { form_main_mnuFilOpe_Click(); });
+}
+
+QString Database_Viewer()
+{
+    QString program;
+    if (platform::SettingsStore* s = platform::services().settings)
+        program = s->Get(EditionStrings.RegAppName, QLatin1String(kSettingsSection), QLatin1String(kDatabaseViewerKey), QString());
+    program = program.trimmed();
+    return program.isEmpty() ? QStringLiteral("xdg-open") : program;
+}
+
+void Cmd_ViewDatabase_Click()
+{
+    // The file is one argument of its own, whatever characters its path holds.
+    const QString path = QDir(AppSettings.ApplicationPath.trimmed()).filePath(EditionStrings.DbFileName);
+    const QString program = Database_Viewer();
+    platform::ProgramLauncher* launcher = platform::services().launcher;
+    if (!launcher || !launcher->StartDetached(program, {path}))
+        platform::MsgBox(LangText[246] + QLatin1Char('\n') + program + QLatin1Char(' ') + path,
+                         platform::OkOnly | platform::Exclamation);
+}
+
+void Cmd_EnterDatapairs_Click(EditorFields& f)
+{
+    whileDisabled(f, Ctl::Cmd_EnterDatapairs, [&f] {
+        if (!Get_EditConf(f, true))
+            return;
+        const TransConfRecord& c = CurConf;
+        std::function<void()>* show = nullptr;
+        if (TransTypeCode::IsGen1(c.TransType) && (c.LinType == 3 || c.LinType == 5))
+            show = &g_hooks.Show_CustLinear;
+        else if (TransTypeCode::IsGen2(c.TransType))
+            show = &g_hooks.Show_EnterDatapairs;
+        if (show && *show)
+            (*show)();
+    });
+}
+
+void Cmd_EnterPolynomial_Click(EditorFields& f)
+{
+    whileDisabled(f, Ctl::Cmd_EnterPolynomial, [&f] {
+        if (CurConf.TransType >= 200 || !Get_EditConf(f, true))
+            return;
+        if (g_hooks.Show_EnterPolynomials)
+            g_hooks.Show_EnterPolynomials();
+        if (Get_EditConf(f, true))
+            return;
+        // The polynomials no longer fit the range: the range boxes fall back to the whole sensor.
+        const int t = CurConf.InpType;
+        if (t < 0 || t >= InpTypeCode::Count)
+            return;
+        f.SetText(Ctl::Txt_Min, rangeBoxText(SensMin[static_cast<std::size_t>(t)]));
+        f.SetText(Ctl::Txt_Max, rangeBoxText(SensMax[static_cast<std::size_t>(t)]));
+    });
+}
+
+} // namespace calvex

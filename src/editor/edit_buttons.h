@@ -1,0 +1,39 @@
+// The editor's file, export, database and custom-linearisation buttons.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace calvex {
+
+class EditorFields;
+
+// What these buttons call in the layers above the editor (the main window's export, the
+// custom-linearisation windows). Filled once at start-up; an empty entry does nothing.
+struct EditConfButtonHooks {
+    std::function<void()> Export_ToDatabase;   // the tool bar's Export: File > Export to database
+    std::function<void()> Show_CustLinear;       // first-generation linearisation table (modal)
+    std::function<void()> Show_EnterDatapairs;   // second-generation data pairs (modal)
+    std::function<void()> Show_EnterPolynomials; // polynomials (modal)
+};
+EditConfButtonHooks& EditConfButtons();
+
+// The settings key naming the program that shows the database file ("xdg-open" when not set).
+inline constexpr char kDatabaseViewerKey[] = "DatabaseViewer";
+QString Database_Viewer();
+
+// Save and Export refuse a second-generation custom linearisation (3) without its table.
+void Cmd_Save_Click(EditorFields& f);
+// Validates, then appends the configuration to the database file.
+void Cmd_Export_Click(EditorFields& f);
+void Cmd_Open_Click(EditorFields& f);
+// Starts the database viewer on the database file (one argument, never a shell line); a failed
+// start is reported.
+void Cmd_ViewDatabase_Click();
+// Validates, then opens the data-pair window of the generation.
+void Cmd_EnterDatapairs_Click(EditorFields& f);
+// Validates, opens the polynomial window and validates again; when the range no longer validates,
+// the range boxes show the sensor's whole range.
+void Cmd_EnterPolynomial_Click(EditorFields& f);
+
+} // namespace calvex
