@@ -2,6 +2,9 @@
 
 #include "calibration/basic_calib.h"
 #include "calibration/calib_save.h"
+#include "calibration/error_correction_window.h"
+#include "calibration/field_calibration.h"
+#include "calibration/service_panel.h"
 #include "curves/curve_state.h"
 #include "custlin/cust_linear.h"
 #include "gen1/lin_poly.h"
@@ -40,6 +43,7 @@
 #include "core/settings_actions.h"
 #include "core/shared_state.h"
 #include "shell/startup.h"
+#include "shell/about_box.h"
 #include "dialogs/status_indicator.h"
 #include "editor/edit_buttons.h"
 #include "editor/form_editconf.h"
@@ -83,6 +87,7 @@ void Reset_ProgramState()
     Reset_ImageMapState();
     Reset_TornLiveState();
     Reset_TransferState();
+    Reset_FieldCalState();
 }
 
 void Install_Hooks()
@@ -113,6 +118,7 @@ void Install_Hooks()
     // file dialogs.
     ShellCommandHooks& shell = ShellHooks();
     shell.Clear_Images = &Clear_Images;
+    shell.mnuFieldCalTwo_Click = &FieldCal_Command;
     shell.ClearCommError = [] { CommError = 0; };
     // Basic calibration lives below the shell and is reached through its command hook.
     shell.mnuOptCal_Click = &Run_BasicCalibration;
@@ -146,6 +152,8 @@ void Install_Hooks()
     CurveHooks.Interp_CustTableRead = &Interp_CustTableRead;
     CurveHooks.Calc_InputLoadCorr = &Calc_InputLoadCorr;
     CurveHooks.Calc_InputLoadCorrRead = &Calc_InputLoadCorrRead;
+    // The about box -> the calibration's service controls on it.
+    AboutBoxHooks().AddServiceControls = &Add_ServicePanel;
 }
 
 } // namespace calvex

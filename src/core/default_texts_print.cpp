@@ -249,6 +249,9 @@ const Entry kLangTextListed[] = {
     {214, "Transmitter Description"},
     // Texts of this program that language files do not carry (past the file's entries).
     {216, "The stored password is damaged. Enter the installation's master code, then set a new password."},
+    {230, "These points give no correction: a divisor of the computation is zero (the same reading at both points, or a reading equal to the output at the range minimum). The configuration is unchanged."},
+    {231, "The service file could not be written:"},
+    {232, "Error correction is possible only for temperature sensors with a standard characteristic."},
     {240, "Sample interval must not be more than 3600 seconds."},
     {245, "The database file could not be written:"},
     {246, "The database file could not be shown:"},

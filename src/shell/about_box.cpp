@@ -90,6 +90,14 @@ FormAboutBox::FormAboutBox(QWidget* parent) : QDialog(parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(Twips(360), Twips(120), Twips(255), Twips(255));
     Image1->setPixmap(QIcon(QStringLiteral(":/icons/about_mark.svg")).pixmap(Image1->size(), devicePixelRatioF()));
+    if (AboutBoxHooks().AddServiceControls)
+        AboutBoxHooks().AddServiceControls(*this);
+}
+
+AboutBoxHookSet& AboutBoxHooks()
+{
+    static AboutBoxHookSet hooks;
+    return hooks;
 }
 
 void FormAboutBox::Form_Load()

@@ -1,0 +1,403 @@
+// Field calibration: the point checks and temperature texts, the wizard under the offscreen
+// platform with a simulated transmitter, the menu command's refusals, and the write-back per
+// generation with its refusals and its single retry.
+#include "calibration/error_correction_window.h"
+#include "calibration/field_calibration.h"
+#include "core/default_texts.h"
+#include "core/file_commands.h"
+#include "core/lang_tables.h"
+#include "core/shared_state.h"
+#include "gen1/ulvo_write.h"
+#include "link/config_read.h"
+#include "link/frames.h"
+#include "link/identify.h"
+#include "link/transfer_state.h"
+#include "shell/commands.h"
+#include "sim/sim_gen1.h"
+#include "sim/sim_line.h"
+#include "sim/sim_transmitter.h"
+#include "support/fakes.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace calvex;
+
+namespace {
+
+void SetRange(float lo, float hi)
+{
+    CurConf.InpMin = lo;
+    CurConf.InpMax = hi;
+}
+
+const std::vector<test::ShownMessage>& Shown() { return test::fakes().messages.shown; }
+
+class FieldCalTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Init_Edition();
+        Set_DefaultTexts();
+        AppSettings.TemperatureUnit = 1;
+        AppSettings.TemperatureStandard = 1;
+    }
+    void Connect(test::SimTransmitter s)
+    {
+        line.reset();
+        sim = std::move(s);
+        line = std::make_unique<test::ScopedSimSerial>(sim);
+    }
+    // The wizard as the command loads it, shown without a modal loop of its own.
+    FormErrorCorrection& Wizard()
+    {
+        wizard = std::make_unique<FormErrorCorrection>();
+        wizard->Form_Load();
+        wizard->show();
+        return *wizard;
+    }
+    // Next on a simulated first-generation Pt100 0..100 degC, 4-20 mA transmitter.
+    FormErrorCorrection& AtFirstPoint(QRadioButton* FormErrorCorrection::*option = nullptr)
+    {
+        Connect(test::SimTransmitter::Gen1(1));
+        FormErrorCorrection& w = Wizard();
+        if (option)
+            (w.*option)->click();
+        w.Command1->click();
+        return w;
+    }
+    std::unique_ptr<FormErrorCorrection> wizard;
+    test::SimTransmitter sim;
+    std::unique_ptr<test::ScopedSimSerial> line;
+};
+
+} // namespace
+
+TEST_F(FieldCalTest, PointChecksAcceptTheirRangeEndsAndRefuseJustBeyond)
+{
+    SetRange(0, 100);
+    struct Row {
+        const char* name;
+        bool onePoint;
+        float x1;
+        int expected;
+    };
+    const Row first[] = {
+        {"one point at the minimum", true, 0, 0},       {"one point at the maximum", true, 100, 0},
+        {"one point below", true, -0.01f, 16},          {"one point above", true, 100.01f, 16},
+        {"two points at the middle", false, 50, 0},     {"two points a little above", false, 50.01f, 17},
+        {"two points below the minimum", false, -1, 17},
+    };
+    for (const Row& r : first) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(FieldCal_CheckFirstPoint(r.onePoint, r.x1), r.expected);
+    }
+    EXPECT_EQ(FieldCal_CheckSecondPoint(20, 70), 0);
+    EXPECT_EQ(FieldCal_CheckSecondPoint(20, 100), 0);
+    EXPECT_EQ(FieldCal_CheckSecondPoint(20, 69.99f), 18);
+    EXPECT_EQ(FieldCal_CheckSecondPoint(20, 100.01f), 18);
+}
+
+TEST_F(FieldCalTest, FahrenheitIsShownInWholeDegreesAndTypedBackToCelsius)
+{
+    AppSettings.TemperatureUnit = 0;
+    EXPECT_EQ(FieldCal_ShownTemperature(0), QStringLiteral("32"));
+    EXPECT_EQ(FieldCal_ShownTemperature(100), QStringLiteral("212"));
+    EXPECT_EQ(FieldCal_ShownTemperature(20.3f), QStringLiteral("69"));
+    EXPECT_FLOAT_EQ(FieldCal_TypedTemperature(212), 100.0f);
+    AppSettings.TemperatureUnit = 1;
+    EXPECT_EQ(FieldCal_ShownTemperature(20.25f), QStringLiteral("20.25"));
+    EXPECT_FLOAT_EQ(FieldCal_TypedTemperature(212), 212.0f);
+}
+
+TEST_F(FieldCalTest, WizardStartsAsTwoPointSystemCorrectionAndOnlyItsButtonsChangeTheTab)
+{
+    FormErrorCorrection& w = Wizard();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Error Correction"));
+    EXPECT_TRUE(w.Option6->isChecked());
+    EXPECT_EQ(w.OnePoint, 0);
+    EXPECT_EQ(w.SensorMode, 0);
+    EXPECT_EQ(w.CurStep, 0);
+    EXPECT_FALSE(w.SSPanel5->isVisible());
+    for (QLineEdit* e : {w.Text1, w.Text2, w.Text3, w.Text4})
+        EXPECT_EQ(e->text(), QStringLiteral("10"));
+    EXPECT_EQ(w.Option1->text(), QStringLiteral("1-point Sensor Error Correction"));
+    EXPECT_EQ(w.Option6->text(), QStringLiteral("2-point System Error Correction"));
+    EXPECT_EQ(w.SSTab1->tabText(2), QStringLiteral("Second Point"));
+
+    QTabBar* bar = w.SSTab1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    EXPECT_EQ(w.SSTab1->currentIndex(), 0);
+    struct Row {
+        QRadioButton* option;
+        std::int16_t onePoint, sensorMode;
+    };
+    for (const Row& r : {Row{w.Option1, -1, -1}, Row{w.Option2, 0, -1}, Row{w.Option5, -1, 0}, Row{w.Option6, 0, 0}}) {
+        r.option->click();
+        EXPECT_EQ(w.OnePoint, r.onePoint);
+        EXPECT_EQ(w.SensorMode, r.sensorMode);
+    }
+}
+
+TEST_F(FieldCalTest, NextReadsTheTransmitterAndOffersItsRangeAsTheFirstPoint)
+{
+    CurConf = TransConfRecord{};
+    FormErrorCorrection& w = AtFirstPoint();
+    ASSERT_TRUE(Shown().empty()) << Shown().front().text.toStdString();
+    EXPECT_EQ(w.CurStep, 1);
+    EXPECT_EQ(w.SSTab1->currentIndex(), 1);
+    EXPECT_EQ(CurConf.InpMax, 100.0f);
+    EXPECT_EQ(w.Text1->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.Text2->text(), QStringLiteral("4"));
+    EXPECT_EQ(w.Label3->text(), QStringLiteral("mA"));
+    EXPECT_EQ(w.Label2->text(), InpUnitStr);
+    EXPECT_EQ(w.Command2->text(), LangErrCorr[7]);
+    EXPECT_EQ(w.Label1->text(), QStringLiteral("2-point System Error Correction"));
+    EXPECT_EQ(w.SSPanel1->text(), QStringLiteral(" ") + LangErrCorr[9]);
+    EXPECT_FALSE(w.SSPanel5->isVisible());
+    EXPECT_EQ(w.SSPanel5->text(), LangText[77]);
+
+    // The first point of two may reach the middle of the range, not beyond.
+    w.Text1->setText(QStringLiteral("50.01"));
+    w.Command2->click();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].text, LangErrCorr[17]);
+    EXPECT_EQ(w.CurStep, 1);
+    w.Text1->setText(QStringLiteral("50"));
+    w.Command2->click();
+    EXPECT_EQ(w.CurStep, 2);
+    EXPECT_EQ(w.Text3->text(), QStringLiteral("100"));
+    EXPECT_EQ(w.Text4->text(), QStringLiteral("20"));
+    EXPECT_EQ(w.Command3->text(), LangErrCorr[8]);
+
+    w.Text3->setText(QStringLiteral("99.99"));
+    w.Command3->click();
+    EXPECT_EQ(Shown().back().text, LangErrCorr[18]);
+    EXPECT_EQ(w.CurStep, 2);
+}
+
+TEST_F(FieldCalTest, EnterMovesThroughTheBoxesWithoutPressingTheButtons)
+{
+    FormErrorCorrection& w = AtFirstPoint();
+    QApplication::setActiveWindow(&w);
+    w.Text1->setFocus();
+    QTest::keyClick(w.Text1, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.Text2);
+    QTest::keyClick(w.Text2, Qt::Key_Enter);
+    EXPECT_EQ(QApplication::focusWidget(), w.Command2);
+    EXPECT_EQ(w.CurStep, 1);
+    EXPECT_TRUE(Shown().empty());
+
+    // A box that is no number: the message, the focus on it, the tab stays.
+    w.Text2->setText(QStringLiteral("4,x"));
+    w.Command2->click();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].text, LangText[22]);
+    EXPECT_EQ(QApplication::focusWidget(), w.Text2);
+    EXPECT_EQ(w.CurStep, 1);
+}
+
+TEST_F(FieldCalTest, SensorCorrectionUnderFahrenheitShowsWholeDegrees)
+{
+    AppSettings.TemperatureUnit = 0;
+    FormErrorCorrection& w = AtFirstPoint(&FormErrorCorrection::Option2);
+    EXPECT_EQ(w.Text1->text(), QStringLiteral("32"));
+    EXPECT_EQ(w.Text2->text(), QStringLiteral("32"));
+    EXPECT_EQ(w.SSPanel2->text(), QStringLiteral(" ") + LangErrCorr[12]);
+    w.Command2->click();
+    EXPECT_EQ(w.Text3->text(), QStringLiteral("212"));
+    EXPECT_EQ(w.Text4->text(), QStringLiteral("212"));
+    EXPECT_FLOAT_EQ(w.PointY1, 0.0f);
+}
+
+TEST_F(FieldCalTest, AResistanceInputIsReadThenRefused)
+{
+    ConfigReadHooks kept = ConfReadHooks;
+    ConfReadHooks.Ulvo_ReadConfig = [] {
+        TransConf.InpType = InpTypeCode::Resistance;
+        TransConf.InpMax = 400;
+        return true;
+    };
+    FormErrorCorrection& w = AtFirstPoint();
+    ConfReadHooks = kept;
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].text, LangText[232]);
+    EXPECT_EQ(Shown()[0].style, platform::OkOnly);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(CurConf.InpType, InpTypeCode::Resistance);
+}
+
+TEST_F(FieldCalTest, AReadFailingMidwayLeavesTheConfigurationAsItWas)
+{
+    CurConf = TransConfRecord{};
+    CurConf.InpMax = 555;
+    Connect(test::SimTransmitter::Gen1(1));
+    sim.SetFault(test::SimFault::Silence, -1, 8);
+    FormErrorCorrection& w = Wizard();
+    w.Command1->click();
+    ASSERT_EQ(Shown().size(), 2u);
+    EXPECT_EQ(Shown()[0].text, LangMsg[39]);
+    EXPECT_TRUE(Shown()[1].text.startsWith(LangErr[80]));
+    EXPECT_EQ(CurConf.InpMax, 555.0f);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(FieldCalTest, FinishAddsTheCorrectionAndAZeroDivisorKeepsTheWizardOpen)
+{
+    bool asked = false;
+    FieldCalWriteHooks().Ask_WriteToTrans = [&asked] {
+        asked = true;
+        return false;
+    };
+    FormErrorCorrection& w = AtFirstPoint(&FormErrorCorrection::Option6);
+    w.Text1->setText(QStringLiteral("25"));
+    w.Text2->setText(QStringLiteral("8.08"));
+    w.Command2->click();
+    w.Text3->setText(QStringLiteral("75"));
+    w.Text4->setText(QStringLiteral("8.08")); // the same output at both points
+    const TransConfRecord before = CurConf;
+    w.Command3->click();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].text, LangText[230]);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(CurConf.SensorErrorMin, before.SensorErrorMin);
+    EXPECT_FALSE(asked);
+
+    test::fakes().messages.Queue(platform::AnsNo); // the save offer
+    w.Text4->setText(QStringLiteral("16.08"));
+    w.Command3->click();
+    EXPECT_TRUE(asked);
+    EXPECT_NEAR(CurConf.SensorErrorMin, before.SensorErrorMin + 0.5f, 1e-4);
+    EXPECT_NEAR(CurConf.SensorErrorMax, before.SensorErrorMax + 0.5f, 1e-4);
+    EXPECT_FALSE(w.isVisible());
+    FieldCalWriteHooks() = {};
+}
+
+// ---- the write-back -----------------------------------------------------------------------------
+
+TEST_F(FieldCalTest, RotarySwitchOutOfZeroStopsTheWriteOfModelZero)
+{
+    Connect(test::SimTransmitter::Gen1(0));
+    test::Gen1_SetRotarySwitch(sim, 3);
+    Identify_Transmitter();
+    TransConf.TransType = ConnectedTransType;
+    ASSERT_TRUE(Read_ConfigToCurrent(ConnectedTransType));
+    CurConf.SensorErrorMin += 0.5f; // unsaved: a save question would come if the write went on
+    bool asked = false;
+    FieldCalWriteHooks().Ask_WriteToTrans = [&asked] { return asked = true; };
+    Write_ErrorCorrection();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].text, LangErr[89]);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(sim.CountOf('B'), 0);
+    FieldCalWriteHooks() = {};
+}
+
+TEST_F(FieldCalTest, AWriteFailingTwiceIsRetriedOnceAndReportedOnce)
+{
+    FieldCalWriteHooks().Ask_WriteToTrans = [] { return true; };
+    // First generation: every memory write goes unanswered.
+    Connect(test::SimTransmitter::Gen1(1));
+    Identify_Transmitter();
+    TransConf.TransType = ConnectedTransType;
+    ASSERT_TRUE(Read_ConfigToCurrent(ConnectedTransType));
+    DefConf = CurConf;
+    TransConf.TagNo = QStringLiteral("kept");
+    const TransConfRecord kept = TransConf;
+    sim.SetHandler('B', [](test::SimTransmitter&, const test::SimFrame&) { return std::optional<QByteArray>(); });
+    const int identified = sim.CountOf('x');
+    Write_ErrorCorrection();
+    EXPECT_EQ(sim.CountOf('x') - identified, 2) << "one write and one retry, each identifying first";
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_TRUE(Shown()[0].text.startsWith(LangErr[80]));
+    EXPECT_EQ(TransConf.TagNo, kept.TagNo);
+    EXPECT_TRUE(Conf_Unchanged(TransConf, kept));
+
+    // Second generation: the writer fails each time; the retry needs a matching model.
+    test::fakes().messages.shown.clear();
+    int writes = 0;
+    FieldCalWriteHooks().Torn_WriteConfigCorr = [&writes] {
+        ++writes;
+        CommError = -1;
+    };
+    for (std::int16_t match : {std::int16_t(-1), std::int16_t(0)}) {
+        SCOPED_TRACE(match);
+        writes = 0;
+        test::fakes().messages.shown.clear();
+        ConnectedTransType = 101;
+        TypeMatch = match;
+        CalModeActive = 0;
+        CommError = 0;
+        Write_ErrorCorrection();
+        EXPECT_EQ(writes, match ? 2 : 1);
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_TRUE(Shown()[0].text.startsWith(LangErr[80]));
+        EXPECT_TRUE(Conf_Unchanged(TransConf, kept));
+    }
+    FieldCalWriteHooks() = {};
+}
+
+TEST_F(FieldCalTest, FlagsSetOnEntryWriteNothing)
+{
+    int writes = 0;
+    FieldCalWriteHooks().Ask_WriteToTrans = [&writes] { return ++writes, true; };
+    struct Row {
+        std::int16_t calMode, commError;
+        QString message;
+    };
+    for (const Row& r : {Row{-1, 0, LangErr[93]}, Row{0, -1, LangErr[80]}, Row{-1, -1, LangErr[80]}}) {
+        test::fakes().messages.shown.clear();
+        ConnectedTransType = 101;
+        CalModeActive = r.calMode;
+        CommError = r.commError;
+        Write_ErrorCorrection();
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_TRUE(Shown()[0].text.startsWith(r.message));
+    }
+    EXPECT_EQ(writes, 0);
+    FieldCalWriteHooks() = {};
+}
+
+// ---- the menu command ---------------------------------------------------------------------------
+
+TEST_F(FieldCalTest, MenuCommandOpensTheWizardOnlyForAnIdleTransmitter)
+{
+    ASSERT_TRUE(ShellHooks().mnuFieldCalTwo_Click);
+    Connect(test::SimTransmitter::Gen1(1));
+    sim.calibrationMode = true;
+    ShellHooks().mnuFieldCalTwo_Click();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].text, LangErr[81]);
+
+    test::fakes().messages.shown.clear();
+    sim.calibrationMode = false;
+    sim.SetFault(test::SimFault::Silence, -1);
+    ShellHooks().mnuFieldCalTwo_Click();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_TRUE(Shown()[0].text.startsWith(LangErr[80]));
+
+    test::fakes().messages.shown.clear();
+    sim.ClearFault();
+    QString opened;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&opened, &closer] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = d->objectName();
+            d->reject();
+            closer.stop();
+        }
+    });
+    closer.start();
+    ShellHooks().mnuFieldCalTwo_Click();
+    EXPECT_EQ(opened, QStringLiteral("form_ErrorCorrection"));
+    EXPECT_TRUE(Shown().empty());
+}
