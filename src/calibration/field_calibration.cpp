@@ -7,6 +7,7 @@
 #include "core/lang_tables.h"
 #include "core/password.h"
 #include "core/shared_state.h"
+#include "editor/edit_transfer.h"
 #include "gen1/lin_error.h"
 #include "gen1/ulvo_write.h"
 #include "link/config_read.h"
@@ -71,12 +72,6 @@ FieldCalWriteHookSet& FieldCalWriteHooks()
 
 namespace {
 
-bool askWrite()
-{
-    const auto& ask = FieldCalWriteHooks().Ask_WriteToTrans;
-    return ask && ask();
-}
-
 void offerSave()
 {
     if (Test_ConfUnchanged())
@@ -107,7 +102,7 @@ void writeGen1()
     }
     Check_LinError();
     offerSave();
-    if (!askWrite())
+    if (!Ask_WriteToTrans())
         return;
     platform::SetBusy(true);
     ShowProgress = 0;
@@ -125,7 +120,7 @@ void writeGen1()
 void writeGen2()
 {
     offerSave();
-    if (!askWrite())
+    if (!Ask_WriteToTrans())
         return;
     platform::SetBusy(true);
     const auto& write = FieldCalWriteHooks().Torn_WriteConfigCorr;

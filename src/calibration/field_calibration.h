@@ -35,11 +35,10 @@ int FieldCal_CheckSecondPoint(float x1, float x2);
 // one retry of a failed write to a matching idle transmitter, and the messages of a failure.
 void Write_ErrorCorrection();
 
-// The pieces of the write-back that belong to other subsystems. Empty entries count as a
-// declined write question and a failed write.
+// The second-generation write of CurConf, until that driver's writer is part of the program; an
+// empty entry counts as a failed write.
 struct FieldCalWriteHookSet {
-    std::function<bool()> Ask_WriteToTrans;     // the editor's "write to the transmitter?" question
-    std::function<void()> Torn_WriteConfigCorr; // the second-generation write of CurConf
+    std::function<void()> Torn_WriteConfigCorr;
 };
 FieldCalWriteHookSet& FieldCalWriteHooks();
 

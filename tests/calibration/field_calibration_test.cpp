@@ -252,11 +252,6 @@ TEST_F(FieldCalTest, AReadFailingMidwayLeavesTheConfigurationAsItWas)
 
 TEST_F(FieldCalTest, FinishAddsTheCorrectionAndAZeroDivisorKeepsTheWizardOpen)
 {
-    bool asked = false;
-    FieldCalWriteHooks().Ask_WriteToTrans = [&asked] {
-        asked = true;
-        return false;
-    };
     FormErrorCorrection& w = AtFirstPoint(&FormErrorCorrection::Option6);
     w.Text1->setText(QStringLiteral("25"));
     w.Text2->setText(QStringLiteral("8.08"));
@@ -269,16 +264,17 @@ TEST_F(FieldCalTest, FinishAddsTheCorrectionAndAZeroDivisorKeepsTheWizardOpen)
     EXPECT_EQ(Shown()[0].text, LangText[230]);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(CurConf.SensorErrorMin, before.SensorErrorMin);
-    EXPECT_FALSE(asked);
 
     test::fakes().messages.Queue(platform::AnsNo); // the save offer
+    test::fakes().messages.Queue(platform::AnsNo); // the write question: the corrections stay
     w.Text4->setText(QStringLiteral("16.08"));
     w.Command3->click();
-    EXPECT_TRUE(asked);
+    ASSERT_EQ(Shown().size(), 3u);
+    EXPECT_EQ(Shown()[1].text, LangErr[69]);
+    EXPECT_EQ(Shown()[2].text, LangMsg[38]);
     EXPECT_NEAR(CurConf.SensorErrorMin, before.SensorErrorMin + 0.5f, 1e-4);
     EXPECT_NEAR(CurConf.SensorErrorMax, before.SensorErrorMax + 0.5f, 1e-4);
     EXPECT_FALSE(w.isVisible());
-    FieldCalWriteHooks() = {};
 }
 
 // ---- the write-back -----------------------------------------------------------------------------
@@ -291,19 +287,14 @@ TEST_F(FieldCalTest, RotarySwitchOutOfZeroStopsTheWriteOfModelZero)
     TransConf.TransType = ConnectedTransType;
     ASSERT_TRUE(Read_ConfigToCurrent(ConnectedTransType));
     CurConf.SensorErrorMin += 0.5f; // unsaved: a save question would come if the write went on
-    bool asked = false;
-    FieldCalWriteHooks().Ask_WriteToTrans = [&asked] { return asked = true; };
     Write_ErrorCorrection();
-    ASSERT_EQ(Shown().size(), 1u);
+    ASSERT_EQ(Shown().size(), 1u); // neither the save offer nor the write question
     EXPECT_EQ(Shown()[0].text, LangErr[89]);
-    EXPECT_FALSE(asked);
     EXPECT_EQ(sim.CountOf('B'), 0);
-    FieldCalWriteHooks() = {};
 }
 
 TEST_F(FieldCalTest, AWriteFailingTwiceIsRetriedOnceAndReportedOnce)
 {
-    FieldCalWriteHooks().Ask_WriteToTrans = [] { return true; };
     // First generation: every memory write goes unanswered.
     Connect(test::SimTransmitter::Gen1(1));
     Identify_Transmitter();
@@ -314,10 +305,12 @@ TEST_F(FieldCalTest, AWriteFailingTwiceIsRetriedOnceAndReportedOnce)
     const TransConfRecord kept = TransConf;
     sim.SetHandler('B', [](test::SimTransmitter&, const test::SimFrame&) { return std::optional<QByteArray>(); });
     const int identified = sim.CountOf('x');
+    test::fakes().messages.Queue(platform::AnsYes);
     Write_ErrorCorrection();
     EXPECT_EQ(sim.CountOf('x') - identified, 2) << "one write and one retry, each identifying first";
-    ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_TRUE(Shown()[0].text.startsWith(LangErr[80]));
+    ASSERT_EQ(Shown().size(), 2u);
+    EXPECT_EQ(Shown()[0].text, LangMsg[38]);
+    EXPECT_TRUE(Shown()[1].text.startsWith(LangErr[80]));
     EXPECT_EQ(TransConf.TagNo, kept.TagNo);
     EXPECT_TRUE(Conf_Unchanged(TransConf, kept));
 
@@ -336,10 +329,11 @@ TEST_F(FieldCalTest, AWriteFailingTwiceIsRetriedOnceAndReportedOnce)
         TypeMatch = match;
         CalModeActive = 0;
         CommError = 0;
+        test::fakes().messages.Queue(platform::AnsYes);
         Write_ErrorCorrection();
         EXPECT_EQ(writes, match ? 2 : 1);
-        ASSERT_EQ(Shown().size(), 1u);
-        EXPECT_TRUE(Shown()[0].text.startsWith(LangErr[80]));
+        ASSERT_EQ(Shown().size(), 2u);
+        EXPECT_TRUE(Shown()[1].text.startsWith(LangErr[80]));
         EXPECT_TRUE(Conf_Unchanged(TransConf, kept));
     }
     FieldCalWriteHooks() = {};
@@ -348,7 +342,7 @@ TEST_F(FieldCalTest, AWriteFailingTwiceIsRetriedOnceAndReportedOnce)
 TEST_F(FieldCalTest, FlagsSetOnEntryWriteNothing)
 {
     int writes = 0;
-    FieldCalWriteHooks().Ask_WriteToTrans = [&writes] { return ++writes, true; };
+    FieldCalWriteHooks().Torn_WriteConfigCorr = [&writes] { ++writes; };
     struct Row {
         std::int16_t calMode, commError;
         QString message;
