@@ -10,6 +10,7 @@
 #include "editor/edit_transfer.h"
 #include "gen1/lin_error.h"
 #include "gen1/ulvo_write.h"
+#include "gen2/torn_write.h"
 #include "link/config_read.h"
 #include "link/frames.h"
 #include "link/identify.h"
@@ -62,12 +63,6 @@ int FieldCal_CheckSecondPoint(float x1, float x2)
 {
     const float limit = static_cast<float>(double(x1) + (double(CurConf.InpMax) - CurConf.InpMin) * 0.5);
     return (limit <= x2 && x2 <= CurConf.InpMax) ? 0 : 18;
-}
-
-FieldCalWriteHookSet& FieldCalWriteHooks()
-{
-    static FieldCalWriteHookSet hooks;
-    return hooks;
 }
 
 namespace {
@@ -123,17 +118,10 @@ void writeGen2()
     if (!Ask_WriteToTrans())
         return;
     platform::SetBusy(true);
-    const auto& write = FieldCalWriteHooks().Torn_WriteConfigCorr;
-    auto attempt = [&write] {
-        if (write)
-            write();
-        else
-            CommError = -1;
-    };
-    attempt();
+    Torn_WriteConfigCorr();
     if (retryDue(WriteRefused == -1)) {
         CommError = 0;
-        attempt();
+        Torn_WriteConfigCorr();
     }
 }
 

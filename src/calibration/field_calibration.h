@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 namespace calvex {
 
@@ -34,12 +33,5 @@ int FieldCal_CheckSecondPoint(float x1, float x2);
 // linearisation check, the offer to save a changed configuration, the editor's write question,
 // one retry of a failed write to a matching idle transmitter, and the messages of a failure.
 void Write_ErrorCorrection();
-
-// The second-generation write of CurConf, until that driver's writer is part of the program; an
-// empty entry counts as a failed write.
-struct FieldCalWriteHookSet {
-    std::function<void()> Torn_WriteConfigCorr;
-};
-FieldCalWriteHookSet& FieldCalWriteHooks();
 
 } // namespace calvex

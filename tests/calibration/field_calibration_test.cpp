@@ -293,7 +293,7 @@ TEST_F(FieldCalTest, RotarySwitchOutOfZeroStopsTheWriteOfModelZero)
     EXPECT_EQ(sim.CountOf('B'), 0);
 }
 
-TEST_F(FieldCalTest, AWriteFailingTwiceIsRetriedOnceAndReportedOnce)
+TEST_F(FieldCalTest, AFirstGenerationWriteFailingTwiceIsRetriedOnceAndReportedOnce)
 {
     // First generation: every memory write goes unanswered.
     Connect(test::SimTransmitter::Gen1(1));
@@ -313,36 +313,40 @@ TEST_F(FieldCalTest, AWriteFailingTwiceIsRetriedOnceAndReportedOnce)
     EXPECT_TRUE(Shown()[1].text.startsWith(LangErr[80]));
     EXPECT_EQ(TransConf.TagNo, kept.TagNo);
     EXPECT_TRUE(Conf_Unchanged(TransConf, kept));
+}
 
-    // Second generation: the writer fails each time; the retry needs a matching model.
-    test::fakes().messages.shown.clear();
-    int writes = 0;
-    FieldCalWriteHooks().Torn_WriteConfigCorr = [&writes] {
-        ++writes;
-        CommError = -1;
-    };
+TEST_F(FieldCalTest, ASecondGenerationWriteFailingTwiceIsRetriedOnlyForTheMatchingModel)
+{
+    Connect(test::SimTransmitter::Gen2(101));
+    Identify_Transmitter();
+    TransConf.TransType = ConnectedTransType;
+    ASSERT_TRUE(Read_ConfigToCurrent(ConnectedTransType));
+    DefConf = CurConf;
+    TransConf.TagNo = QStringLiteral("kept");
+    const TransConfRecord kept = TransConf;
+    sim.SetHandler('B', [](test::SimTransmitter&, const test::SimFrame&) { return std::optional<QByteArray>(); });
     for (std::int16_t match : {std::int16_t(-1), std::int16_t(0)}) {
         SCOPED_TRACE(match);
-        writes = 0;
         test::fakes().messages.shown.clear();
-        ConnectedTransType = 101;
+        DefConf = CurConf; // no save offer
         TypeMatch = match;
         CalModeActive = 0;
         CommError = 0;
+        const int asked = sim.CountOf('P'); // every write asks the firmware version first
         test::fakes().messages.Queue(platform::AnsYes);
         Write_ErrorCorrection();
-        EXPECT_EQ(writes, match ? 2 : 1);
+        EXPECT_EQ(sim.CountOf('P') - asked, match ? 2 : 1);
         ASSERT_EQ(Shown().size(), 2u);
+        EXPECT_EQ(Shown()[0].text, LangMsg[38]);
         EXPECT_TRUE(Shown()[1].text.startsWith(LangErr[80]));
         EXPECT_TRUE(Conf_Unchanged(TransConf, kept));
+        EXPECT_EQ(TransConf.TagNo, kept.TagNo);
     }
-    FieldCalWriteHooks() = {};
 }
 
 TEST_F(FieldCalTest, FlagsSetOnEntryWriteNothing)
 {
-    int writes = 0;
-    FieldCalWriteHooks().Torn_WriteConfigCorr = [&writes] { ++writes; };
+    Connect(test::SimTransmitter::Gen2(101));
     struct Row {
         std::int16_t calMode, commError;
         QString message;
@@ -356,8 +360,7 @@ TEST_F(FieldCalTest, FlagsSetOnEntryWriteNothing)
         ASSERT_EQ(Shown().size(), 1u);
         EXPECT_TRUE(Shown()[0].text.startsWith(r.message));
     }
-    EXPECT_EQ(writes, 0);
-    FieldCalWriteHooks() = {};
+    EXPECT_TRUE(sim.received.empty());
 }
 
 // ---- the menu command ---------------------------------------------------------------------------
