@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/shared_state.h"
 #include "curves/curve_state.h"
+#include "gen2/cust_table.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -65,20 +66,6 @@ QString engLabelAsOpened(float value)
     if (AppSettings.TemperatureUnit == 0 && CurConf.InpType == InpTypeCode::TcCustom)
         return NumText(static_cast<double>(value) * 1.8 + 32);
     return SingleText(value);
-}
-
-// Empties the custom linearisation of CurConf when the input type changes.
-void clearCustTables()
-{
-    TransConfRecord& c = CurConf;
-    c.CustNoOfPairs = 40;
-    c.CustNoOfPoly = 8;
-    c.CustNoOfCJCPoly = 4;
-    std::fill_n(c.CustY.begin(), 41, 0.0f);
-    std::fill_n(c.CustX.begin(), 41, 0.0f);
-    std::fill_n(c.CustCJC.begin(), 8, 0.0f);
-    std::fill_n(c.CustPoly.begin(), 9, CustPolyRec{});
-    std::fill_n(c.CustCJCPoly.begin(), 4, CustPolyRec{});
 }
 
 } // namespace
@@ -162,7 +149,7 @@ void Cmb_Inp_Click(EditorFields& f)
     Fill_EngUnitList(f);
     Fill_LowIsolationList(f);
     if (f.WindowVisible())
-        clearCustTables();
+        Clear_CustTables(); // a new input type starts without a custom linearisation
 }
 
 void Cmb_Con_Click(EditorFields& f)
