@@ -29,6 +29,7 @@
 #include "link/memory_image.h"
 #include "platform/printer.h"
 #include "custlin/cust_widgets.h"
+#include "custlin/editor_range.h"
 #include "reports/custlin_print.h"
 #include "reports/form_print_conf.h"
 #include "reports/print_commands.h"
@@ -112,6 +113,30 @@ void Install_Hooks()
     editButtons.Show_CustLinear = &Show_CustLinear;
     editButtons.Show_EnterDatapairs = &Show_EnterDatapairs;
     editButtons.Show_EnterPolynomials = &Show_EnterPolynomials;
+    // The custom-linearisation windows read the editor's range boxes and write back the input
+    // range that follows from an accepted table.
+    editorRangeAccess().read = [] {
+        EditorRangeTexts t;
+        if (const EditorFields* f = EditConf_Fields()) {
+            t.Txt_EngMin = f->Text(Ctl::Txt_EngMin);
+            t.Txt_EngMax = f->Text(Ctl::Txt_EngMax);
+            t.Txt_Min = f->Text(Ctl::Txt_Min);
+            t.Txt_Max = f->Text(Ctl::Txt_Max);
+            t.Lbl_InsignalMin = f->Text(Ctl::Lbl_InsignalMin);
+            t.Lbl_InsignalMax = f->Text(Ctl::Lbl_InsignalMax);
+        }
+        return t;
+    };
+    editorRangeAccess().write = [](const EditorRangeTexts& t) {
+        if (EditorFields* f = EditConf_Fields()) {
+            f->SetText(Ctl::Txt_EngMin, t.Txt_EngMin);
+            f->SetText(Ctl::Txt_EngMax, t.Txt_EngMax);
+            f->SetText(Ctl::Txt_Min, t.Txt_Min);
+            f->SetText(Ctl::Txt_Max, t.Txt_Max);
+            f->SetText(Ctl::Lbl_InsignalMin, t.Lbl_InsignalMin);
+            f->SetText(Ctl::Lbl_InsignalMax, t.Lbl_InsignalMax);
+        }
+    };
     // The PC print-outs validate the edited configuration first.
     PrintSeams().Get_EditConf = [](std::int16_t& showMsg) { return Get_EditConf(showMsg != 0); };
     // Start-up and the main window's commands -> the link; the tool-bar hold-off around the

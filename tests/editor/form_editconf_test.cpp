@@ -3,6 +3,7 @@
 #include "core/command_state.h"
 #include "core/file_commands.h"
 #include "editor/form_editconf.h"
+#include "custlin/editor_range.h"
 #include "support/fakes.h"
 
 #include <QTabWidget>
@@ -111,4 +112,20 @@ TEST_F(EditorWindowTest, NothingIsAskedUntilTheValidationIsThere)
     CurConf.TagNo = QStringLiteral("CHANGED");
     Unload_EditConf();
     EXPECT_TRUE(fakes().messages.shown.empty());
+}
+
+// The custom-linearisation windows reach the open editor's range boxes (wired at start-up).
+TEST_F(EditorWindowTest, CustomLinearisationWindowsReadAndWriteTheRangeBoxes)
+{
+    EXPECT_EQ(Read_EditorRange().Txt_Max, QString()) << "no editor, no texts";
+    FormEditConf& w = window();
+    const EditorRangeTexts shown = Read_EditorRange();
+    EXPECT_EQ(shown.Txt_Max, QStringLiteral("100"));
+    EXPECT_EQ(shown.Txt_EngMax, w.Text(Ctl::Txt_EngMax));
+    EditorRangeTexts accepted = shown;
+    accepted.Txt_Min = QStringLiteral("-5");
+    accepted.Lbl_InsignalMax = QStringLiteral("4.1");
+    Write_EditorRange(accepted);
+    EXPECT_EQ(w.Text(Ctl::Txt_Min), QStringLiteral("-5"));
+    EXPECT_EQ(w.Text(Ctl::Lbl_InsignalMax), QStringLiteral("4.1"));
 }
