@@ -5,24 +5,16 @@ Pt100 0..100 degC three-wire, 4-20 mA configuration (tag "TT-101", 50 Hz) under 
 calibration set of gen1_fixture.h, for the model given as argument (1: D 52..159, 0: D 52..143),
 and the configuration copy D 176..207."""
 import math
-import struct
 import sys
 
 
-def f32(x):
-    return struct.unpack('<f', struct.pack('<f', x))[0]
-
-
-def rnd(x):
-    return int(round(x))
+from golden_common import (CalTermTemp, Cnt100R, Cnt200R, Cnt1000R, Cnt50mV, CntA5, CntCjc, Dac4mA,
+                           Dac20mA, f32, img, make_temp_of, put_float, put_long, rnd)
 
 
 model = int(sys.argv[1]) if len(sys.argv) > 1 else 1
 rotary = model in (0, 10)
 
-Cnt100R, Cnt200R, Cnt1000R, Cnt50mV = 123456, 246000, 1228000, 611000
-CntCjc, CalTermTemp = 41000, f32(23.5)
-Dac4mA, Dac20mA, CntA5 = 8000, 40000, 30000
 InpMin, InpMax = f32(0.0), f32(100.0)
 
 
@@ -37,48 +29,7 @@ s, S = pt100(InpMin), pt100(InpMax)
 tol = f32((S - s) * 1e-5)
 
 
-def temp_of(target):
-    """Bisection over the range from its middle until the signal is within tol of the target."""
-    lo, hi = InpMin, InpMax
-    t = f32(f32(f32(hi - lo) / 2) + lo)
-    for _ in range(501):
-        sig = pt100(t)
-        if abs(f32(target - sig)) <= tol:
-            break
-        if sig < target:
-            lo = t
-            t = f32(t + f32(f32(hi - t) / 2))
-        else:
-            hi = t
-            t = f32(lo + f32(f32(t - lo) / 2))
-    return t
-
-
-img = {}
-
-
-def put_long(a, v):
-    v &= 0xFFFFFF
-    for k in range(3):
-        img[a + k] = (v >> (8 * k)) & 0xFF
-
-
-def put_float(a, x):
-    if x == 0:
-        img[a], img[a + 1], img[a + 2] = 0, 0, 0
-        return
-    mag, e = abs(x), 0
-    while mag >= 1:
-        mag /= 2
-        e += 1
-    while mag < 0.5:
-        mag *= 2
-        e -= 1
-    m = int(mag * 32768)
-    if x < 0:
-        assert m / 32768 == mag, 'negative values must be exact in 15 bits here'
-        m |= 0x8000
-    img[a], img[a + 1], img[a + 2] = m & 0xFF, m >> 8, e & 0xFF
+temp_of = make_temp_of(pt100, InpMin, InpMax, tol)
 
 
 RangeConst = 460 if rotary else 700

@@ -6,24 +6,16 @@ isolation monitoring (IsoResLimit 150 kOhm), upscale break 21.6 mA, low-isolatio
 4-20 mA, tag "TT-101", under the fixed calibration set of gen1_fixture.h. Negative floats whose
 mantissa is not exact in 15 bits print ".." (their last bit belongs to the float codec)."""
 import math
-import struct
 import sys
 
 
-def f32(x):
-    return struct.unpack('<f', struct.pack('<f', x))[0]
-
-
-def rnd(x):
-    return int(round(x))
+from golden_common import (CalTermTemp, Cnt100R, Cnt200R, Cnt1000R, Cnt50mV, CntA5, CntCjc, Dac4mA,
+                           Dac20mA, f32, img, make_temp_of, put_float, put_long, rnd)
 
 
 model = 1
 rotary = model in (0, 10)
 
-Cnt100R, Cnt200R, Cnt1000R, Cnt50mV = 123456, 246000, 1228000, 611000
-CntCjc, CalTermTemp = 41000, f32(23.5)
-Dac4mA, Dac20mA, CntA5 = 8000, 40000, 30000
 InpMin, InpMax = f32(0.0), f32(1000.0)
 LOW = [0.0, 0.394501280250E-01, 0.236223735980E-04, -0.328589067840E-06, -0.499048287770E-08,
        -0.675090591730E-10, -0.574103274280E-12, -0.310888728940E-14, -0.104516093650E-16,
@@ -47,50 +39,7 @@ s, S = pt100(InpMin), pt100(InpMax)
 tol = f32((S - s) * 1e-5)
 
 
-def temp_of(target):
-    """Bisection over the range from its middle until the signal is within tol of the target."""
-    lo, hi = InpMin, InpMax
-    t = f32(f32(f32(hi - lo) / 2) + lo)
-    for _ in range(501):
-        sig = pt100(t)
-        if abs(f32(target - sig)) <= tol:
-            break
-        if sig < target:
-            lo = t
-            t = f32(t + f32(f32(hi - t) / 2))
-        else:
-            hi = t
-            t = f32(lo + f32(f32(t - lo) / 2))
-    return t
-
-
-img = {}
-
-
-def put_long(a, v):
-    v &= 0xFFFFFF
-    for k in range(3):
-        img[a + k] = (v >> (8 * k)) & 0xFF
-
-
-def put_float(a, x):
-    if x == 0:
-        img[a], img[a + 1], img[a + 2] = 0, 0, 0
-        return
-    mag, e = abs(x), 0
-    while mag >= 1:
-        mag /= 2
-        e += 1
-    while mag < 0.5:
-        mag *= 2
-        e -= 1
-    m = int(mag * 32768)
-    if x < 0 and m / 32768 != mag:
-        img[a], img[a + 1], img[a + 2] = None, None, e & 0xFF
-        return
-    if x < 0:
-        m |= 0x8000
-    img[a], img[a + 1], img[a + 2] = m & 0xFF, m >> 8, e & 0xFF
+temp_of = make_temp_of(pt100, InpMin, InpMax, tol)
 
 
 RangeConst = 700
