@@ -4,6 +4,7 @@
 #include "calibration/calib_save.h"
 #include "calibration/error_correction_window.h"
 #include "calibration/field_calibration.h"
+#include "calibration/force_output.h"
 #include "calibration/service_panel.h"
 #include "curves/curve_state.h"
 #include "custlin/cust_linear.h"
@@ -61,6 +62,7 @@ void Reset_ProgramState()
     // Windows first: closing a view sets menu states that the resets below put back.
     Reset_ViewsState();
     Reset_CalibSaveState();
+    Reset_ForceOutputState();
     Reset_SharedState();
     Clear_LangTables();
     Reset_Language();
@@ -147,6 +149,9 @@ void Install_Hooks()
     shell.ClearCommError = [] { CommError = 0; };
     // Basic calibration lives below the shell and is reached through its command hook.
     shell.mnuOptCal_Click = &Run_BasicCalibration;
+    // So is forced output, with the minutes it last confirmed.
+    shell.mnuOptFor_Click = &Run_ForceOutput;
+    shell.ClearForceMinutes = [] { ForceMinutes = 0; };
     shell.SaveComPortDevice = [](int n, const QString& device) { return Save_ComPortDevice(n, device); };
     fileCommandHooks().setToolbarOff = &form_main::SetToolbarOff;
     fileCommandHooks().waitToolbarOn = &form_main::WaitToolbarOn;

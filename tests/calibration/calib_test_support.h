@@ -61,6 +61,7 @@ public:
     SaveChoice save = SaveChoice::Cancel;
     QStringList captions;       // of the entry dialogs, in order
     QStringList prompts;        // their prompts
+    QStringList texts;          // the texts their boxes showed
     int saveWindows = 0;        // save windows seen
     QString saveCaption;
 
@@ -77,6 +78,7 @@ private:
         if (auto* input = qobject_cast<FormInput*>(w)) {
             captions << input->windowTitle();
             prompts << input->PnlInput->text();
+            texts << input->TxtInput->text();
             std::optional<QString> entry;
             if (!entries.empty()) {
                 entry = entries.front();
