@@ -17,6 +17,7 @@
 #include "gen2/cust_table.h"
 #include "gen2/image_map.h"
 #include "gen2/lin_table.h"
+#include "gen2/torn_calib.h"
 #include "gen2/torn_const.h"
 #include "gen2/torn_live.h"
 #include "gen2/torn_read.h"
@@ -86,6 +87,7 @@ void Reset_ProgramState()
     Reset_ReportsState();
     Reset_CustLinState();
     Reset_TornConstState();
+    Reset_TornCalibState();
     Reset_LinTableState();
     Reset_ImageMapState();
     Reset_TornLiveState();

@@ -1,11 +1,14 @@
 #include "calibration/basic_calib.h"
 
 #include "calibration/calib_save.h"
+#include "core/command_state.h"
 #include "core/lang_tables.h"
 #include "core/shared_state.h"
 #include "core/password.h"
 #include "gen1/ulvo_calib.h"
 #include "gen1/ulvo_frames.h"
+#include "gen2/torn_calib.h"
+#include "gen2/torn_const.h"
 #include "link/frames.h"
 #include "link/identify.h"
 #include "link/transfer_state.h"
@@ -40,12 +43,6 @@ constexpr StepName kSteps[] = {
 };
 
 } // namespace
-
-CalibCommandHooks& CalibHooks()
-{
-    static CalibCommandHooks hooks;
-    return hooks;
-}
 
 CalStepFn CalStep_ForReply(char letter, char digit)
 {
@@ -87,6 +84,50 @@ void Ulvo_Calibrate()
     }
 }
 
+void Torn_Calibrate()
+{
+    CalAbort = 0;
+    Torn_ConfirmCalibration();
+    if (CalAbort != 0 || CalProceed == 0)
+        return;
+    platform::SetBusy(true);
+    Torn_LoadCalRefs();
+    // The firmware version chooses the steps: without a fresh one the calibration does not run.
+    if (CalAbort == 0) {
+        Torn_ReadVersion();
+        if (CommError != 0)
+            CalAbort = -1;
+    }
+    if (CalAbort == 0) {
+        Torn_SetCalFilter();
+        Torn_EnterCalMode();
+    }
+    CalLoopDone = CalAbort == -1 ? -1 : 0;
+    CalStep = 0;
+    while (CalLoopDone != -1) {
+        if (const TornCalStepFn step = Torn_CalStepRoutine(CalStep)) {
+            step();
+        } else {
+            CalLoopDone = -1;
+            CalAbort = 0;
+        }
+        if (CalMsgAnswer != platform::AnsOk) {
+            CalLoopDone = -1;
+            CalAbort = -1;
+        }
+        if (CalAbort != 0)
+            CalLoopDone = -1;
+    }
+    SendFixed(kFrameEndCalibration);
+    if (CommError != 0)
+        CalAbort = -1;
+    form_main::SetMouseTo0();
+    if (CalAbort == 0) {
+        CalMsgAnswer = 6;
+        Show_ViewCalibTime(LangCtrlText[113]);
+    }
+}
+
 void Run_BasicCalibration()
 {
     Close_LiveViewsForCalibration();
@@ -102,10 +143,7 @@ void Run_BasicCalibration()
             if (ConnectedTransType < 100) {
                 Ulvo_Calibrate();
             } else if (ConnectedTransType <= 199) {
-                if (CalibHooks().Torn_Calibrate)
-                    CalibHooks().Torn_Calibrate();
-                else
-                    CalAbort = -1;
+                Torn_Calibrate();
             }
         }
     }

@@ -252,6 +252,8 @@ const Entry kLangTextListed[] = {
     {230, "These points give no correction: a divisor of the computation is zero (the same reading at both points, or a reading equal to the output at the range minimum). The configuration is unchanged."},
     {231, "The service file could not be written:"},
     {232, "Error correction is possible only for temperature sensors with a standard characteristic."},
+    {233, "The calibration reference file must hold eleven numbers above 0, one per line. The calibration stops; correct the file or remove it to use the nominal values:"},
+    {234, "Line"},
     {240, "Sample interval must not be more than 3600 seconds."},
     {245, "The database file could not be written:"},
     {246, "The database file could not be shown:"},

@@ -214,6 +214,14 @@ QString Save_Folder()
     return folder.isEmpty() ? Default_SaveFolder() : folder;
 }
 
+QString CalRef_FilePath()
+{
+    QString path = Trim_Blanks(Store().get(kCalRefFileKey));
+    if (path.isEmpty())
+        path = QString::fromLatin1(kCalRefFileDefault);
+    return QDir(Data_Folder()).absoluteFilePath(path);
+}
+
 void Read_Settings()
 {
     const Store st;

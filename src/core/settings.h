@@ -46,6 +46,13 @@ QString Default_SaveFolder();
 // The saving folder in force: AppSettings.SaveDir trimmed, or Default_SaveFolder() when empty.
 QString Save_Folder();
 
+// The calibration reference file of second-generation instrument calibration (eleven lines of
+// reference values): the key CalRefFile of the section, a relative path taken from
+// Data_Folder(); "cal411.txt" in Data_Folder() when the key is missing or blank.
+inline constexpr char kCalRefFileKey[] = "CalRefFile";
+inline constexpr char kCalRefFileDefault[] = "cal411.txt";
+QString CalRef_FilePath();
+
 // Removes leading and trailing blanks (spaces only).
 QString Trim_Blanks(const QString& text);
 

@@ -6,11 +6,13 @@
 #include "calibration/calib_save.h"
 #include "core/default_texts.h"
 #include "core/lang_tables.h"
+#include "core/settings.h"
 #include "core/shared_state.h"
 #include "dialogs/input_dialog.h"
 #include "link/frames.h"
 #include "link/transfer_state.h"
 #include "sim/sim_gen1.h"
+#include "sim/sim_gen2.h"
 #include "sim/sim_line.h"
 #include "support/fakes.h"
 #include "../gen1/gen1_fixture.h"
@@ -131,6 +133,25 @@ protected:
         TransConf.TransType = static_cast<std::int16_t>(model);
         CommError = 0;
     }
+    // A second-generation transmitter (model 101) of the firmware version in calibration mode;
+    // the reference file is one that does not exist (nominal values) until SetRefFile.
+    void UseGen2(int firmwareVersion)
+    {
+        line.reset();
+        sim = SimTransmitter::Gen2(101);
+        sim.firmwareVersion = firmwareVersion;
+        sim.LoadGen2Memory();
+        script2 = &Gen2_CalibrationMode(sim);
+        line = std::make_unique<ScopedSimSerial>(sim);
+        TransConf.TransType = 101;
+        CommError = 0;
+        SetRefFile(QStringLiteral("/nonexistent/cal411.txt"));
+    }
+    static void SetRefFile(const QString& path)
+    {
+        fakes().settings.values[FakeSettings::Path(EditionStrings.RegAppName, QLatin1String(kSettingsSection),
+                                                   QLatin1String(kCalRefFileKey))] = path;
+    }
     // The frames received, as text.
     QStringList Received(qsizetype from = 0) const
     {
@@ -152,6 +173,7 @@ protected:
     static QStringList Shown() { return fakes().messages.texts(); }
     SimTransmitter sim;
     Gen1CalScript* script = nullptr;
+    Gen2CalScript* script2 = nullptr;
     std::unique_ptr<ScopedSimSerial> line;
 };
 

@@ -6,6 +6,7 @@
 #include "core/shared_state.h"
 #include "sim/pty_sim.h"
 #include "sim/sim_gen1.h"
+#include "sim/sim_gen2.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -75,8 +76,11 @@ int main(int argc, char** argv)
 
     test::SimTransmitter sim = gen == 2 ? test::SimTransmitter::Gen2(model < 0 ? 101 : model)
                                         : test::SimTransmitter::Gen1(model < 0 ? 1 : model);
+    // Basic calibration runs through on readings inside every window.
     if (gen == 1)
-        test::Gen1_CalibrationMode(sim); // basic calibration runs through on readings inside every window
+        test::Gen1_CalibrationMode(sim);
+    else
+        test::Gen2_CalibrationMode(sim);
     if (letter != 0)
         sim.answerLetter = letter;
     sim.calibrationMode = calibration;

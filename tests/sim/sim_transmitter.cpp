@@ -233,6 +233,11 @@ std::optional<QByteArray> SimTransmitter::answer(const SimFrame& f)
 {
     if (auto it = handlers_.find(f.letter); it != handlers_.end())
         return it->second(*this, f);
+    return DefaultAnswer(f);
+}
+
+std::optional<QByteArray> SimTransmitter::DefaultAnswer(const SimFrame& f)
+{
     switch (f.letter) {
     case 'x': return MakeFrame(calibrationMode ? 'y' : answerLetter, 0, {});
     case 'D': return MakeFrame('D', f.addr, readArea(memD, f.addr));

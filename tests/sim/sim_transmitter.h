@@ -127,6 +127,14 @@ public:
     // Own behaviour for a letter: return the reply (any bytes) or nothing for silence.
     using Handler = std::function<std::optional<QByteArray>(SimTransmitter&, const SimFrame&)>;
     void SetHandler(char letter, Handler handler) { handlers_[letter] = std::move(handler); }
+    // The letter's handler (empty when it has none), so that a new one can pass frames on to it.
+    Handler HandlerFor(char letter) const
+    {
+        const auto it = handlers_.find(letter);
+        return it == handlers_.end() ? Handler() : it->second;
+    }
+    // The built-in answer, handlers aside.
+    std::optional<QByteArray> DefaultAnswer(const SimFrame& f);
 
     // Every complete request received (also those refused), in order, while keepLog is set.
     std::vector<QByteArray> received;
