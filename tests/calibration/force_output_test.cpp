@@ -5,11 +5,14 @@
 #include "calibration/force_output.h"
 #include "calib_test_support.h"
 #include "core/command_state.h"
+#include "core/password.h"
 #include "gen1/ulvo_write.h"
 #include "gen2/torn_const.h"
 #include "link/exchange_guard.h"
 #include "link/identify.h"
 #include "shell/commands.h"
+#include "views/view_commands.h"
+#include "views/view_windows.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -181,6 +184,38 @@ TEST_F(ForceOutputTest, ATransmitterStillForcingIsOfferedToQuit)
         EXPECT_EQ(sim.calibrationMode, !quit);
         EXPECT_TRUE(Received().filter(QStringLiteral(":L")).isEmpty());
     }
+}
+
+// The polling views close only once the password passed and a transmitter answered.
+TEST_F(ForceOutputTest, PollingViewsCloseAfterThePasswordAndTheIdentification)
+{
+    Connect(test::SimTransmitter::Gen1(1));
+    Toggle_ViewInput();
+    ASSERT_TRUE(Menu_Checked(Mnu::mnuVieInp));
+    AppSettings.Password = Make_PasswordDigest(QStringLiteral("secret"), 1000);
+    std::optional<QString> typed;
+    Set_PasswordPrompt([&](const PasswordPromptRequest&) { return typed; });
+    fakes().messages.shown.clear();
+    form_main::mnuOptFor_Click(); // prompt cancelled
+    EXPECT_TRUE(Menu_Checked(Mnu::mnuVieInp));
+    EXPECT_TRUE(Shown().isEmpty());
+
+    sim.SetFault(test::SimFault::Silence, -1);
+    typed = QStringLiteral("secret");
+    form_main::mnuOptFor_Click(); // no answer
+    EXPECT_TRUE(Menu_Checked(Mnu::mnuVieInp));
+    ASSERT_EQ(Shown().size(), 1);
+    EXPECT_TRUE(Shown().front().startsWith(LangErr[80]));
+
+    sim.ClearFault();
+    fakes().messages.shown.clear();
+    test::CalibUser user;
+    user.CancelEntry();
+    form_main::mnuOptFor_Click();
+    EXPECT_FALSE(Menu_Checked(Mnu::mnuVieInp));
+    EXPECT_EQ(Shown(), QStringList{LangErr[90]});
+    EXPECT_EQ(user.captions, QStringList{LangCaption[18]});
+    Reset_ViewsState();
 }
 
 // ---- form_ForceTorn ---------------------------------------------------------------------------
