@@ -22,7 +22,6 @@ namespace calvex {
 namespace {
 
 // Fixed frames of the calibration mode.
-constexpr char kFrameOpenAccessD[] = ":D00000000000000!";
 constexpr char kFrame60Hz[] = ":A00A4000000005C!";
 constexpr char kFrame50Hz[] = ":A00A4010000005B!";
 constexpr char kFrameCalibEnable[] = ":A00700800000088!";
@@ -336,18 +335,9 @@ void RunTrimStep(const TrimStep& s)
 
 void Ulvo_ConfirmCalibration()
 {
-    CalProceed = 0;
-    if (platform::MsgBox(LangErr[43], platform::YesNo | platform::Question) != platform::AnsYes)
+    Confirm_BasicCalibration(platform::Question);
+    if (CalProceed != -1)
         return;
-    if (platform::MsgBox(LangErr[83], platform::YesNo | platform::Question) != platform::AnsYes)
-        return;
-    if (!Send(kFrameI))
-        CalAbort = -1;
-    if (!Send(kFrameOpenAccessD)) {
-        CalAbort = -1;
-        return;
-    }
-    CalProceed = -1;
     if (Rotary()) {
         if (AppSettings.FiftyHz == 0)
             Send(kFrame60Hz);

@@ -32,7 +32,6 @@ std::uint8_t CalStep = 0;
 
 namespace {
 
-constexpr char kFrameOpenAccessD[] = ":D00000000000000!";
 constexpr char kFrameConfigMode[] = ":G00000000000000!";
 constexpr char kFrameCalMode[] = ":K00000000000000!";
 constexpr char kFrameCancelStep[] = ":Q00000000000000!";
@@ -394,21 +393,7 @@ QString CalRef_ErrorText(const QString& path, int line)
 
 // ---- opening ----------------------------------------------------------------------------------
 
-void Torn_ConfirmCalibration()
-{
-    CalProceed = 0;
-    if (platform::MsgBox(LangErr[43], platform::YesNo | platform::Information) != platform::AnsYes)
-        return;
-    if (platform::MsgBox(LangErr[83], platform::YesNo | platform::Information) != platform::AnsYes)
-        return;
-    if (!SendFixed(kFrameI))
-        CalAbort = -1;
-    if (!SendFixed(kFrameOpenAccessD)) {
-        CalAbort = -1;
-        return;
-    }
-    CalProceed = -1;
-}
+void Torn_ConfirmCalibration() { Confirm_BasicCalibration(platform::Information); }
 
 void Torn_LoadCalRefs()
 {

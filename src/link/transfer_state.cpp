@@ -1,6 +1,20 @@
 #include "link/transfer_state.h"
 
+#include "core/lang_tables.h"
+#include "link/frames.h"
+#include "link/identify.h"
+#include "platform/platform.h"
+
 namespace calvex {
+
+namespace {
+bool sendFixed(const char* frame)
+{
+    SendBuf = QString::fromLatin1(frame);
+    SendFrame();
+    return CommError == 0;
+}
+} // namespace
 
 std::int16_t WriteRefused = 0;
 std::int16_t CalAbort = 0;
@@ -9,6 +23,22 @@ std::int16_t CalProceed = 0;
 std::int16_t CalLoopDone = 0;
 float CalEntryValue = 0;
 double DacCorrection = 0;
+
+void Confirm_BasicCalibration(int icon)
+{
+    CalProceed = 0;
+    if (platform::MsgBox(LangErr[43], platform::YesNo | icon) != platform::AnsYes)
+        return;
+    if (platform::MsgBox(LangErr[83], platform::YesNo | icon) != platform::AnsYes)
+        return;
+    if (!sendFixed(kFrameI))
+        CalAbort = -1;
+    if (!sendFixed(":D00000000000000!")) {
+        CalAbort = -1;
+        return;
+    }
+    CalProceed = -1;
+}
 
 void Reset_TransferState()
 {

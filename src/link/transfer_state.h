@@ -21,6 +21,12 @@ extern std::int16_t CalLoopDone;
 extern float CalEntryValue;
 extern double DacCorrection;
 
+// The opening of a basic calibration of either generation: the two questions (LangErr 43 and 83,
+// Yes / No with the icon given, a platform::MsgStyle), then ":I" and ":D" (open access).
+// CalProceed -1 when both were answered Yes and ":D" went through; a failed ":I" or ":D" sets
+// CalAbort -1 (after a failed ":D" CalProceed stays 0).
+void Confirm_BasicCalibration(int icon);
+
 // Start-of-run values.
 void Reset_TransferState();
 

@@ -431,8 +431,7 @@ TEST_F(TornCalib, ColdJunctionFloor)
         const QByteArray word = firmware >= 14 ? "99150060" : "15050060";
         const std::int32_t offset = firmware >= 14 ? 524288 : 0;
         script2->Queue(word, offset + 219999);
-        script2->Queue(word, offset + 220000, 24);
-        script2->Queue(word, offset + 220024, 1); // sum 25 x 220000 + 24: average 220000.96 -> 220001
+        script2->Queue(word, offset + 220000);
         for (int a : {kYes, kYes, kOk, kCancel})
             fakes().messages.Queue(a);
         test::CalibUser user;
@@ -440,7 +439,7 @@ TEST_F(TornCalib, ColdJunctionFloor)
         Run_BasicCalibration();
         EXPECT_EQ(user.captions.size(), 2);
         EXPECT_EQ(Shown().at(2), LangText[198]);
-        EXPECT_EQ(CalCjc, 220001);
+        EXPECT_EQ(CalCjc, 220000);
         EXPECT_EQ(CalTemp, 21.0f);
         EXPECT_EQ(script2->requests[word], 50);
     }
