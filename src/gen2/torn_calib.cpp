@@ -560,12 +560,6 @@ bool Torn_CalAccepted(int step, const TornCalValue& value)
     return lowest <= value.stored && value.stored <= highest;
 }
 
-const char* Torn_CalWord(int step)
-{
-    const MeasureStep* s = MeasureStepOf(step);
-    return s ? s->word : nullptr;
-}
-
 void Reset_TornCalibState()
 {
     CalRef = {};

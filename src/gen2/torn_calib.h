@@ -100,8 +100,6 @@ struct TornCalValue {
 };
 TornCalValue Torn_CalScaled(int step, std::int32_t average);
 bool Torn_CalAccepted(int step, const TornCalValue& value);
-// The configuration word of a measuring step ("35650060" for step 2).
-const char* Torn_CalWord(int step);
 
 // Start-of-run values of CalRef and CalStep.
 void Reset_TornCalibState();
