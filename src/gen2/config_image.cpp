@@ -34,8 +34,7 @@ bool Calc_ConfigImage(bool controlBytes, const std::function<void(float)>& progr
     const float userMax = c.InpMax;
     c.InpMin += c.SensorErrorMin;
     c.InpMax += c.SensorErrorMax;
-    const bool linearInput = c.InpType == 2 || c.InpType == 4 || c.InpType == 5 || c.InpType == 30;
-    if (c.InpType == 16 || (c.LinType >= 3 && linearInput))
+    if (c.InpType == 16 || (c.LinType >= 3 && InpTypeCode::IsElectrical(c.InpType)))
         Set_RangeSignals(c.EngMin, c.EngMax);
     else
         Set_RangeSignals(c.InpMin, c.InpMax);

@@ -2,6 +2,7 @@
 
 #include "core/display_format.h"
 #include "core/shared_state.h"
+#include "gen2/encoders.h"
 #include "gen2/image_codec.h"
 #include "gen2/torn_const.h"
 #include "link/codecs.h"
@@ -17,14 +18,6 @@ std::function<QDateTime()> ImageDateSource;
 using namespace gen2img;
 
 namespace {
-
-bool IsResistanceInput(int inpType)
-{
-    switch (inpType) {
-    case 0: case 1: case 2: case 3: case 18: case 19: case 20: case 22: case 23: case 24: return true;
-    default: return false;
-    }
-}
 
 void PutPoly(int at, const CustPolyRec& p)
 {
@@ -192,7 +185,7 @@ void Set_ImageFilter()
 void Set_ImageConnWord()
 {
     std::int32_t word = 0;
-    if (IsResistanceInput(CurConf.InpType)) {
+    if (IsGen2ResistanceInput(CurConf.InpType)) {
         switch (CurConf.Connection) {
         case 3: case 5: word = 524288; break;
         case 4: word = 0; break;

@@ -206,7 +206,7 @@ void Calc_LinTable()
         return;
     TransConfRecord& c = CurConf;
     const int t = c.InpType;
-    const bool linearInput = InSet(t, {2, 4, 5, 30});
+    const bool linearInput = InpTypeCode::IsElectrical(t);
     float r = 0.0f;
     if (InSet(c.LinType, {3, 4, 5}) && linearInput) {
         // the stored data pairs as they are
@@ -232,7 +232,7 @@ void Calc_LinTable()
     Column xs = c.CustX;
     Column ys = c.CustY;
     const int n = TableCount();
-    if (t == 16 && !(InSet(c.LinType, {3, 4, 5}) && linearInput))
+    if (t == 16) // the custom thermocouple's pairs less the reference signal
         for (int i = 0; i < n; ++i)
             ys[static_cast<std::size_t>(i)] -= r;
     Scale_LinTable(xs, ys, n, r);

@@ -6,7 +6,6 @@
 #include "curves/rtd_curves.h"
 #include "curves/sensor_signal.h"
 #include "gen2/torn_const.h"
-#include "gen2/torn_progress.h"
 #include "gen2/torn_read.h"
 #include "link/codecs.h"
 #include "link/frames.h"
@@ -25,8 +24,6 @@ std::int32_t LiveCntHigh = 0;
 float LiveCjcFactor = 1.0f;
 
 namespace {
-
-using tornui::SendLiteral;
 
 // One read of the C or D area; true when it went through (the reply stays in ReplyBuf).
 bool ReadAt(char letter, int addr)
@@ -63,8 +60,7 @@ std::optional<int> ReadByte(char letter, int addr)
 
 bool HasStatusRegister() { return TransConf.TransType >= 101 && TransConf.TransType <= 104; }
 bool InDegF() { return AppSettings.TemperatureUnit == 0; }
-bool Electrical(int t) { return t == 2 || t == 4 || t == 5 || t == 30; }
-bool Temperature(int t) { return !Electrical(t) && t != 16; }
+bool Temperature(int t) { return !InpTypeCode::IsElectrical(t) && t != 16; }
 bool SignalLin(int L) { return L == 1 || L == 2; }
 
 // Sensor signal of TransConf at a scale end given in the display unit.
@@ -155,7 +151,7 @@ void Input_OnChosenScale(std::int32_t count, int t, int L, bool signalsStored)
 {
     const TransConfRecord& tc = TransConf;
     const LiveValuesRec& lv = LiveValues;
-    if (Electrical(t)) {
+    if (InpTypeCode::IsElectrical(t)) {
         if (SignalLin(L))
             Input_On(count, lv.LiveInputMin, lv.LiveInputMax);
         else
@@ -316,7 +312,7 @@ void Torn_ReadInpOutFull()
         Input_On(count, lv.LiveInputMin, lv.LiveInputMax);
         DegF_Conversion(t);
         const int L = tc.LinType;
-        if (Electrical(t)) {
+        if (InpTypeCode::IsElectrical(t)) {
             if (SignalLin(L)) {
                 Input_On(count, lv.LiveInputMin, lv.LiveInputMax);
             } else {
