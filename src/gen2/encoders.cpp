@@ -162,6 +162,30 @@ Gen2InputRange Get_Gen2InputRange(float signalAtMax, float r)
     return range;
 }
 
+Gen2SpanShift Get_Gen2SpanShift(const Gen2InputRange& range)
+{
+    Gen2SpanShift shift;
+    const double span =
+        range.valid ? RoundHalfEven(static_cast<double>(range.D) * static_cast<float>(SignalAtMax - SignalAtMin) / range.F)
+                    : 0.0;
+    shift.fits = Fits(span, 1.0, 4.0e9);
+    if (!shift.fits)
+        return shift;
+    double s = span;
+    while (s < 32768.0) {
+        ++shift.doublings;
+        s *= 2.0;
+    }
+    if (s > 65535.0) {
+        while (s >= 65535.0) {
+            ++shift.halvings;
+            s = RoundHalfEven(s / 2.0);
+        }
+    }
+    shift.scaled = s;
+    return shift;
+}
+
 void Calc_ZeroSpan()
 {
     if (Refused())
@@ -171,7 +195,7 @@ void Calc_ZeroSpan()
     const float r = resistance ? 0.0f : Gen2ReferenceSignal();
     const Gen2InputRange range = Get_Gen2InputRange(SignalAtMax, r);
     const double D = range.D;
-    const double span = range.valid ? RoundHalfEven(D * static_cast<float>(SignalAtMax - SignalAtMin) / range.F) : 0.0;
+    const Gen2SpanShift span = Get_Gen2SpanShift(range);
     double zero = 0.0;
     if (range.valid) {
         zero = resistance ? RoundHalfEven(D * SignalAtMin / range.F) + range.Z
@@ -179,30 +203,16 @@ void Calc_ZeroSpan()
         if (c.Connection == 6)
             zero = std::floor(zero / 2.0);
     }
-    if (!Fits(zero, kLong24Min, kLong24Max) || !Fits(span, 1.0, 4.0e9)) {
+    if (!Fits(zero, kLong24Min, kLong24Max) || !span.fits) {
         Refuse_Calculation(101);
         return;
     }
     PutLong(73, static_cast<std::int32_t>(zero));
-
-    double s = span;
-    int doublings = 0;
-    int halvings = 0;
-    while (s < 32768.0) {
-        ++doublings;
-        s *= 2.0;
-    }
-    if (s > 65535.0) {
-        while (s >= 65535.0) {
-            ++halvings;
-            s = RoundHalfEven(s / 2.0);
-        }
-    }
-    if (halvings > 15) {
+    if (span.halvings > 15) {
         Refuse_Calculation(101);
         return;
     }
-    PutByte(59, 16 * doublings + halvings);
+    PutByte(59, 16 * span.doublings + span.halvings);
 }
 
 void Calc_OutStartDac()

@@ -38,6 +38,18 @@ struct Gen2InputRange {
 // the voltage ladder).
 Gen2InputRange Get_Gen2InputRange(float signalAtMax, float r);
 
+// The span SignalAtMin..SignalAtMax in counts of the range (D x span / F, halves to even; 0 for
+// a range that is not valid) and the shifts that bring it into 32768..65535: doublings (exact)
+// and halvings (each rounded half to even). fits is false, and nothing shifted, unless the count
+// lies within 1 .. 4e9. The zero and span encoder and the table scale share it.
+struct Gen2SpanShift {
+    bool fits = false;
+    double scaled = 0;
+    int doublings = 0;
+    int halvings = 0;
+};
+Gen2SpanShift Get_Gen2SpanShift(const Gen2InputRange& range);
+
 // Zero offset (long at 73) and span shifts (byte 59: 16 x doublings + halvings). Refuses 101.
 void Calc_ZeroSpan();
 // DAC count at the output start (word 60).

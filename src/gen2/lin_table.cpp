@@ -69,22 +69,16 @@ void Fit_SensorCurve(float r)
 void Scale_LinTable(const Column& xs, const Column& ys, int n, float r)
 {
     const TransConfRecord& c = CurConf;
-    const Gen2InputRange range = Get_Gen2InputRange(SignalAtMax, r);
-    double scale = range.valid ? RoundHalfEven(static_cast<float>(SignalAtMax - SignalAtMin) * static_cast<double>(range.D) / range.F) : 0.0;
+    const Gen2SpanShift span = Get_Gen2SpanShift(Get_Gen2InputRange(SignalAtMax, r));
     const auto N = static_cast<std::size_t>(n);
     const float dy = N >= 2 ? ys[N - 1] - ys[0] : 0.0f;
     const float dx = N >= 2 ? xs[N - 1] - xs[0] : 0.0f;
-    if (n < 2 || n > kLinTableMax || !std::isfinite(scale) || !(scale >= 1.0) || scale > 4.0e9 || !(dy != 0.0f) ||
-        !(dx != 0.0f) || !std::isfinite(dy) || !std::isfinite(dx)) {
+    if (n < 2 || n > kLinTableMax || !span.fits || !(dy != 0.0f) || !(dx != 0.0f) || !std::isfinite(dy) ||
+        !std::isfinite(dx)) {
         Refuse_Calculation(105);
         return;
     }
-    while (scale < 32768.0)
-        scale *= 2.0;
-    if (scale > 65535.0)
-        while (scale >= 65535.0)
-            scale = RoundHalfEven(scale / 2.0);
-    const float fscale = static_cast<float>(scale);
+    const float fscale = static_cast<float>(span.scaled);
 
     double L = CalDac4;
     double H = CalDac20;
