@@ -8,6 +8,7 @@
 #include "core/shared_state.h"
 #include "dialogs/input_dialog.h"
 #include "gen2/torn_const.h"
+#include "gen2/torn_progress.h"
 #include "link/codecs.h"
 #include "link/frames.h"
 #include "link/identify.h"
@@ -54,13 +55,6 @@ constexpr int kFirstVersionWithSetA = 14;
 
 constexpr int kDacCountsPerMa = 2048;
 constexpr std::int32_t kDacLowest = 0, kDacHighest = 65535;
-
-bool SendFixed(const char* frame)
-{
-    SendBuf = QString::fromLatin1(frame);
-    SendFrame();
-    return CommError == 0;
-}
 
 // The long exchange of the calibration: a failure sets CommError -1, which stays set through
 // later long exchanges until a short exchange clears it, so that a failure anywhere in a run of
@@ -275,7 +269,7 @@ void RunMeasureStep(int step)
         if (CalMsgAnswer != platform::AnsOk)
             CalAbort = -1;
         if (CalAbort == -1) {
-            SendFixed(kFrameCancelStep);
+            tornui::SendLiteral(kFrameCancelStep);
             CalAbort = -1;
             return;
         }
@@ -332,7 +326,7 @@ void RunDacStep(const DacStep& d)
         Get_ReplyLong24();
         ValWord = ValLong;
         if (InputCancelled == -1) {
-            SendFixed(kFrameCancelStep);
+            tornui::SendLiteral(kFrameCancelStep);
             CalAbort = -1;
         } else if (const std::optional<float> x = TypedSingle()) {
             CalEntryValue = *x;
@@ -412,11 +406,11 @@ void Torn_LoadCalRefs()
 
 void Torn_SetCalFilter()
 {
-    SendFixed(kFrameI);
+    tornui::SendLiteral(kFrameI);
     WriteImage[kFilterByte] = kCalFilterCode;
     Write_BlockB(kFilterByte, 4);
-    SendFixed(kFrameJ);
-    SendFixed(kFrameEndWrite);
+    tornui::SendLiteral(kFrameJ);
+    tornui::SendLiteral(kFrameEndWrite);
 }
 
 void Torn_EnterCalMode()
@@ -437,7 +431,7 @@ void Torn_CalCjc()
 {
     AskEntry(LangCtrlText[93], LangCtrlText[89]);
     if (InputCancelled == -1) {
-        SendFixed(kFrameCancelStep);
+        tornui::SendLiteral(kFrameCancelStep);
         CalAbort = -1;
     } else {
         bool rejected = false;

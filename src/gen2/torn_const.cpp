@@ -1,5 +1,6 @@
 #include "gen2/torn_const.h"
 
+#include "gen2/torn_progress.h"
 #include "link/codecs.h"
 #include "link/frames.h"
 #include "platform/platform.h"
@@ -21,8 +22,7 @@ std::int16_t CalcErrorCode = 0;
 
 void Torn_ReadVersion()
 {
-    SendBuf = QStringLiteral(":P00000000000000!");
-    SendFrame();
+    tornui::SendLiteral(":P00000000000000!");
     if (CommError != 0)
         return; // the previous version stays; the caller sees CommError
     Get_ReplyBytes();
