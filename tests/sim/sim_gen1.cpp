@@ -65,13 +65,6 @@ int DefaultCount(const QByteArray& name, bool rotary)
     return it == table.end() ? 0 : it->second;
 }
 
-std::array<std::uint8_t, 4> CountBytes(int count)
-{
-    const unsigned v = static_cast<unsigned>(count) & 0xFFFFFFu;
-    return {static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>((v >> 8) & 0xFF),
-            static_cast<std::uint8_t>((v >> 16) & 0xFF), 0};
-}
-
 // The reply as named by the script.
 QByteArray Named(Gen1CalScript& script, QByteArray reply)
 {
@@ -157,7 +150,7 @@ Gen1CalScript& Gen1_CalibrationMode(SimTransmitter& t)
         int count = queue.empty() ? DefaultCount(name, IsRotaryModel(Gen1_Model(sim))) : queue.front();
         if (queue.size() > 1)
             queue.pop_front();
-        return Named(*script, SimTransmitter::MakeFrame(f.letter, f.addr, CountBytes(count)));
+        return Named(*script, SimTransmitter::MakeFrame(f.letter, f.addr, SimTransmitter::CountData(count)));
     };
     const auto echo = [script](SimTransmitter&, const SimFrame& f) -> std::optional<QByteArray> {
         return Named(*script, SimTransmitter::MakeFrame(f.letter, f.addr, f.data));

@@ -40,13 +40,6 @@ const DefaultReadings kDefaults[] = {
 
 constexpr int kReadingsPerStep = 25;
 
-std::array<std::uint8_t, 4> CountBytes(std::int32_t v)
-{
-    const auto u = static_cast<std::uint32_t>(v) & 0xFFFFFFu;
-    return {static_cast<std::uint8_t>(u & 0xFF), static_cast<std::uint8_t>((u >> 8) & 0xFF),
-            static_cast<std::uint8_t>((u >> 16) & 0xFF), 0};
-}
-
 QByteArray WordOf(const SimFrame& f) { return f.raw.mid(6, 8); }
 
 } // namespace
@@ -87,7 +80,7 @@ Gen2CalScript& Gen2_CalibrationMode(SimTransmitter& t)
                     v = queue.front();
                     queue.pop_front();
                 }
-                return SimTransmitter::MakeFrame('a', f.addr, CountBytes(v));
+                return SimTransmitter::MakeFrame('a', f.addr, SimTransmitter::CountData(v));
             }
             case 'g':
                 return SimTransmitter::MakeFrame('g', f.addr, f.data);

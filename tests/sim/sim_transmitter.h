@@ -147,6 +147,13 @@ public:
 
     // A frame with its checksum: ":" + letter + address + data + checksum + "!".
     static QByteArray MakeFrame(char letter, int addr, const std::array<std::uint8_t, 4>& data);
+    // A count as reply data: three bytes two's complement, low byte first, then 0.
+    static std::array<std::uint8_t, 4> CountData(std::int32_t count)
+    {
+        const auto u = static_cast<std::uint32_t>(count) & 0xFFFFFFu;
+        return {static_cast<std::uint8_t>(u & 0xFF), static_cast<std::uint8_t>((u >> 8) & 0xFF),
+                static_cast<std::uint8_t>((u >> 16) & 0xFF), 0};
+    }
     static int Checksum(const QByteArray& frame14);
 
 private:
