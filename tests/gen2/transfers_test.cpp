@@ -50,18 +50,10 @@ protected:
         ConfReadHooks.Status.Unload = [this] { shown = false; ++closes; };
         // Blocks silent at chosen addresses; every other frame as the transmitter answers it.
         for (char letter : {'B', 'D'}) {
-            sim.SetHandler(letter, [this, letter](SimTransmitter& t, const SimFrame& f) -> std::optional<QByteArray> {
+            sim.SetHandler(letter, [this](SimTransmitter& t, const SimFrame& f) -> std::optional<QByteArray> {
                 if (silent.count(f.addr))
                     return std::nullopt;
-                std::array<std::uint8_t, 4> b = f.data;
-                for (int k = 0; k < 4; ++k) {
-                    auto& cell = t.memD[static_cast<std::size_t>(f.addr + k)];
-                    if (letter == 'B')
-                        cell = f.data[static_cast<std::size_t>(k)];
-                    else
-                        b[static_cast<std::size_t>(k)] = cell;
-                }
-                return SimTransmitter::MakeFrame(letter, f.addr, b);
+                return t.DefaultAnswer(f);
             });
         }
         SetPt100();
@@ -241,7 +233,6 @@ TEST_F(Gen2Transfer, FailedVersionOrConstantsStopBeforeTheFirstBlock)
     EXPECT_EQ(Count(":F00000000000000!"), 0);
     EXPECT_EQ(TransVersion, 14);
     sim.received.clear();
-    sim.SetHandler('P', {});
     sim.SetHandler('P', [](SimTransmitter&, const SimFrame&) -> std::optional<QByteArray> {
         return SimTransmitter::MakeFrame('P', 0, {14, 0, 0, 0});
     });
