@@ -3,9 +3,7 @@
 // Arguments: input type, range minimum, range maximum (degC).
 #include "app/program_state.h"
 #include "core/shared_state.h"
-#include "curves/curve_state.h"
-#include "curves/sensor_signal.h"
-#include "gen2/cust_table.h"
+#include "gen2/config_image.h"
 #include "gen2/lin_table.h"
 #include "gen2/torn_const.h"
 
@@ -30,10 +28,7 @@ void BM_LinTableFit(benchmark::State& state)
     c.LinType = 0;
     c.InpMin = static_cast<float>(state.range(1));
     c.InpMax = static_cast<float>(state.range(2));
-    SignalAtMax = Calc_SensorSignal(c.InpMax, false);
-    SignalAtMaxRaw = SignalAtMax;
-    SignalAtMin = Calc_SensorSignal(c.InpMin, true);
-    SignalAtMax = Calc_SensorSignal(c.InpMax, true);
+    Set_RangeSignals(c.InpMin, c.InpMax);
     for (auto _ : state) {
         Calc_LinTable();
         benchmark::DoNotOptimize(CurConf.CustNoOfPairs);
