@@ -66,20 +66,24 @@ void EndRefused()
     CommError = -1;
 }
 
+// One tested block: its bytes added to counter and, when shown, the progress updated (also after
+// a failure); true when it went through.
+bool SendCountedBlock(int addr, int len, int& counter, int total, bool shown)
+{
+    const bool ok = Write_BlockB(addr, len);
+    counter += len;
+    if (shown)
+        Progress(static_cast<float>(counter) / static_cast<float>(total));
+    return ok;
+}
+
 // The configuration blocks 48..351 with a test after each; counter and progress per block.
 bool SendTestedBlocks(int& counter, int total, bool shown)
 {
-    auto block = [&](int addr, int len) {
-        const bool ok = Write_BlockB(addr, len);
-        counter += len;
-        if (shown)
-            Progress(static_cast<float>(counter) / static_cast<float>(total));
-        return ok;
-    };
-    if (!block(48, 20) || !block(68, 12))
+    if (!SendCountedBlock(48, 20, counter, total, shown) || !SendCountedBlock(68, 12, counter, total, shown))
         return false;
     for (int addr = 80; addr <= 336; addr += 16)
-        if (!block(addr, 16))
+        if (!SendCountedBlock(addr, 16, counter, total, shown))
             return false;
     return true;
 }
@@ -100,14 +104,9 @@ void SendShortBlocks(CommSequence& seq, bool controlBytes)
 // The polynomial part of the mirror, 512..703, tested per block; then 704..727 untested.
 bool SendPolyBlocks(CommSequence& seq, int& counter, int total, bool shown)
 {
-    for (int addr = 512; addr <= 688; addr += 16) {
-        const bool ok = Write_BlockB(addr, 16);
-        counter += 16;
-        if (shown)
-            Progress(static_cast<float>(counter) / static_cast<float>(total));
-        if (!ok)
+    for (int addr = 512; addr <= 688; addr += 16)
+        if (!SendCountedBlock(addr, 16, counter, total, shown))
             return false;
-    }
     Write_BlockB(704, 24);
     seq.Note();
     counter += 12; // the progress counter is nominal here
