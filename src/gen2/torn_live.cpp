@@ -242,11 +242,25 @@ void StatusBits(CommSequence& seq)
     seq.Note();
 }
 
-// The table of a custom linearisation, for the interpolation of the signal scale.
-void Read_TableWhenCustom()
+// D 320 and 323: the output range, each end only after a good exchange.
+void Read_OutRange()
 {
-    if (TransConf.LinType == 3)
-        Get_CustTableImage();
+    if (Ok())
+        if (auto v = ReadFloat(320)) TransConf.OutMin = *v;
+    if (Ok())
+        if (auto v = ReadFloat(323)) TransConf.OutMax = *v;
+}
+
+// D 297: the linearisation, and with a custom one its table, for the interpolation of the
+// signal scale.
+void Read_LinType()
+{
+    if (Ok())
+        if (auto v = ReadByte('D', 297)) {
+            TransConf.LinType = static_cast<std::int16_t>(*v);
+            if (TransConf.LinType == 3)
+                Get_CustTableImage();
+        }
 }
 
 } // namespace
@@ -278,10 +292,7 @@ void Torn_ReadInpOutFull()
     std::int32_t count = 0;
     Read_RangesAndUnit(&count);
     seq.Note();
-    if (Ok())
-        if (auto v = ReadFloat(320)) tc.OutMin = *v;
-    if (Ok())
-        if (auto v = ReadFloat(323)) tc.OutMax = *v;
+    Read_OutRange();
     if (Ok())
         if (auto v = ReadFloat(701)) tc.MinLimit = *v;
     if (Ok())
@@ -290,11 +301,7 @@ void Torn_ReadInpOutFull()
     seq.Send(":I00000000000000!");
     SensorStatus(seq);
     seq.Send(":J00000000000000!");
-    if (Ok())
-        if (auto v = ReadByte('D', 297)) {
-            tc.LinType = static_cast<std::int16_t>(*v);
-            Read_TableWhenCustom();
-        }
+    Read_LinType();
     seq.Note();
     if (Ok())
         if (auto v = ReadLong('C', 44)) Output_From(*v);
@@ -352,15 +359,8 @@ void Torn_ReadInputFull()
     Read_RangesAndUnit(nullptr);
     seq.Note();
     SensorStatus(seq);
-    if (Ok())
-        if (auto v = ReadFloat(320)) tc.OutMin = *v;
-    if (Ok())
-        if (auto v = ReadFloat(323)) tc.OutMax = *v;
-    if (Ok())
-        if (auto v = ReadByte('D', 297)) {
-            tc.LinType = static_cast<std::int16_t>(*v);
-            Read_TableWhenCustom();
-        }
+    Read_OutRange();
+    Read_LinType();
     seq.Note();
     seq.Send(":H00000000000000!");
     std::optional<std::int32_t> count;
