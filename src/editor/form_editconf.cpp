@@ -11,6 +11,7 @@
 #include "core/lang_tables.h"
 #include "core/language.h"
 #include "core/shared_state.h"
+#include "dialogs/dialog_parts.h"
 #include "dialogs/window_holder.h"
 #include "gen1/ulvo_read.h"
 #include "link/config_read.h"
@@ -22,7 +23,6 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +30,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -366,7 +365,7 @@ void FormEditConf::Form_Load()
         {Ctl::Cmd_Exit, LangText[13]},
     };
     for (const auto& [c, tip] : tips)
-        Widget(c)->setToolTip(tip);
+        Widget(c)->setToolTip(Plain_ToolTip(tip));
     SetTabCaption(0, LangPrint[2]);
     SetTabCaption(1, LangCtrlText[84]);
     const QString lin = LangCtrlText[52].trimmed();
@@ -400,10 +399,7 @@ void FormEditConf::Form_Load()
     // 8-10.
     CurConf.RotarySwitch = 0;
     SetCaption(Ctl::Pnl_Info, LangCtrlText[117]);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->availableGeometry();
-        move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2 - Twips(500));
-    }
+    Place_AboveCentre(this, 500);
     OverwriteAnswer = 6;
     SetVisible(Ctl::Pnl_Info, false);
     // 11-12: the fill, then the menus and tool bar of an open editor.
@@ -442,8 +438,6 @@ void FormEditConf::closeEvent(QCloseEvent* event)
     event->accept();
     g_window.Unload();
 }
-
-void FormEditConf::keyPressEvent(QKeyEvent* event) { QWidget::keyPressEvent(event); }
 
 // ---- events -------------------------------------------------------------------------------------
 Ctl FormEditConf::ctlOf(const QObject* o) const

@@ -63,7 +63,6 @@ protected:
     void setValueOnly(Ctl c, bool on) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();
