@@ -4,6 +4,7 @@
 #include "editor/edit_buttons.h"
 
 #include "editor/edit_conf.h"
+#include "editor/edit_units.h"
 #include "editor/form_editconf.h"
 
 #include "core/command_state.h"
@@ -45,9 +46,7 @@ bool customTableMissing()
 // A range end on the scale of the range boxes.
 QString rangeBoxText(float value)
 {
-    const TransConfRecord& c = CurConf;
-    const bool temperature = !InpTypeCode::IsElectrical(c.InpType) && c.InpType != InpTypeCode::TcCustom;
-    if (AppSettings.TemperatureUnit == 0 && temperature && c.Connection != 6)
+    if (edit_units::rangeInF(CurConf))
         return NumText(value * 1.8 + 32);
     return SingleText(value);
 }

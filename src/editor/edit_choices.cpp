@@ -1,5 +1,6 @@
 // The handlers of the editor's choice lists, its display options and its tab control.
 #include "editor/edit_conf.h"
+#include "editor/edit_units.h"
 #include "editor/model_rules.h"
 
 #include "core/display_format.h"
@@ -14,14 +15,12 @@
 
 namespace calvex {
 
+using namespace edit_units;
+
 namespace {
 
-QString blank(const QString& text) { return QLatin1Char(' ') + text; }
-bool isSignalInput(int t) { return t == 4 || t == 5 || t == 30; }
-bool isThermocouple(int t) { return t >= 6 && t <= 17; }
 bool gen1(int model) { return TransTypeCode::IsGen1(model); }
 bool gen2(int model) { return TransTypeCode::IsGen2(model); }
-QString zeroDegrees() { return AppSettings.TemperatureUnit == 0 ? QStringLiteral("32") : QStringLiteral("0"); }
 
 // The output ranges of the fixed output codes; codes 2 and 9 keep the user's range.
 struct OutRange { float min, max; bool fixed; double lowLimit, highLimit; };
@@ -63,7 +62,7 @@ QString insignalText(const QString& box)
 // An engineering end as the linearisation tab shows it when the window opens.
 QString engLabelAsOpened(float value)
 {
-    if (AppSettings.TemperatureUnit == 0 && CurConf.InpType == InpTypeCode::TcCustom)
+    if (engInF())
         return NumText(static_cast<double>(value) * 1.8 + 32);
     return SingleText(value);
 }

@@ -1,6 +1,7 @@
 // Filling the editor from CurConf: the model list, the default configuration, the list fillers
 // and Fill_EditConf.
 #include "editor/edit_conf.h"
+#include "editor/edit_units.h"
 #include "editor/model_rules.h"
 
 #include "core/display_format.h"
@@ -9,16 +10,12 @@
 
 namespace calvex {
 
+using namespace edit_units;
+
 namespace {
 
-QString blank(const QString& text) { return QLatin1Char(' ') + text; }
 QString shown(double v) { return NumText(Round_Display(v)); }
-bool degF() { return AppSettings.TemperatureUnit == 0; }
 QString degreeSuffix() { return AppSettings.TemperatureUnit == 1 ? QStringLiteral("°C") : QStringLiteral("°F"); }
-
-bool isSignalInput(int t) { return t == 4 || t == 5 || t == 30; }
-bool isNonTempInput(int t) { return t == 2 || t == 4 || t == 5 || t == 30; }
-bool isThermocouple(int t) { return t >= 6 && t <= 17; }
 
 // ---- the input list ---------------------------------------------------------------------------
 enum class TextFrom { Fixed, CtrlText, VoltOut, Thermocouple };
@@ -382,7 +379,7 @@ void Fill_LowIsolationList(EditorFields& f)
 void Update_DisplayFields(EditorFields& f)
 {
     const TransConfRecord& c = CurConf;
-    if (c.TransType != 103 && c.TransType != 104)
+    if (!Model_Caps(c.TransType).display)
         return;
     const bool eng = Test_PrintNonTempInput();
     const double a = Round_Display(f.Text(eng ? Ctl::Txt_EngMin : Ctl::Txt_Min));
@@ -525,7 +522,7 @@ void Fill_EngUnitList(EditorFields& f)
             f.SetVisible(p, true);
         }
     };
-    if (t == 2 || isSignalInput(t)) {
+    if (InpTypeCode::IsElectrical(t)) {
         f.SetCaption(Ctl::Pnl_Eng, blank(LangCaption[1]));
         static const char* const kUnits[18] = {"%",  "°C", "°F", "bar", "mbar", "Pa", "kPa", "MPa",   "us",
                                                "ms", "s",  "mA", "mV",  "V",    "pH", "ppm", "1/min", "ohm"};
@@ -604,16 +601,15 @@ void Fill_EditConf(EditorFields& f)
     f.SetText(Ctl::Txt_Max, shown(c.InpMax));
     f.SetText(Ctl::Txt_AdjMin, shown(c.SensorErrorMin));
     f.SetText(Ctl::Txt_AdjMax, shown(c.SensorErrorMax));
-    if (degF() && c.InpType != InpTypeCode::TcCustom && c.Connection != 6 && !isNonTempInput(c.InpType)) {
+    if (rangeInF(c)) {
         f.SetText(Ctl::Txt_Min, shown(static_cast<double>(c.InpMin) * 1.8 + 32));
         f.SetText(Ctl::Txt_Max, shown(static_cast<double>(c.InpMax) * 1.8 + 32));
         f.SetText(Ctl::Txt_AdjMin, shown(static_cast<double>(c.SensorErrorMin) * 1.8));
         f.SetText(Ctl::Txt_AdjMax, shown(static_cast<double>(c.SensorErrorMax) * 1.8));
     }
     // The engineering range is a temperature only for the custom thermocouple.
-    const bool engInF = degF() && c.InpType == InpTypeCode::TcCustom;
-    f.SetText(Ctl::Txt_EngMin, shown(engInF ? static_cast<double>(c.EngMin) * 1.8 + 32 : c.EngMin));
-    f.SetText(Ctl::Txt_EngMax, shown(engInF ? static_cast<double>(c.EngMax) * 1.8 + 32 : c.EngMax));
+    f.SetText(Ctl::Txt_EngMin, shown(engInF() ? static_cast<double>(c.EngMin) * 1.8 + 32 : c.EngMin));
+    f.SetText(Ctl::Txt_EngMax, shown(engInF() ? static_cast<double>(c.EngMax) * 1.8 + 32 : c.EngMax));
 
     // 12-17: output.
     f.SetCaption(Ctl::Pnl_Out, blank(LangCtrlText[53]));
@@ -686,9 +682,8 @@ void Set_LinTabLabels(EditorFields& f)
     f.SetCaption(Ctl::Lbl_EngUnit, EngUnitStr);
     Get_InpUnit();
     f.SetCaption(Ctl::Lbl_InpUnit, InpUnitStr);
-    const bool engInF = degF() && c.InpType == InpTypeCode::TcCustom;
-    f.SetCaption(Ctl::Lbl_EngMin, shown(engInF ? static_cast<double>(c.EngMin) * 1.8 + 32 : c.EngMin));
-    f.SetCaption(Ctl::Lbl_EngMax, shown(engInF ? static_cast<double>(c.EngMax) * 1.8 + 32 : c.EngMax));
+    f.SetCaption(Ctl::Lbl_EngMin, shown(engInF() ? static_cast<double>(c.EngMin) * 1.8 + 32 : c.EngMin));
+    f.SetCaption(Ctl::Lbl_EngMax, shown(engInF() ? static_cast<double>(c.EngMax) * 1.8 + 32 : c.EngMax));
 }
 
 } // namespace calvex

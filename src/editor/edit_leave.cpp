@@ -2,6 +2,7 @@
 // reference temperature, output range and limits, sensor-break and low-isolation values, filter,
 // tag and user unit.
 #include "editor/edit_conf.h"
+#include "editor/edit_units.h"
 #include "editor/model_rules.h"
 
 #include "core/display_format.h"
@@ -17,12 +18,10 @@
 
 namespace calvex {
 
+using namespace edit_units;
+
 namespace {
 
-bool degF() { return AppSettings.TemperatureUnit == 0; }
-QString zeroDegrees() { return degF() ? QStringLiteral("32") : QStringLiteral("0"); }
-// The engineering boxes show degF only for the custom thermocouple under the degF setting.
-bool engInF() { return degF() && CurConf.InpType == InpTypeCode::TcCustom; }
 float engFromBox(double v) { return static_cast<float>(engInF() ? (v - 32) / 1.8 : v); }
 double engToBox(double degC) { return engInF() ? degC * 1.8 + 32 : degC; }
 

@@ -3,6 +3,8 @@
 // checks (a few named ones follow regardless), shows its message and moves the focus to its box
 // when messages are asked for; the writes into CurConf and into the boxes are the same either way.
 #include "editor/edit_conf.h"
+#include "editor/edit_units.h"
+#include "editor/model_rules.h"
 
 #include "core/display_format.h"
 #include "core/lang_tables.h"
@@ -14,11 +16,11 @@
 
 namespace calvex {
 
+using namespace edit_units;
+
 namespace {
 
-bool degF() { return AppSettings.TemperatureUnit == 0; }
-// Entered in degrees (not ohm, mV, mA or V; the custom thermocouple is entered in mV).
-bool tempInput(int t) { return !InpTypeCode::IsElectrical(t) && t != InpTypeCode::TcCustom; }
+// The thermocouples of the EMF span rule (the custom one has its own).
 bool thermocouple(int t) { return (t >= 6 && t <= 15) || t == 17; }
 
 class Validation {
@@ -74,8 +76,7 @@ private:
 // ---- input side -------------------------------------------------------------------------------
 float Validation::rangeEntry(float v) const
 {
-    const TransConfRecord& c = CurConf;
-    if (degF() && tempInput(c.InpType) && c.Connection != 6)
+    if (rangeInF(CurConf))
         return static_cast<float>((v - 32.0) / 1.8);
     return v;
 }
@@ -141,7 +142,7 @@ void Validation::engineeringMin()
         return fail(LangMsg[9], Ctl::Txt_EngMin);
     if (*v < -100001 || *v > 100001)
         return fail(LangMsg[8], Ctl::Txt_EngMin);
-    CurConf.EngMin = degF() && CurConf.InpType == InpTypeCode::TcCustom ? static_cast<float>((*v - 32.0) / 1.8) : *v;
+    CurConf.EngMin = engInF() ? static_cast<float>((*v - 32.0) / 1.8) : *v;
 }
 
 void Validation::sensorLimits()
@@ -246,7 +247,7 @@ void Validation::engineeringMax()
         return fail(LangMsg[12], Ctl::Txt_EngMax);
     if (*v < -100001 || *v > 100001)
         return fail(LangMsg[11], Ctl::Txt_EngMax);
-    c.EngMax = degF() && t == InpTypeCode::TcCustom ? static_cast<float>((*v - 32.0) / 1.8) : *v;
+    c.EngMax = engInF() ? static_cast<float>((*v - 32.0) / 1.8) : *v;
     // An engineering range the user sees and typed with equal ends has no span.
     if (t != InpTypeCode::PtX && f.Visible(Ctl::Pnl_EngMin) && f.Visible(Ctl::Pnl_EngMax) && c.EngMin == c.EngMax)
         fail(LangMsg[10], Ctl::Txt_EngMax);
@@ -355,7 +356,7 @@ void Validation::lists()
 {
     if (f.ListIndex(Ctl::Cmb_Inp) == -1)
         fail(LangErr[10]);
-    else if (f.ListIndex(Ctl::Cmb_Con) == -1 && !(CurConf.InpType == 4 || CurConf.InpType == 5 || CurConf.InpType == 30))
+    else if (f.ListIndex(Ctl::Cmb_Con) == -1 && !isSignalInput(CurConf.InpType))
         fail(LangErr[11]);
     if (f.ListIndex(Ctl::Cmb_Lin) == -1)
         fail(LangErr[42]);
@@ -422,7 +423,7 @@ void Validation::limits()
 void Validation::displayRange()
 {
     const TransConfRecord& c = CurConf;
-    if ((c.TransType == 103 || c.TransType == 104) && (std::fabs(c.DispMin) > 1999 || std::fabs(c.DispMax) > 1999))
+    if (Model_Caps(c.TransType).display && (std::fabs(c.DispMin) > 1999 || std::fabs(c.DispMax) > 1999))
         warn(LangErrCorr[19]);
 }
 
