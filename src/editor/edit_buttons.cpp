@@ -33,16 +33,6 @@ void whileDisabled(EditorFields& f, Ctl button, Action action)
     f.SetEnabled(button, true);
 }
 
-// Save and Export need the custom table of a second-generation custom linearisation.
-bool customTableMissing()
-{
-    if (CustLinDefined == 0 && CurConf.LinType == 3 && TransTypeCode::IsGen2(CurConf.TransType)) {
-        platform::MsgBox(LangText[192], platform::OkOnly | platform::Exclamation);
-        return true;
-    }
-    return false;
-}
-
 // A range end on the scale of the range boxes.
 QString rangeBoxText(float value)
 {
@@ -55,16 +45,26 @@ QString rangeBoxText(float value)
 
 EditConfButtonHooks& EditConfButtons() { return g_hooks; }
 
+bool Refuse_MissingCustTable(bool alsoTransmitterLin)
+{
+    const TransConfRecord& c = CurConf;
+    if (CustLinDefined != 0 || !(c.LinType == 3 || (alsoTransmitterLin && c.LinType == 5))
+        || !TransTypeCode::IsGen2(c.TransType))
+        return false;
+    platform::MsgBox(LangText[192], platform::OkOnly | platform::Exclamation);
+    return true;
+}
+
 void Cmd_Save_Click(EditorFields& f)
 {
-    if (customTableMissing())
+    if (Refuse_MissingCustTable(false))
         return;
     whileDisabled(f, Ctl::Cmd_Save, [] { form_main_mnuFilSav_Click(); });
 }
 
 void Cmd_Export_Click(EditorFields& f)
 {
-    if (customTableMissing())
+    if (Refuse_MissingCustTable(false))
         return;
     whileDisabled(f, Ctl::Cmd_Export, [&f] {
         if (Get_EditConf(f, true) && g_hooks.Export_ToDatabase)

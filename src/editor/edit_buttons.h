@@ -22,6 +22,10 @@ EditConfButtonHooks& EditConfButtons();
 inline constexpr char kDatabaseViewerKey[] = "DatabaseViewer";
 QString Database_Viewer();
 
+// A second-generation custom linearisation (LinType 3, or also 5 with alsoTransmitterLin) whose
+// table is not defined yet: says so and returns true.
+bool Refuse_MissingCustTable(bool alsoTransmitterLin);
+
 // Save and Export refuse a second-generation custom linearisation (3) without its table.
 void Cmd_Save_Click(EditorFields& f);
 // Validates, then appends the configuration to the database file.

@@ -4,6 +4,7 @@
 // and identify it, and report every outcome in a message box.
 #include "editor/edit_transfer.h"
 
+#include "editor/edit_buttons.h"
 #include "editor/edit_conf.h"
 
 #include "core/file_commands.h"
@@ -31,18 +32,6 @@ constexpr std::int16_t kNoTransmitter = TransTypeCode::None;
 void exclamation(const QString& text) { platform::MsgBox(text, platform::Exclamation); }
 
 bool familyDevice(const QString& text) { return text.startsWith(QLatin1String("Ulvo")); }
-
-// The hexadecimal digit of a half byte.
-QChar hexDigit(int nibble) { return QChar::fromLatin1("0123456789ABCDEF"[nibble & 15]); }
-
-// Whether CurConf still has a custom linearisation to enter: a second-generation model with a
-// custom table (LinType 3, or 5 when `alsoTransmitterLin`) that is not defined.
-bool customLinMissing(bool alsoTransmitterLin)
-{
-    const TransConfRecord& c = CurConf;
-    return CustLinDefined == 0 && (c.LinType == 3 || (alsoTransmitterLin && c.LinType == 5))
-           && TransTypeCode::IsGen2(c.TransType);
-}
 
 // Writes by the generation's sequence, once more after a communication failure while the
 // transmitter still counts as the edited, idle one (never a third time, never after a write its
@@ -133,7 +122,7 @@ void Cmd_ReadTrans_Click(EditorFields& f)
         if (CommError != 0) {
             // The switch could not be read: reported below as a communication error.
         } else if (sw != 0) {
-            exclamation(LangMsg[27] + hexDigit(sw >> 4) + hexDigit(sw));
+            exclamation(LangMsg[27] + QString::fromLatin1(Byte2HexText(sw & 0xFF)));
         } else if (Ask_ReadFromTrans()) {
             if (!Read_ConfigWithStatus(ConnectedTransType)) {
                 // Data this program cannot interpret: the editor keeps what it shows.
@@ -171,10 +160,8 @@ void Cmd_ReadTrans_Click(EditorFields& f)
 
 void Cmd_Trans_Click(EditorFields& f)
 {
-    if (customLinMissing(true)) {
-        exclamation(LangText[192]);
+    if (Refuse_MissingCustTable(true))
         return;
-    }
     if (ChartActive != 0) {
         exclamation(LangText[169]);
         return;
