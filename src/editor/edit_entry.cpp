@@ -8,18 +8,17 @@ namespace calvex {
 
 namespace {
 
-bool qualifies(const EditorFields& f, Ctl c)
-{
-    const CtlDef& d = CtlInfo(c);
-    const QString name = QString::fromLatin1(d.name).trimmed().toUpper();
-    return f.Visible(c) && (name.startsWith(QLatin1String("TXT")) || name.startsWith(QLatin1String("CMB"))) && d.tabStop
-        && d.tabIndex >= 0;
-}
-
 bool isTextBox(Ctl c)
 {
     const CtlKind k = CtlInfo(c).kind;
     return k == CtlKind::TextBox || k == CtlKind::MultiText;
+}
+
+// The boxes and lists in the tab order.
+bool qualifies(const EditorFields& f, Ctl c)
+{
+    const CtlDef& d = CtlInfo(c);
+    return f.Visible(c) && (isTextBox(c) || d.kind == CtlKind::Combo) && d.tabStop && d.tabIndex >= 0;
 }
 
 } // namespace

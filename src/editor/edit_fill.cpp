@@ -619,21 +619,7 @@ void Fill_EditConf(EditorFields& f)
     Fill_LowIsolationList(f);
     fillOutputList(f, c.TransType);
     f.SetListIndex(Ctl::Cmb_Out, c.TransType == 4 ? Model4_OutIndex(c.OutType) : c.OutType);
-    f.SetEnabled(Ctl::Pnl_OutMin, false);
-    f.SetEnabled(Ctl::Pnl_OutMax, false);
-    f.SetVisible(Ctl::Pnl_OutMin, false);
-    f.SetVisible(Ctl::Pnl_OutMax, false);
-    if (c.OutType == 2 || c.OutType == 9) {
-        for (Ctl p : {Ctl::Pnl_OutMin, Ctl::Pnl_OutMax}) {
-            f.SetEnabled(p, true);
-            f.SetVisible(p, true);
-        }
-        f.SetText(Ctl::Txt_OutMin, shown(c.OutMin));
-        f.SetText(Ctl::Txt_OutMax, shown(c.OutMax));
-        const bool volts = c.OutType == 9;
-        f.SetCaption(Ctl::Pnl_OutMin, blank(volts ? LangVoltOut[8] : LangCaption[16]));
-        f.SetCaption(Ctl::Pnl_OutMax, blank(volts ? LangVoltOut[9] : LangCaption[17]));
-    }
+    // The output range panels are settled by Cmb_Out_Click at the end.
 
     // 18-19: filter, transmitter text, tag.
     f.SetCaption(Ctl::Pnl_Fil, blank(LangCtrlText[54]));

@@ -2,8 +2,6 @@
 
 #include "core/display_format.h"
 
-#include <array>
-
 namespace calvex {
 
 namespace {

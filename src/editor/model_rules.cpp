@@ -2,8 +2,6 @@
 
 #include "core/shared_state.h"
 
-#include <array>
-
 namespace calvex {
 
 namespace {
