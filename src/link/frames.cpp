@@ -350,6 +350,13 @@ void SendFrameLong()
     CommError = a.failed ? -1 : 0;
 }
 
+bool Send_FixedFrame(const char* frame)
+{
+    SendBuf = QString::fromLatin1(frame);
+    SendFrame();
+    return CommError == 0;
+}
+
 void Wait_ms(double ms) { waitWithEvents(ms, 5, true); }
 
 bool FrameReply::Whole() const { return text.size() == kFrameLength && text.front() == ':' && text.back() == '!'; }

@@ -69,6 +69,9 @@ void Assemble_Frame(char letter);
 void SendFrame();
 // The same with a 30 s time-out, one attempt and no pause (slow calibration steps).
 void SendFrameLong();
+// Sends a complete fixed 17-character frame (a request without fields, ":I...!", ":J...!") with
+// SendFrame; true when the exchange went through (CommError 0).
+bool Send_FixedFrame(const char* frame);
 
 // Waits more than ms milliseconds on the monotonic clock while window events are handled (at
 // least twice), without spinning a core.

@@ -67,12 +67,6 @@ bool acceptedForMemoryLetter(char letter, int model, int configured)
     }
 }
 
-void sendLiteral(const char* frame)
-{
-    SendBuf = QString::fromLatin1(frame);
-    SendFrame();
-}
-
 } // namespace
 
 void Identify_Transmitter()
@@ -86,10 +80,10 @@ void Identify_Transmitter()
     YieldToEvents(); // handlers running now see no transmitter
 
     CommError = 0;
-    sendLiteral(kIdentifyRequest);
+    Send_FixedFrame(kIdentifyRequest);
     if (CommError == -1) {
         CommError = 0;
-        sendLiteral(kIdentifyFallback);
+        Send_FixedFrame(kIdentifyFallback);
         if (CommError == -1) {
             CalModeActive = 0;
             return;
@@ -119,10 +113,10 @@ void Identify_Transmitter()
 
     const int addr = memoryLetterAddress(letter);
     if (addr >= 0) {
-        sendLiteral(kFrameI);
+        Send_FixedFrame(kFrameI);
         const bool read = Read_BlockD(addr, 4);
         const std::int16_t model = ReadImage[static_cast<std::size_t>(addr + 1)];
-        sendLiteral(kFrameJ);
+        Send_FixedFrame(kFrameJ);
         if (!read) {
             // Without the memory the model is unknown: whatever the image held before is no answer.
             CommError = -1;
@@ -146,7 +140,7 @@ void Read_RotarySwitch()
     const ExchangeGuard guard;
     if (!guard.Granted())
         return;
-    sendLiteral(kRotarySwitchRequest);
+    Send_FixedFrame(kRotarySwitchRequest);
     Get_ReplyBytes();
     TransConf.RotarySwitch = RxByte1;
 }
@@ -157,13 +151,13 @@ void Read_Gen1FormatCode()
     if (!guard.Granted())
         return;
     constexpr int kFormatAddr = 176;
-    sendLiteral(kFrameI);
+    Send_FixedFrame(kFrameI);
     const bool read = Read_BlockD(kFormatAddr, 4);
     const std::int16_t f = ReadImage[kFormatAddr];
     TransConf.FormatCode = f;
     if (f == 255 && TransConf.TransType == 0)
         TransConf.FormatCode = 20; // an erased memory of a model 0 holds the oldest layout
-    sendLiteral(kFrameJ);
+    Send_FixedFrame(kFrameJ);
     if (!read)
         CommError = -1; // the closing frame must not hide the failed read
 }

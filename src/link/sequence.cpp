@@ -6,8 +6,8 @@ namespace calvex {
 
 bool CommSequence::Send(const char* frame)
 {
-    SendBuf = QString::fromLatin1(frame);
-    return SendBuilt();
+    Send_FixedFrame(frame);
+    return Note();
 }
 
 bool CommSequence::SendBuilt()

@@ -7,15 +7,6 @@
 
 namespace calvex {
 
-namespace {
-bool sendFixed(const char* frame)
-{
-    SendBuf = QString::fromLatin1(frame);
-    SendFrame();
-    return CommError == 0;
-}
-} // namespace
-
 std::int16_t WriteRefused = 0;
 std::int16_t CalAbort = 0;
 std::int16_t CalMsgAnswer = 0;
@@ -31,9 +22,9 @@ void Confirm_BasicCalibration(int icon)
         return;
     if (platform::MsgBox(LangErr[83], platform::YesNo | icon) != platform::AnsYes)
         return;
-    if (!sendFixed(kFrameI))
+    if (!Send_FixedFrame(kFrameI))
         CalAbort = -1;
-    if (!sendFixed(":D00000000000000!")) {
+    if (!Send_FixedFrame(":D00000000000000!")) {
         CalAbort = -1;
         return;
     }
