@@ -4,6 +4,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTimer>
 
 namespace calvex {
@@ -56,6 +57,13 @@ QLineEdit* Cust_Box(QWidget* parent, const QString& name, int x, int y, int w, i
     box->setFont(f);
     box->setGeometry(Twips(x), Twips(y), Twips(w), Twips(h));
     return box;
+}
+
+QLabel* Cust_Label(QWidget* parent, const QString& text, int x, int y, int w, int h)
+{
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(Twips(x), Twips(y), Twips(w), Twips(h));
+    return l;
 }
 
 } // namespace calvex

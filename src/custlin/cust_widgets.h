@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 
+class QLabel;
 class QWidget;
 
 namespace calvex {
@@ -42,6 +43,8 @@ protected:
 
 // An entry box of the custom-linearisation windows: bold, at a place given in twips.
 QLineEdit* Cust_Box(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text);
+// A label of those windows with its text, at a place given in twips.
+QLabel* Cust_Label(QWidget* parent, const QString& text, int x, int y, int w, int h);
 
 // Loads the window of `holder`, shows it modally and unloads it when it closes.
 template <class W>

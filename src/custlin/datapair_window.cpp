@@ -33,13 +33,6 @@ constexpr int kBoxY[4] = {1470, 3885, 6195, 8505};
 constexpr int kRowTop = 420;   // first row inside the tab page
 constexpr int kRowStep = 315;
 
-QLabel* caption(QWidget* parent, const QString& text, int x, int y, int w, int h)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(Twips(x), Twips(y), Twips(w), Twips(h));
-    return l;
-}
-
 } // namespace
 
 form_EnterDatapairs::form_EnterDatapairs(QWidget* parent) : QDialog(parent)
@@ -69,7 +62,7 @@ form_EnterDatapairs::form_EnterDatapairs(QWidget* parent) : QDialog(parent)
         QFrame* line = Etched_Line(this);
         line->setGeometry(0, Twips(y), width(), 2);
     }
-    Pnl_NoOfDatapairs = caption(this, QString(), 4200, 60, 2850, 435);
+    Pnl_NoOfDatapairs = Cust_Label(this, QString(), 4200, 60, 2850, 435);
     Pnl_NoOfDatapairs->setFrameShape(QFrame::Panel);
     Pnl_NoOfDatapairs->setFrameShadow(QFrame::Sunken);
     Txt_NoOfDatapairs = Cust_Box(this, QStringLiteral("Txt_NoOfDatapairs"), 4200 + 2100, 105, 600, 345, QStringLiteral("40"));
@@ -91,14 +84,14 @@ form_EnterDatapairs::form_EnterDatapairs(QWidget* parent) : QDialog(parent)
         head->setFrameShadow(QFrame::Raised);
         head->setGeometry(Twips(kLabelX[c] - 105), Twips(60), Twips(2310), Twips(315));
         Pnl_Head[at(c)] = head;
-        Lbl_No[at(c)] = caption(head, QString(), 60, 30, 300, 255);
-        Lbl_X[at(c)] = caption(head, QStringLiteral("X"), kBoxX[c] - kLabelX[c] + 105, 30, 855, 255);
-        Lbl_Y[at(c)] = caption(head, QStringLiteral("Y"), kBoxY[c] - kLabelX[c] + 105, 30, 855, 255);
+        Lbl_No[at(c)] = Cust_Label(head, QString(), 60, 30, 300, 255);
+        Lbl_X[at(c)] = Cust_Label(head, QStringLiteral("X"), kBoxX[c] - kLabelX[c] + 105, 30, 855, 255);
+        Lbl_Y[at(c)] = Cust_Label(head, QStringLiteral("Y"), kBoxY[c] - kLabelX[c] + 105, 30, 855, 255);
     }
     for (int i = 0; i < kMaxPairs; ++i) {
         const int c = i / 10;
         const int y = kRowTop + kRowStep * (i % 10);
-        Lbl_PairNo[at(i)] = caption(pairs, QString::number(i + 1), kLabelX[c], y + 30, 300, 255);
+        Lbl_PairNo[at(i)] = Cust_Label(pairs, QString::number(i + 1), kLabelX[c], y + 30, 300, 255);
         Txt_X[at(i)] = Cust_Box(pairs, QStringLiteral("Txt_X_%1").arg(i), kBoxX[c], y, 855, 285, QStringLiteral("0"));
         Txt_Y[at(i)] = Cust_Box(pairs, QStringLiteral("Txt_Y_%1").arg(i), kBoxY[c], y, 855, 285, QStringLiteral("0"));
         watcher_->Watch(Txt_X[at(i)]);
@@ -112,13 +105,13 @@ form_EnterDatapairs::form_EnterDatapairs(QWidget* parent) : QDialog(parent)
     Lbl_UnitY = new QLabel(units);
     Lbl_YUnit = new QLabel(units);
 
-    Pnl_CJCInfo = caption(cjc, QString(), 210, 105, 9000, 435);
+    Pnl_CJCInfo = Cust_Label(cjc, QString(), 210, 105, 9000, 435);
     Pnl_CJCInfo->setWordWrap(true);
     for (int k = 0; k < kCjcBoxes; ++k) {
         const int y = 660 + 450 * k;
-        Pnl_CJC[at(k)] = caption(cjc, QString(), 210, y + 30, 1200, 285);
+        Pnl_CJC[at(k)] = Cust_Label(cjc, QString(), 210, y + 30, 1200, 285);
         Txt_CJC[at(k)] = Cust_Box(cjc, QStringLiteral("Txt_CJC_%1").arg(k), 1470, y, 1095, 285, QStringLiteral("0"));
-        caption(cjc, QStringLiteral("mV"), 2650, y + 30, 500, 285);
+        Cust_Label(cjc, QStringLiteral("mV"), 2650, y + 30, 500, 285);
         watcher_->Watch(Txt_CJC[at(k)]);
     }
     // The box at 0 degC is locked: only the load, Reset and a data-pair file change it.

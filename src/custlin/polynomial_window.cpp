@@ -28,16 +28,9 @@ std::size_t at(int i) { return static_cast<std::size_t>(i); }
 constexpr int kPageTop = 350; // the tab's own header above its page
 constexpr int kCoefX[4] = {3990, 5145, 6300, 7455};
 
-QLabel* caption(QWidget* parent, const QString& text, int x, int y, int w, int h)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(Twips(x), Twips(y), Twips(w), Twips(h));
-    return l;
-}
-
 QLabel* panel(QWidget* parent, int x, int y, int w, int h)
 {
-    QLabel* p = caption(parent, QString(), x, y, w, h);
+    QLabel* p = Cust_Label(parent, QString(), x, y, w, h);
     p->setFrameShape(QFrame::Panel);
     p->setFrameShadow(QFrame::Raised);
     p->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -54,24 +47,24 @@ void buildTab(QWidget* page, std::array<PolyRowWidgets, N>& rows, QLabel*& count
     countBox = Cust_Box(page, countName, 105 + 2310, 165, 450, 315, QString());
     w->Watch(countBox);
     QLabel* units = panel(page, 3150, 105, 3000, 435);
-    caption(units, QStringLiteral("P:"), 105, 90, 300, 255);
-    yUnit = caption(units, QString(), 405, 90, 1000, 255);
-    caption(units, QStringLiteral("x:"), 1500, 90, 300, 255);
-    xUnit = caption(units, QString(), 1800, 90, 1000, 255);
+    Cust_Label(units, QStringLiteral("P:"), 105, 90, 300, 255);
+    yUnit = Cust_Label(units, QString(), 405, 90, 1000, 255);
+    Cust_Label(units, QStringLiteral("x:"), 1500, 90, 300, 255);
+    xUnit = Cust_Label(units, QString(), 1800, 90, 1000, 255);
     const int headY = 1050 - kPageTop;
-    lowHead = caption(page, QString(), 1365, headY, 900, 255);
-    highHead = caption(page, QString(), 2310, headY, 900, 255);
+    lowHead = Cust_Label(page, QString(), 1365, headY, 900, 255);
+    highHead = Cust_Label(page, QString(), 2310, headY, 900, 255);
     for (int j = 0; j < 4; ++j)
-        caption(page, QStringLiteral("p%1").arg(j), kCoefX[j], headY, 900, 255);
+        Cust_Label(page, QStringLiteral("p%1").arg(j), kCoefX[j], headY, 900, 255);
     for (std::size_t k = 0; k < N; ++k) {
         PolyRowWidgets& r = rows[k];
         QLabel* p = panel(page, 105, 1365 - kPageTop + 435 * static_cast<int>(k), 8625, 435);
         r.Pnl = p;
         const QString n = QString::number(k);
         r.LowLimit = Cust_Box(p, prefix + QStringLiteral("LowLimit_") + n, 1365 - 105, 75, 645, 285, QStringLiteral("0"));
-        caption(p, QStringLiteral("-"), 2070 - 105, 75, 150, 285);
+        Cust_Label(p, QStringLiteral("-"), 2070 - 105, 75, 150, 285);
         r.HighLimit = Cust_Box(p, prefix + QStringLiteral("HighLimit_") + n, 2310 - 105, 75, 645, 285, QStringLiteral("0"));
-        r.Unit = caption(p, QString(), 3045 - 105, 90, 900, 255);
+        r.Unit = Cust_Label(p, QString(), 3045 - 105, 90, 900, 255);
         for (int j = 0; j < 4; ++j)
             r.P[at(j)] = Cust_Box(p, prefix + QStringLiteral("P%1_").arg(j) + n, kCoefX[j] - 105, 75, 1095, 285,
                                   QStringLiteral("0"));
