@@ -55,6 +55,7 @@
 #include "custlin/polynomial_window.h"
 
 #include <QLabel>
+#include <utility>
 
 namespace calvex {
 
@@ -95,6 +96,20 @@ void Reset_ProgramState()
     Reset_FieldCalState();
 }
 
+namespace {
+
+// The editor's boxes behind the range texts of the custom-linearisation windows.
+constexpr std::pair<Ctl, QString EditorRangeTexts::*> kEditorRangeBoxes[] = {
+    {Ctl::Txt_EngMin, &EditorRangeTexts::Txt_EngMin},
+    {Ctl::Txt_EngMax, &EditorRangeTexts::Txt_EngMax},
+    {Ctl::Txt_Min, &EditorRangeTexts::Txt_Min},
+    {Ctl::Txt_Max, &EditorRangeTexts::Txt_Max},
+    {Ctl::Lbl_InsignalMin, &EditorRangeTexts::Lbl_InsignalMin},
+    {Ctl::Lbl_InsignalMax, &EditorRangeTexts::Lbl_InsignalMax},
+};
+
+} // namespace
+
 void Install_Hooks()
 {
     // The custom-linearisation editors' Print buttons -> their pages in the reports.
@@ -122,23 +137,15 @@ void Install_Hooks()
     editorRangeAccess().read = [] {
         EditorRangeTexts t;
         if (const EditorFields* f = EditConf_Fields()) {
-            t.Txt_EngMin = f->Text(Ctl::Txt_EngMin);
-            t.Txt_EngMax = f->Text(Ctl::Txt_EngMax);
-            t.Txt_Min = f->Text(Ctl::Txt_Min);
-            t.Txt_Max = f->Text(Ctl::Txt_Max);
-            t.Lbl_InsignalMin = f->Text(Ctl::Lbl_InsignalMin);
-            t.Lbl_InsignalMax = f->Text(Ctl::Lbl_InsignalMax);
+            for (const auto& [box, text] : kEditorRangeBoxes)
+                t.*text = f->Text(box);
         }
         return t;
     };
     editorRangeAccess().write = [](const EditorRangeTexts& t) {
         if (EditorFields* f = EditConf_Fields()) {
-            f->SetText(Ctl::Txt_EngMin, t.Txt_EngMin);
-            f->SetText(Ctl::Txt_EngMax, t.Txt_EngMax);
-            f->SetText(Ctl::Txt_Min, t.Txt_Min);
-            f->SetText(Ctl::Txt_Max, t.Txt_Max);
-            f->SetText(Ctl::Lbl_InsignalMin, t.Lbl_InsignalMin);
-            f->SetText(Ctl::Lbl_InsignalMax, t.Lbl_InsignalMax);
+            for (const auto& [box, text] : kEditorRangeBoxes)
+                f->SetText(box, t.*text);
         }
     };
     // The PC print-outs validate the edited configuration first.
