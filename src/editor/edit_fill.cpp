@@ -599,14 +599,15 @@ void Fill_EditConf(EditorFields& f)
     Set_InputRangeCaptions(f);
     f.SetText(Ctl::Txt_Min, shown(c.InpMin));
     f.SetText(Ctl::Txt_Max, shown(c.InpMax));
-    f.SetText(Ctl::Txt_AdjMin, shown(c.SensorErrorMin));
-    f.SetText(Ctl::Txt_AdjMax, shown(c.SensorErrorMax));
     if (rangeInF(c)) {
         f.SetText(Ctl::Txt_Min, shown(static_cast<double>(c.InpMin) * 1.8 + 32));
         f.SetText(Ctl::Txt_Max, shown(static_cast<double>(c.InpMax) * 1.8 + 32));
-        f.SetText(Ctl::Txt_AdjMin, shown(static_cast<double>(c.SensorErrorMin) * 1.8));
-        f.SetText(Ctl::Txt_AdjMax, shown(static_cast<double>(c.SensorErrorMax) * 1.8));
     }
+    // The sensor errors are temperature differences: in degF for every temperature input, the
+    // differential connection included, as their captions say and as the check reads them back.
+    const bool errorsInF = degF() && tempInput(c.InpType);
+    f.SetText(Ctl::Txt_AdjMin, shown(errorsInF ? static_cast<double>(c.SensorErrorMin) * 1.8 : c.SensorErrorMin));
+    f.SetText(Ctl::Txt_AdjMax, shown(errorsInF ? static_cast<double>(c.SensorErrorMax) * 1.8 : c.SensorErrorMax));
     // The engineering range is a temperature only for the custom thermocouple.
     f.SetText(Ctl::Txt_EngMin, shown(engInF() ? static_cast<double>(c.EngMin) * 1.8 + 32 : c.EngMin));
     f.SetText(Ctl::Txt_EngMax, shown(engInF() ? static_cast<double>(c.EngMax) * 1.8 + 32 : c.EngMax));
