@@ -3,7 +3,6 @@
 #include "calibration/calib_tables.h"
 #include "core/command_state.h"
 #include "core/lang_tables.h"
-#include "core/numeric.h"
 #include "core/shared_state.h"
 #include "dialogs/dialog_parts.h"
 #include "dialogs/window_holder.h"
@@ -19,7 +18,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <array>
 
 namespace calvex {
 
@@ -28,12 +26,6 @@ namespace {
 constexpr char kFrameCalibEnable[] = ":A00700800000088!";
 constexpr char kFrameH[] = ":H00000000000000!";
 constexpr char kFrameRotaryPresets[] = ":A003000008080D0!";
-
-// The readings the mains frequency scales, in their order.
-constexpr std::array<std::int32_t CalConstRec::*, 6> kMainsReadings{
-    &CalConstRec::Cnt100R, &CalConstRec::Cnt200R, &CalConstRec::Cnt1000R,
-    &CalConstRec::Cnt50mV, &CalConstRec::Cnt20mA, &CalConstRec::CntCjc,
-};
 
 bool SixtyHzRotary() { return Ulvo_IsRotaryModel(TransConf.TransType) && AppSettings.FiftyHz == 0; }
 
@@ -75,12 +67,6 @@ WindowHolder<FormViewCalibTime>& Holder()
 }
 
 } // namespace
-
-void Scale_MainsReadings(double factor)
-{
-    for (auto member : kMainsReadings)
-        CalConst.*member = num::ToInt32(static_cast<double>(CalConst.*member) * factor);
-}
 
 void Save_BasicCalib_Gen1A(const CalibProgress& progress)
 {

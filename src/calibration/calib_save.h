@@ -16,9 +16,6 @@ namespace calvex {
 // Shows the step's progress (" 0" .. " 92") while a save runs.
 using CalibProgress = std::function<void(const QString&)>;
 
-// The six readings that depend on the mains frequency of models 0 and 10, multiplied by factor
-// and rounded to whole counts (halves to even).
-void Scale_MainsReadings(double factor);
 // Models 0 and 10: the constant block, the seven preset-slot groups and the standard working
 // configuration, without read-back. A pass that fails asks whether to try again; every pass
 // starts from the readings as they stood when the sequence started.

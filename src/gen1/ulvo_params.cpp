@@ -18,6 +18,13 @@ namespace calvex {
 CalConstRec CalConst;
 UlvoParamsRec UlvoParams;
 
+void Scale_MainsReadings(double factor)
+{
+    for (std::int32_t* v : {&CalConst.Cnt100R, &CalConst.Cnt200R, &CalConst.Cnt1000R, &CalConst.Cnt50mV,
+                            &CalConst.Cnt20mA, &CalConst.CntCjc})
+        *v = num::ToInt32(static_cast<double>(*v) * factor);
+}
+
 std::int32_t& UlvoParamsRec::AdCode(int n)
 {
     std::int32_t* codes[] = {&AdCode1, &AdCode2, &AdCode3, &AdCode4, &AdCode5, &AdCode6};

@@ -38,6 +38,10 @@ struct CalConstRec {
     std::int32_t Cnt5V = 0;    // D 39, model 4
 };
 extern CalConstRec CalConst;
+// Multiplies the six counts that depend on the mains frequency (Cnt100R, Cnt200R, Cnt1000R,
+// Cnt50mV, Cnt20mA, CntCjc) by factor, rounded to whole counts (halves to even): 545 / 655 turns
+// the 50 Hz counts of a rotary-switch model into its 60 Hz ones, 655 / 545 back.
+void Scale_MainsReadings(double factor);
 
 // The computed parameter values, packed into D 52..159 (D 52..143 on models 0 and 10).
 struct UlvoParamsRec {

@@ -31,14 +31,6 @@ void ShowInfo(bool visible)
         ConfReadHooks.ShowEditInfo(visible);
 }
 
-// The calibration counts used for a 60 Hz parameter block of a rotary-switch model.
-void ScaleTo60Hz()
-{
-    for (std::int32_t* v : {&CalConst.Cnt100R, &CalConst.Cnt200R, &CalConst.Cnt1000R, &CalConst.Cnt50mV,
-                            &CalConst.Cnt20mA, &CalConst.CntCjc})
-        *v = num::ToInt32(static_cast<double>(*v) * 545 / 655);
-}
-
 // The blocks of a write from the first ":G" ":I" on; returns at the first failure.
 void WriteBlocks(CommSequence& seq)
 {
@@ -56,7 +48,7 @@ void WriteBlocks(CommSequence& seq)
         return;
     Get_ImageCalibData();
     if (rotary && AppSettings.FiftyHz != 1)
-        ScaleTo60Hz();
+        Scale_MainsReadings(545.0 / 655.0); // the counts of a 60 Hz parameter block
     if (!Calc_UlvoParams()) {
         UlvoWriteRefused = -1;
         WriteRefused = -1;
