@@ -23,7 +23,6 @@ namespace calvex {
 
 namespace {
 
-constexpr char kFrameCalibEnable[] = ":A00700800000088!";
 constexpr char kFrameH[] = ":H00000000000000!";
 constexpr char kFrameRotaryPresets[] = ":A003000008080D0!";
 

@@ -1,6 +1,7 @@
 #include "calibration/calib_tables.h"
 
 #include "core/shared_state.h"
+#include "gen1/ulvo_frames.h"
 #include "gen1/ulvo_image.h"
 #include "gen1/ulvo_params.h"
 #include "link/codecs.h"
@@ -14,8 +15,6 @@
 namespace calvex {
 
 namespace {
-
-bool IsRotary(int model) { return model == 0 || model == 10; }
 
 void PutLong(int i, std::int32_t v)
 {
@@ -62,7 +61,7 @@ void SetCommonFields(TransConfRecord& c)
 
 int CalibConstBlockLength(int model)
 {
-    if (IsRotary(model))
+    if (Ulvo_IsRotaryModel(model))
         return 36;
     return model == 4 ? 44 : 40;
 }
@@ -99,7 +98,7 @@ void Fill_CalibConstImage(int model)
     PutByte(31, 0);
     PutLong(32, k.Dac4mA);
     PutLong(34, k.Dac20mA);
-    if (IsRotary(model))
+    if (Ulvo_IsRotaryModel(model))
         return;
     const int byte39 = WriteImage[39];
     PutLong(36, k.CntA5);
@@ -116,7 +115,7 @@ void Build_CalibConstBlock()
 {
     const int model = TransConf.TransType;
     const int len = CalibConstBlockLength(model);
-    if (!IsRotary(model) && model != 4) {
+    if (!Ulvo_IsRotaryModel(model) && model != 4) {
         if (!Read_BlockD(36, 4))
             return;
         PutByte(39, ReadImage[39]);
@@ -124,7 +123,7 @@ void Build_CalibConstBlock()
     Fill_CalibConstImage(model);
     if (!Write_BlockB(0, len))
         return;
-    if (IsRotary(model))
+    if (Ulvo_IsRotaryModel(model))
         return;
     if (!Read_BlockD(0, len))
         return;

@@ -24,7 +24,6 @@ namespace {
 // Fixed frames of the calibration mode.
 constexpr char kFrame60Hz[] = ":A00A4000000005C!";
 constexpr char kFrame50Hz[] = ":A00A4010000005B!";
-constexpr char kFrameCalibEnable[] = ":A00700800000088!";
 constexpr char kFrameCalMode[] = ":K00000000000000!";
 constexpr char kFrameCancelStep[] = ":Q00000000000000!";
 constexpr char kFrameA4Model3[] = ":a40006414000048!";
@@ -33,7 +32,7 @@ constexpr char kFrameA0[] = ":a00004656300034!";
 constexpr char kFrameA1[] = ":a10004757300022!";
 constexpr char kFrameA2[] = ":a20004454300018!";
 constexpr char kFrameAB[] = ":aB00044541000A8!";
-constexpr char kFrameF[] = ":f00000000000000!";
+constexpr char kFrameStepF[] = ":f00000000000000!"; // not the end of configuration ":F"
 constexpr char kFrameA3[] = ":a30005616300034!";
 constexpr char kFrameA3AfterF[] = ":a30005616000064!";
 constexpr char kFrameA9[] = ":a900076163000B4!";
@@ -175,7 +174,7 @@ NextStep AfterA2()
     if (Model() == 4)
         return {&Volt4, kFrameAB};
     if (Rotary())
-        return {&Err77, kFrameF};
+        return {&Err77, kFrameStepF};
     return {&Err47, kFrameA3};
 }
 NextStep AfterA3()
@@ -194,7 +193,7 @@ const MeasureStep kA1{kFrameA1, 18000, 34000, 36000, 64000, &CalConstRec::Cnt200
 const MeasureStep kA2{kFrameA2, 25000, 46000, 40000, 68000, &CalConstRec::Cnt1000R, &Err46, &AfterA2};
 const MeasureStep kAB{kFrameAB, 25000, 46000, 40000, 68000, &CalConstRec::Cnt5000R, &Volt4,
                       [] { return NextStep{&Err47, kFrameA3}; }};
-const MeasureStep kF{kFrameF, 10000, 68000, 37000, 80000, &CalConstRec::Cnt20mA, &Err77,
+const MeasureStep kF{kFrameStepF, 10000, 68000, 37000, 80000, &CalConstRec::Cnt20mA, &Err77,
                      [] { return NextStep{&Err47, kFrameA3AfterF}; }};
 const MeasureStep kA3{kFrameA3, 42000, 80000, 58000, 92000, &CalConstRec::Cnt50mV, &Err47, &AfterA3};
 const MeasureStep kA9{kFrameA9, 42000, 80000, 42000, 80000, &CalConstRec::Cnt5V, &Volt0,

@@ -5,6 +5,7 @@ namespace calvex {
 
 inline constexpr char kFrameG[] = ":G00000000000000!";           // configuration mode
 inline constexpr char kFrameF[] = ":F00000000000000!";           // end of configuration
+inline constexpr char kFrameCalibEnable[] = ":A00700800000088!"; // calibration access: before the steps and before a save
 inline constexpr char kFrameY[] = ":y00000000000000!";           // end of instrument calibration
 inline constexpr char kReadCurrentPoints[] = ":D002000000000E0!"; // DAC counts at 4 and 20 mA
 inline constexpr char kReadVoltagePoints[] = ":D000600000000FA!"; // DAC counts at 2 and 10 V
