@@ -5,6 +5,7 @@
 #include "core/display_format.h"
 #include "core/file_commands.h"
 #include "core/lang_tables.h"
+#include "core/numeric.h"
 #include "core/password.h"
 #include "core/shared_state.h"
 #include "editor/edit_transfer.h"
@@ -16,8 +17,6 @@
 #include "link/identify.h"
 #include "link/transfer_state.h"
 #include "platform/platform.h"
-
-#include <cmath>
 
 namespace calvex {
 
@@ -39,7 +38,7 @@ QString FieldCal_ShownTemperature(float degC)
 {
     if (AppSettings.TemperatureUnit == 1)
         return SingleText(degC);
-    const double f = std::nearbyint(double(degC) * 1.8 + 32.0);
+    const double f = num::RoundHalfEven(double(degC) * 1.8 + 32.0);
     return QString::number(static_cast<long long>(f));
 }
 

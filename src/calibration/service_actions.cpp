@@ -2,6 +2,7 @@
 
 #include "core/display_format.h"
 #include "core/lang_tables.h"
+#include "core/numeric.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
 #include "curves/sensor_signal.h"
@@ -142,7 +143,7 @@ bool Service_StoreField(const ServiceField& f, const QString& text)
         Put_FloatImage(f.addr);
         return true;
     }
-    const double n = std::nearbyint(*v); // half to even, as the old integer conversion did
+    const double n = num::RoundHalfEven(*v); // as the old integer conversion did
     if (f.codec == ServiceCodec::Word16) {
         if (n < 0 || n > 65535)
             return false;
@@ -179,7 +180,7 @@ std::array<std::uint8_t, 10> Calc_DisplayBlock(float low, float high)
     }
     float lo = scale * low;
     const float hi = scale * high;
-    double offset = std::nearbyint((1.0 - double(hi) / (double(hi) - double(lo))) * 32860.0 + 8215.0);
+    double offset = num::RoundHalfEven((1.0 - double(hi) / (double(hi) - double(lo))) * 32860.0 + 8215.0);
     if (!std::isfinite(offset) || offset < 0)
         offset = 0;
     else if (offset > 50000)
@@ -194,12 +195,12 @@ std::array<std::uint8_t, 10> Calc_DisplayBlock(float low, float high)
         } while (x <= 128);
     }
     const double whole = std::floor(x);
-    const double fraction = std::min(255.0, std::nearbyint(256.0 * (x - whole)));
+    const double fraction = std::min(255.0, num::RoundHalfEven(256.0 * (x - whole)));
     flags += 2;
     if (lo < 0)
         flags += 4;
     lo = std::fabs(lo);
-    const auto lowCount = static_cast<std::int32_t>(std::nearbyint(lo)) & 0xFFFFFF;
+    const auto lowCount = static_cast<std::int32_t>(num::RoundHalfEven(lo)) & 0xFFFFFF;
     const auto offsetCount = static_cast<std::int32_t>(offset);
     return {static_cast<std::uint8_t>(std::min(255.0, whole)),
             static_cast<std::uint8_t>(exponent),
