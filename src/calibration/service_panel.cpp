@@ -161,11 +161,7 @@ QLineEdit* ServicePanel::Box(const QString& name) const
 bool ServicePanel::fileWritable(const QString& name, bool append)
 {
     // Opening for appending creates the file without losing what it holds.
-    const QString path = Service_FilePath(name);
-    if (Write_ServiceLines(path, {}, append))
-        return true;
-    tellFile(path);
-    return false;
+    return writeFile(name, {}, append);
 }
 
 bool ServicePanel::writeFile(const QString& name, const QStringList& lines, bool append)
