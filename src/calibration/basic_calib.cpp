@@ -136,7 +136,7 @@ void Run_BasicCalibration()
     if (Check_Password()) {
         Identify_Transmitter();
         TransConf.TransType = ConnectedTransType;
-        if (ConnectedTransType == 999) {
+        if (ConnectedTransType == TransTypeCode::None) {
             platform::MsgBox(Comm_ErrorText(), platform::Exclamation);
             commErrorShown = true;
         } else if (CommError == 0) {

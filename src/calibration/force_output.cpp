@@ -38,7 +38,6 @@ namespace {
 
 constexpr int kWidthTwips = 6060;
 constexpr int kHeightTwips = 5190;
-constexpr int kUnknownModel = 999;
 
 // Pattern levels and the period the window accepts (bounds included).
 constexpr double kMinMilliAmps = 3.5;
@@ -221,15 +220,15 @@ void Run_ForceOutput()
         Identify_Transmitter();
         TransConf.TransType = ConnectedTransType;
         const int model = ConnectedTransType;
-        if (model != kUnknownModel && CalModeActive == 0 && CommError == 0) {
+        if (model != TransTypeCode::None && CalModeActive == 0 && CommError == 0) {
             Close_LiveViewsForCalibration();
-            if (model >= 100 && model <= 199)
+            if (TransTypeCode::IsGen2(model))
                 Show_ForceTorn();
             else if (model < 100)
                 askMinutesAndForce();
         } else if (CalModeActive == -1 && CommError == 0) {
             offerQuitInstrumentCal();
-        } else if (model == kUnknownModel) {
+        } else if (model == TransTypeCode::None) {
             platform::MsgBox(Comm_ErrorText(), platform::Exclamation);
         }
     }
