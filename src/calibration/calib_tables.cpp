@@ -22,8 +22,6 @@ void PutLong(int i, std::int32_t v)
     Put_Long24Image(i);
 }
 
-void PutByte(int i, int v) { WriteImage[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v & 0xFF); }
-
 constexpr std::array<CalibSlotDef, 35> kSlots{{
     {1, 0, -50, 0, 3, 0},    {2, 0, -50, 50, 3, 0},   {3, 0, -30, 0, 3, 0},    {4, 0, -30, 30, 3, 0},
     {5, 0, 0, 50, 3, 0},     {6, 0, 0, 100, 3, 0},    {7, 0, 0, 150, 3, 0},    {8, 0, 0, 200, 3, 0},
@@ -69,11 +67,11 @@ int CalibConstBlockLength(int model)
 void Fill_CalibConstImage(int model)
 {
     const CalConstRec& k = CalConst;
-    PutByte(0, 22);
-    PutByte(1, 1);
-    PutByte(2, 1);
+    SetWriteImage(0, 22);
+    SetWriteImage(1, 1);
+    SetWriteImage(2, 1);
     for (int i = 3; i <= 9; ++i)
-        PutByte(i, 0);
+        SetWriteImage(i, 0);
     if (model == 4) {
         PutLong(3, k.Cnt5000R);
         PutLong(6, k.Dac2V);
@@ -84,7 +82,7 @@ void Fill_CalibConstImage(int model)
         PutLong(13, k.Cnt8mA);
         PutLong(16, k.Cnt40mA);
         for (int i = 19; i <= 24; ++i)
-            PutByte(i, 0);
+            SetWriteImage(i, 0);
     } else {
         PutLong(10, k.Cnt100R);
         PutLong(13, k.Cnt200R);
@@ -95,7 +93,7 @@ void Fill_CalibConstImage(int model)
     PutLong(25, k.CntCjc);
     Float2Bytes(k.CalTermTemp);
     Put_FloatImage(28);
-    PutByte(31, 0);
+    SetWriteImage(31, 0);
     PutLong(32, k.Dac4mA);
     PutLong(34, k.Dac20mA);
     if (Ulvo_IsRotaryModel(model))
@@ -104,10 +102,10 @@ void Fill_CalibConstImage(int model)
     PutLong(36, k.CntA5);
     if (model == 4) {
         PutLong(39, k.Cnt5V);
-        PutByte(42, 0);
-        PutByte(43, 0);
+        SetWriteImage(42, 0);
+        SetWriteImage(43, 0);
     } else {
-        PutByte(39, byte39); // A5's top byte never reaches the transmitter's own byte 39
+        SetWriteImage(39, byte39); // A5's top byte never reaches the transmitter's own byte 39
     }
 }
 
@@ -118,7 +116,7 @@ void Build_CalibConstBlock()
     if (!Ulvo_IsRotaryModel(model) && model != 4) {
         if (!Read_BlockD(36, 4))
             return;
-        PutByte(39, ReadImage[39]);
+        SetWriteImage(39, ReadImage[39]);
     }
     Fill_CalibConstImage(model);
     if (!Write_BlockB(0, len))
