@@ -111,9 +111,31 @@ private:
     QPointer<QWidget> last_;
 };
 
+// A simulated transmitter on the serial line and the frames it received.
+class SimLineTest : public testing::Test {
+protected:
+    // Puts this transmitter on the line in place of the one before.
+    void Connect(SimTransmitter s)
+    {
+        line.reset();
+        sim = std::move(s);
+        line = std::make_unique<ScopedSimSerial>(sim);
+    }
+    // The frames received from index from on, as text.
+    QStringList Received(std::size_t from = 0) const
+    {
+        QStringList out;
+        for (std::size_t i = from; i < sim.received.size(); ++i)
+            out << QString::fromLatin1(sim.received[i]);
+        return out;
+    }
+    SimTransmitter sim;
+    std::unique_ptr<ScopedSimSerial> line;
+};
+
 // The language texts, a fixed calibration and a Pt100 configuration; Use() connects a
 // first-generation transmitter of the model in calibration mode.
-class CalibFixture : public testing::Test {
+class CalibFixture : public SimLineTest {
 protected:
     void SetUp() override
     {
@@ -152,14 +174,6 @@ protected:
         fakes().settings.values[FakeSettings::Path(EditionStrings.RegAppName, QLatin1String(kSettingsSection),
                                                    QLatin1String(kCalRefFileKey))] = path;
     }
-    // The frames received, as text.
-    QStringList Received(qsizetype from = 0) const
-    {
-        QStringList out;
-        for (std::size_t i = static_cast<std::size_t>(from); i < sim.received.size(); ++i)
-            out << QString::fromLatin1(sim.received[i]);
-        return out;
-    }
     // Sets the last reply as if the transmitter had answered with this name and DAC value.
     static void LastReply(const char* name, int value)
     {
@@ -171,10 +185,8 @@ protected:
         ReplyBuf = r;
     }
     static QStringList Shown() { return fakes().messages.texts(); }
-    SimTransmitter sim;
     Gen1CalScript* script = nullptr;
     Gen2CalScript* script2 = nullptr;
-    std::unique_ptr<ScopedSimSerial> line;
 };
 
 } // namespace calvex::test

@@ -3,6 +3,7 @@
 // generation with its refusals and its single retry.
 #include "calibration/error_correction_window.h"
 #include "calibration/field_calibration.h"
+#include "calib_test_support.h"
 #include "core/default_texts.h"
 #include "core/file_commands.h"
 #include "core/lang_tables.h"
@@ -41,7 +42,7 @@ void SetRange(float lo, float hi)
 
 const std::vector<test::ShownMessage>& Shown() { return test::fakes().messages.shown; }
 
-class FieldCalTest : public testing::Test {
+class FieldCalTest : public test::SimLineTest {
 protected:
     void SetUp() override
     {
@@ -49,12 +50,6 @@ protected:
         Set_DefaultTexts();
         AppSettings.TemperatureUnit = 1;
         AppSettings.TemperatureStandard = 1;
-    }
-    void Connect(test::SimTransmitter s)
-    {
-        line.reset();
-        sim = std::move(s);
-        line = std::make_unique<test::ScopedSimSerial>(sim);
     }
     // The wizard as the command loads it, shown without a modal loop of its own.
     FormErrorCorrection& Wizard()
@@ -75,8 +70,6 @@ protected:
         return w;
     }
     std::unique_ptr<FormErrorCorrection> wizard;
-    test::SimTransmitter sim;
-    std::unique_ptr<test::ScopedSimSerial> line;
 };
 
 } // namespace

@@ -26,25 +26,12 @@ namespace {
 
 constexpr char kRelease[] = ":N004500000000BB!";
 
-class ForceOutputTest : public testing::Test {
+class ForceOutputTest : public test::SimLineTest {
 protected:
     void SetUp() override
     {
         Init_Edition();
         Set_DefaultTexts();
-    }
-    void Connect(test::SimTransmitter s)
-    {
-        line.reset();
-        sim = std::move(s);
-        line = std::make_unique<test::ScopedSimSerial>(sim);
-    }
-    QStringList Received(std::size_t from = 0) const
-    {
-        QStringList out;
-        for (std::size_t i = from; i < sim.received.size(); ++i)
-            out << QString::fromLatin1(sim.received[i]);
-        return out;
     }
     QStringList Forced() const { return Received().filter(QStringLiteral(":N0045")); }
     static QStringList Shown() { return fakes().messages.texts(); }
@@ -70,9 +57,6 @@ protected:
         w.Cmd_Force->click();
     }
     static int IndicatorTop(const FormForceTorn& w) { return w.Pnl_Indicator->isVisible() ? w.Pnl_Indicator->y() : -1; }
-
-    test::SimTransmitter sim;
-    std::unique_ptr<test::ScopedSimSerial> line;
 };
 
 // The force frame of a count, as Torn_ForceOutput builds it.
