@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/shared_state.h"
 #include "curves/sensor_signal.h"
+#include "custlin/cust_numbers.h"
 #include "platform/printer.h"
 #include "reports/page_parts.h"
 #include "reports/print_text.h"
@@ -58,7 +59,8 @@ void printHead()
 QString processRange()
 {
     if (Test_PrintNonTempInput())
-        return (range(PrintConf.EngMin, PrintConf.EngMax) + QLatin1Char(' ') + EngUnitStr).trimmed();
+        return (range(Print_EngValue(PrintConf.EngMin), Print_EngValue(PrintConf.EngMax)) + QLatin1Char(' ') + EngUnitStr)
+            .trimmed();
     return range(Print_Temperature(PrintConf.InpMin), Print_Temperature(PrintConf.InpMax)) + degreeUnit();
 }
 
@@ -132,9 +134,9 @@ void printSensorSection()
     TextAt(4000, 3750, Print_LinearisationText());
     const QString errorUnit = Test_PrintNonTempInput() ? InpUnitStr : degreeUnit();
     TextAt(1500, 4000, LangSensorErr[0]);
-    TextAt(4000, 4000, RoundText(PrintConf.SensorErrorMin) + QLatin1Char(' ') + errorUnit);
+    TextAt(4000, 4000, RoundText(Print_SensorError(PrintConf.SensorErrorMin)) + QLatin1Char(' ') + errorUnit);
     TextAt(1500, 4250, LangSensorErr[1]);
-    TextAt(4000, 4250, RoundText(PrintConf.SensorErrorMax) + QLatin1Char(' ') + errorUnit);
+    TextAt(4000, 4250, RoundText(Print_SensorError(PrintConf.SensorErrorMax)) + QLatin1Char(' ') + errorUnit);
 }
 
 void printTransmitterSection()
@@ -203,7 +205,26 @@ double atRow(float a, float b, int i) { return a + i / 8.0 * (static_cast<double
 double Print_Temperature(float x)
 {
     if (!degC() && !Test_PrintNonTempInput())
-        return x * 1.8 + 32.0;
+        return ToFahrenheit(x);
+    return x;
+}
+
+double Print_EngValue(float x)
+{
+    // The custom thermocouple's engineering range is its temperature range, stored in degC and
+    // named "°F" under the degF setting; the engineering ranges of the signal inputs are in the
+    // unit chosen for them and never converted.
+    if (!degC() && PrintConf.InpType == InpTypeCode::TcCustom)
+        return ToFahrenheit(x);
+    return x;
+}
+
+double Print_SensorError(float x)
+{
+    // A correction of a temperature input is a temperature difference: no offset. Those of the
+    // electrical inputs (the custom thermocouple's in mV) are in the signal's unit.
+    if (!degC() && !Test_PrintNonTempInput())
+        return x * 1.8;
     return x;
 }
 
@@ -227,7 +248,7 @@ QString Print_ConnectionText()
         if (isGen1(model))
             return LangCtrlText[13] + LangPrint[18];
         if (isGen2(model)) {
-            const double ref = degC() ? PrintConf.ExtRefTemp : PrintConf.ExtRefTemp * 1.8 + 32.0;
+            const double ref = degC() ? PrintConf.ExtRefTemp : ToFahrenheit(PrintConf.ExtRefTemp);
             return LangCtrlText[13] + LangPrint[18] + QLatin1Char(' ') + LangText[170] + QStringLiteral(": ")
                 + RoundText(ref) + (degC() ? QStringLiteral(" °C") : QStringLiteral(" °F"));
         }
@@ -385,7 +406,8 @@ void Print_CalibrationTable()
         // Column 1: the input in the scaled or process unit.
         QString c1;
         if (electrical)
-            c1 = RoundText(atRow(PrintConf.EngMin, PrintConf.EngMax, i));
+            c1 = RoundText(Print_EngValue(PrintConf.EngMin)
+                           + i / 8.0 * (Print_EngValue(PrintConf.EngMax) - Print_EngValue(PrintConf.EngMin)));
         else if (lin != 1 && lin != 2)
             c1 = NumText(i * 12.5);
         else

@@ -42,6 +42,12 @@ std::array<QString, 4> Cut_TransText(const QString& trimmedText);
 // A temperature of the printed record in the display unit: x * 1.8 + 32 under the degF setting
 // for a temperature input type, else as stored.
 double Print_Temperature(float x);
+// An engineering value of the printed record in the unit the page names: the custom
+// thermocouple's (a temperature) x * 1.8 + 32 under the degF setting, every other as stored.
+double Print_EngValue(float x);
+// A sensor-error correction in the unit the page names: x * 1.8 under the degF setting for a
+// temperature input type (a temperature difference), else as stored.
+double Print_SensorError(float x);
 // The column-3 value of the protocol row i (0..8); empty where the cell stays blank.
 QString Print_TheoreticalOutput(int i);
 

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 
 using namespace calvex;
 using platform::LineStyle;
@@ -108,13 +109,143 @@ TEST_F(Report, DegreesFahrenheitConvertTheTemperaturesOnly)
     EXPECT_EQ(column(doc, 1500), numbers({"0", "12.5", "25", "37.5", "50", "62.5", "75", "87.5", "100"}));
     EXPECT_EQ(column(doc, 3500), numbers({"32", "167", "302", "437", "572", "707", "842", "977", "1112"}));
     EXPECT_EQ(column(doc, 5500), numbers({"4", "6", "8", "10", "12", "14", "16", "18", "20"}));
-    EXPECT_EQ(at(doc, 4000, 4000), QStringLiteral("0 °F")); // the error itself is not converted
+    EXPECT_EQ(at(doc, 4000, 4000), QStringLiteral("0 °F")); // a zero correction stays zero
 
     // Ni120 and Cu10 ranges are temperatures as well.
     PrintConf.InpType = InpTypeCode::Ni120;
     PrintConf.InpMax = 100;
     ASSERT_TRUE(PrintConfiguration());
     EXPECT_EQ(at(lastPage(), 1100, 2000), QStringLiteral("32 - 212°F"));
+}
+
+// Every temperature on the page under the degF setting, by input class: a temperature input
+// converts its range (x * 1.8 + 32) and its sensor errors (differences, x * 1.8); the custom
+// thermocouple's engineering range is a temperature too, while its signal range and errors are
+// mV; the signal inputs print what was stored in the unit chosen for them.
+TEST_F(Report, DegreesFahrenheitForEveryInputClass)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TransConfRecord&)> setup;
+        const char *process, *signal, *errMin, *errMax, *head1, *head2;
+        std::array<const char*, 3> col1; // rows 0, 4, 8
+        std::array<const char*, 3> col2; // nullptr: not checked here
+    };
+    const Case cases[] = {
+        {"Pt100", [](TransConfRecord&) {}, "32 - 1112°F", "", "0.9 °F", "1.8 °F", "In (%)", "In (°F)",
+         {"0", "50", "100"}, {"32", "572", "1112"}},
+        {"T/C K, mV linear, second generation",
+         [](TransConfRecord& r) {
+             r.TransType = 101;
+             r.InpType = InpTypeCode::TcK;
+             r.CjcMode = 1;
+             r.LinType = 1;
+         },
+         "32 - 1112°F", "", "0.9 °F", "1.8 °F", "In (°F)", "In (mV)", {"32", "572", "1112"}, {nullptr, nullptr, nullptr}},
+        {"custom thermocouple",
+         [](TransConfRecord& r) {
+             r.TransType = 101;
+             r.InpType = InpTypeCode::TcCustom;
+             r.CjcMode = 1;
+             r.LinType = 5;
+             r.InpMin = 0;
+             r.InpMax = 4.096f;
+             r.EngMin = 0;
+             r.EngMax = 100;
+             r.EngUnit = 1;
+         },
+         "32 - 212 °F", "0 - 4.096 mV", "0.5 mV", "1 mV", "In (°F)", "In (mV)", {"32", "122", "212"},
+         {"0", "2.048", "4.096"}},
+        {"mV input scaled in degC",
+         [](TransConfRecord& r) {
+             r.InpType = InpTypeCode::MilliVolt;
+             r.InpMin = 0;
+             r.InpMax = 50;
+             r.EngMin = 0;
+             r.EngMax = 400;
+             r.EngUnit = 1;
+         },
+         "0 - 400 °C", "0 - 50 mV", "0.5 mV", "1 mV", "In (°C)", "In (mV)", {"0", "200", "400"}, {"0", "25", "50"}},
+        {"resistance input scaled in degF",
+         [](TransConfRecord& r) {
+             r.InpType = InpTypeCode::Resistance;
+             r.LinType = 2;
+             r.InpMin = 100;
+             r.InpMax = 200;
+             r.EngMin = 32;
+             r.EngMax = 212;
+             r.EngUnit = 2;
+         },
+         "32 - 212 °F", "100 - 200 Ohm", "0.5 Ohm", "1 Ohm", "In (°F)", "In (Ohm)", {"32", "122", "212"},
+         {"100", "150", "200"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppSettings.TemperatureUnit = 0;
+        PrintConf = test::Pt100Conf();
+        PrintConf.SensorErrorMin = 0.5f;
+        PrintConf.SensorErrorMax = 1;
+        c.setup(PrintConf);
+        ASSERT_TRUE(PrintConfiguration());
+        const auto& doc = lastPage();
+        EXPECT_EQ(at(doc, 1100, 2000), QString::fromUtf8(c.process));
+        EXPECT_EQ(at(doc, 3600, 2000), QString::fromUtf8(c.signal));
+        EXPECT_EQ(at(doc, 4000, 4000), QString::fromUtf8(c.errMin));
+        EXPECT_EQ(at(doc, 4000, 4250), QString::fromUtf8(c.errMax));
+        EXPECT_EQ(at(doc, 1500, 8750), QString::fromUtf8(c.head1));
+        EXPECT_EQ(at(doc, 3500, 8750), QString::fromUtf8(c.head2));
+        for (std::size_t k = 0; k < 3; ++k) {
+            const double y = 9000 + 1200 * static_cast<double>(k);
+            EXPECT_EQ(at(doc, 1500, y), QString::fromUtf8(c.col1[k])) << "row " << 4 * k;
+            if (c.col2[k]) {
+                EXPECT_EQ(at(doc, 3500, y), QString::fromUtf8(c.col2[k])) << "row " << 4 * k;
+            }
+        }
+    }
+
+    // Under the degC setting the custom thermocouple prints its range as stored.
+    AppSettings.TemperatureUnit = 1;
+    PrintConf = test::Pt100Conf();
+    cases[2].setup(PrintConf);
+    ASSERT_TRUE(PrintConfiguration());
+    EXPECT_EQ(at(lastPage(), 1100, 2000), QStringLiteral("0 - 100 °C"));
+    EXPECT_EQ(at(lastPage(), 1500, 8750), QStringLiteral("In (°C)"));
+    EXPECT_EQ(column(lastPage(), 1500), numbers({"0", "12.5", "25", "37.5", "50", "62.5", "75", "87.5", "100"}));
+}
+
+// The case as it was found, read from the printed PDF: a custom thermocouple of 32 .. 212 degF and
+// a Pt100 with sensor errors of 0.5 and 1 degC.
+TEST_F(Report, PdfUnderDegreesFahrenheitNamesTheConvertedValues)
+{
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    AppSettings.TemperatureUnit = 0;
+    PrintConf.TransType = 101;
+    PrintConf.InpType = InpTypeCode::TcCustom;
+    PrintConf.CjcMode = 1;
+    PrintConf.LinType = 5;
+    PrintConf.InpMin = 0;
+    PrintConf.InpMax = 4.096f;
+    PrintConf.EngMin = 0;
+    PrintConf.EngMax = 100;
+    bool ok = false;
+    QString text = pdfText(PrintConfiguration, ok);
+    ASSERT_TRUE(ok) << platform::Printer().ErrorText().toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("32 - 212 °F"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("0 - 100"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("In \\(°F\\)\\s+In \\(mV\\)")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\n\\s*32\\s+0\\s+__________"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\n\\s*212\\s+4.096\\s+__________"))))
+        << text.toStdString();
+
+    PrintConf = test::Pt100Conf();
+    PrintConf.SensorErrorMin = 0.5f;
+    PrintConf.SensorErrorMax = 1;
+    text = pdfText(PrintConfiguration, ok);
+    ASSERT_TRUE(ok) << platform::Printer().ErrorText().toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("InMin\\(±\\):\\s+0.9 °F")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("InMax\\(±\\):\\s+1.8 °F")))) << text.toStdString();
 }
 
 TEST_F(Report, LowLevelVoltageScaledInPercentWithAVoltageOutput)
@@ -400,24 +531,12 @@ TEST_F(Report, FileLineOnlyForAnUnchangedPCConfiguration)
 
 TEST_F(Report, PdfOfThePt100PageReadsBack)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (!havePdfToText())
         GTEST_SKIP() << "pdftotext is not installed";
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("report.pdf"));
-    platform::InstallQtPrintServices();
-    platform::printServices().target->StartJob();
-    platform::SetPdfOutput(path);
     PrintFromTrans = -1;
-    const bool ok = PrintConfiguration();
-    platform::SetPdfOutput(QString());
+    bool ok = false;
+    const QString text = pdfText(PrintConfiguration, ok);
     ASSERT_TRUE(ok) << platform::Printer().ErrorText().toStdString();
-
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(20000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    if (!qEnvironmentVariableIsEmpty("CALVEX_KEEP_PDF"))
-        QFile::copy(path, qEnvironmentVariable("CALVEX_KEEP_PDF"));
     for (const char* expected : {"Protocol", "Source: Transmitter", "0 - 600°C", "Pt100", "3 wires", "Low Pass",
                                  "Calibration protocol", "In (%)", "Out (mA)", "12.5", "525", "18", "__________",
                                  "Signature:"})

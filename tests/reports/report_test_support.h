@@ -6,7 +6,12 @@
 #include "platform/printer.h"
 #include "support/fakes.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace calvex::test {
@@ -59,6 +64,32 @@ protected:
         const platform::PrintOp* op = doc.textAt(x, y);
         return op ? op->text : QStringLiteral("<none>");
     }
+    // The text of what `print` sends to the platform printer, printed to a PDF and read back by
+    // pdftotext in the layout of the page; sets `printed` to what `print` returned. Empty when
+    // pdftotext is not installed (the caller skips). CALVEX_KEEP_PDF names a copy to keep.
+    static QString pdfText(const std::function<bool()>& print, bool& printed)
+    {
+        printed = false;
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            return QString();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.pdf"));
+        platform::InstallQtPrintServices();
+        platform::printServices().target->StartJob();
+        platform::SetPdfOutput(path);
+        printed = print();
+        platform::SetPdfOutput(QString());
+        if (!qEnvironmentVariableIsEmpty("CALVEX_KEEP_PDF"))
+            QFile::copy(path, qEnvironmentVariable("CALVEX_KEEP_PDF"));
+        QProcess p;
+        p.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        if (!p.waitForFinished(20000))
+            return QStringLiteral("<pdftotext failed>");
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    static bool havePdfToText() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
+
     // The nine cells of a protocol column.
     static QStringList column(const platform::RecordedDocument& doc, double x)
     {
