@@ -114,7 +114,9 @@ QByteArray Write_DatapairText(const DatapairBoxes& b, bool tcCustom, const QLoca
     return cp1252::Encode(out);
 }
 
-bool Read_DatapairText(const QByteArray& bytes, DatapairBoxes& b, const QLocale& loc)
+namespace {
+
+bool readDatapairs(const QByteArray& bytes, DatapairBoxes& b, const QLocale& loc)
 {
     LineReader in(bytes);
     const std::optional<int> n = in.NextCount(loc);
@@ -143,6 +145,18 @@ bool Read_DatapairText(const QByteArray& bytes, DatapairBoxes& b, const QLocale&
                 return false;
             b.CJC[at(k)] = Cust_Text7(*v, loc);
         }
+    return true;
+}
+
+} // namespace
+
+bool Read_DatapairText(const QByteArray& bytes, DatapairBoxes& b, const QLocale& loc)
+{
+    // The whole file is read and checked first; a refused file changes no box.
+    DatapairBoxes read = b;
+    if (!readDatapairs(bytes, read, loc))
+        return false;
+    b = read;
     return true;
 }
 
@@ -230,7 +244,9 @@ std::optional<QByteArray> Write_PolynomialText(const PolyBoxes& b, bool tcCustom
     return cp1252::Encode(out);
 }
 
-bool Read_PolynomialText(const QByteArray& bytes, PolyBoxes& b, const QLocale& loc)
+namespace {
+
+bool readPolynomials(const QByteArray& bytes, PolyBoxes& b, const QLocale& loc)
 {
     LineReader in(bytes);
     const std::optional<int> p = in.NextCount(loc);
@@ -248,6 +264,18 @@ bool Read_PolynomialText(const QByteArray& bytes, PolyBoxes& b, const QLocale& l
     if (!readRows(in, b.Rows, *p, loc))
         return false;
     return *c == 0 || readRows(in, b.CJCRows, *c, loc);
+}
+
+} // namespace
+
+bool Read_PolynomialText(const QByteArray& bytes, PolyBoxes& b, const QLocale& loc)
+{
+    // The whole file is read and checked first; a refused file changes no box.
+    PolyBoxes read = b;
+    if (!readPolynomials(bytes, read, loc))
+        return false;
+    b = read;
+    return true;
 }
 
 bool SavePolynomials(const QString& path, const PolyBoxes& b)
@@ -284,6 +312,7 @@ std::optional<QString> Choose_CustFile(bool save, bool polynomial)
     platform::FileDialogRequest req;
     req.filter = polynomial ? Polynomial_Filter() : Datapair_Filter();
     req.defaultSuffix = polynomial ? QStringLiteral("pol") : QStringLiteral("dap");
+    req.allowMissing = true; // Open_CustFile gives the program's own missing-file message
     platform::FileDialogs* dialogs = platform::services().files;
     return save ? dialogs->Save(req) : dialogs->Open(req);
 }

@@ -17,8 +17,8 @@ namespace calvex {
 
 // The bytes of a data-pair file of the boxes as they stand; the CJC texts follow when tcCustom.
 QByteArray Write_DatapairText(const DatapairBoxes& b, bool tcCustom, const QLocale& loc = CustLin_Locale());
-// Reads a data-pair file into the boxes. Counts outside 2..40 refuse the file before anything
-// changes; a later fault leaves the rows read before it in the boxes. False when refused.
+// Reads a data-pair file into the boxes: all of it, or (refused, false) nothing changes. Counts
+// outside 2..40 are refused.
 bool Read_DatapairText(const QByteArray& bytes, DatapairBoxes& b, const QLocale& loc = CustLin_Locale());
 
 // The bytes of a polynomial file; nothing when a box in use holds no number that fits a single
@@ -26,8 +26,8 @@ bool Read_DatapairText(const QByteArray& bytes, DatapairBoxes& b, const QLocale&
 std::optional<QByteArray> Write_PolynomialText(const PolyBoxes& b, bool tcCustom, BoxRef* focus = nullptr,
                                                const QLocale& loc = CustLin_Locale());
 // Reads a polynomial file into the boxes (coefficients in "Scientific" with the file's value
-// kept behind them, limits as plain numbers). P outside 1..8 or C outside 0..4 refuse the file
-// before anything changes; C = 0 keeps the cold-junction boxes and their count.
+// kept behind them, limits as plain numbers): all of it, or (refused, false) nothing changes.
+// P outside 1..8 or C outside 0..4 are refused; C = 0 keeps the cold-junction boxes and count.
 bool Read_PolynomialText(const QByteArray& bytes, PolyBoxes& b, const QLocale& loc = CustLin_Locale());
 
 // The editors' file methods: read or write the named file, with the editors' messages (corrupt

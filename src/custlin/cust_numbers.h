@@ -25,10 +25,19 @@ inline bool Cust_IsNumeric(const QString& text, const QLocale& loc = CustLin_Loc
 // Plain text of a double with up to 15 significant digits, of a single with up to 7.
 QString Cust_Text15(double value, const QLocale& loc = CustLin_Locale());
 QString Cust_Text7(float value, const QLocale& loc = CustLin_Locale());
+// The shortest plain text of a single that reads back (Cust_Single) as that same single.
+QString Cust_SingleText(float value, const QLocale& loc = CustLin_Locale());
+// The shortest plain text of a stored degC single shown in degF that, read back as a double and
+// converted to degC, gives that same single again.
+QString Cust_FahrenheitText(float celsius, const QLocale& loc = CustLin_Locale());
 // Mantissa with two decimals and a signed exponent of two digits at least ("2.45E-02").
 QString Cust_Scientific(double value, const QLocale& loc = CustLin_Locale());
 // The display rounding (3 decimals below 100, else 2) as plain text.
 QString Cust_Shown(double value);
+
+// A polynomial coefficient as the single of the polynomial file can hold it: a value too small
+// for a single is 0.
+double Cust_Coefficient(double value);
 
 // Degrees Celsius to Fahrenheit and back, in double precision.
 inline double ToFahrenheit(double c) { return c * 1.8 + 32.0; }

@@ -330,7 +330,7 @@ bool form_EnterDatapairs::OpenDatapairs(const QString& path)
 {
     DatapairBoxes b = Boxes();
     const bool ok = calvex::OpenDatapairs(path, b);
-    Show_Boxes(b); // a corrupt file leaves the rows read before the fault
+    Show_Boxes(b); // a refused file leaves the boxes as they were
     return ok;
 }
 

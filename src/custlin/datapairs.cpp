@@ -105,14 +105,20 @@ void Load_DatapairBoxes(DatapairBoxes& b, const EditorRangeTexts& ed)
     } else {
         // A record holding more pairs than the editor has rows shows the first 40.
         b.NoOfPairs = std::min(b.NoOfPairs, kMaxPairs);
+        // The rows show the stored singles exactly, so OK without an edit stores them again.
         const bool degF = Datapairs_InFahrenheit();
         for (int i = 0; i < b.NoOfPairs; ++i) {
-            const double x = c.CustX[at(i)];
-            b.X[at(i)] = Cust_Shown(degF ? ToFahrenheit(x) : x);
-            b.Y[at(i)] = Cust_Shown(c.CustY[at(i)]);
+            const float x = c.CustX[at(i)];
+            b.X[at(i)] = degF ? Cust_FahrenheitText(x) : Cust_SingleText(x);
+            b.Y[at(i)] = Cust_SingleText(c.CustY[at(i)]);
         }
-        setFirstPair(b, ed);
-        Set_LastPair(b, ed);
+        // An end of the table follows the configuration only where the table no longer reaches
+        // the engineering range (OK would refuse it as it stands); a table that reaches it, or
+        // runs past it, keeps its own end pairs.
+        if (c.CustX[0] > c.EngMin)
+            setFirstPair(b, ed);
+        if (c.CustX[at(b.NoOfPairs - 1)] < c.EngMax)
+            Set_LastPair(b, ed);
     }
     b.NoOfDatapairs = QString::number(b.NoOfPairs);
     if (c.InpType == InpTypeCode::TcCustom && c.CjcMode > 0)
@@ -211,9 +217,12 @@ CheckResult TestDatapairs(const DatapairBoxes& b, EditorRangeTexts& editor)
     if (const BoxRef bad = First_NonNumericPair(b); bad.box != CustBox::None)
         return refuseNonNumeric(bad);
     const int n = b.NoOfPairs;
+    // The checks run on the singles that will be stored: X in degC. A degF text is converted
+    // from its full value, so a stored X shown in degF comes back as the same single.
+    const bool degF = Datapairs_InFahrenheit();
     std::array<float, kMaxPairs> xs{}, ys{};
     for (int i = 0; i < n; ++i) {
-        xs[at(i)] = *Cust_Single(b.X[at(i)]);
+        xs[at(i)] = degF ? static_cast<float>(ToCelsius(*Cust_Number(b.X[at(i)]))) : *Cust_Single(b.X[at(i)]);
         ys[at(i)] = *Cust_Single(b.Y[at(i)]);
     }
     for (int i = 1; i < n; ++i) {
@@ -224,16 +233,13 @@ CheckResult TestDatapairs(const DatapairBoxes& b, EditorRangeTexts& editor)
     }
 
     TransConfRecord& c = CurConf;
-    const bool degF = Datapairs_InFahrenheit();
-    const float lower = degF ? static_cast<float>(ToFahrenheit(c.EngMin)) : c.EngMin;
-    const float upper = degF ? static_cast<float>(ToFahrenheit(c.EngMax)) : c.EngMax;
-    if (xs[0] > lower || xs[at(n - 1)] < upper)
+    if (xs[0] > c.EngMin || xs[at(n - 1)] < c.EngMax)
         return refuse(LangText[145]);
 
     c.CustNoOfPairs = static_cast<std::uint8_t>(n);
     for (int i = 0; i < n; ++i) {
         c.CustY[at(i)] = ys[at(i)];
-        c.CustX[at(i)] = degF ? static_cast<float>(ToCelsius(xs[at(i)])) : xs[at(i)];
+        c.CustX[at(i)] = xs[at(i)];
     }
 
     editor.Lbl_InsignalMin = Cust_Shown(Calc_SensorSignal(c.EngMin, false));

@@ -24,8 +24,9 @@ struct DatapairBoxes {
 // X is shown and entered in degF: a custom thermocouple under the degF setting.
 bool Datapairs_InFahrenheit();
 
-// Fills the boxes from CurConf (stored pairs, end pairs from the editor or the record, CJC
-// voltages of a compensated custom thermocouple).
+// Fills the boxes from CurConf: the stored pairs as texts that read back as the same singles
+// (an end from the editor or the record only where the table does not reach the engineering
+// range), the CJC voltages of a compensated custom thermocouple.
 void Load_DatapairBoxes(DatapairBoxes& b, const EditorRangeTexts& editor);
 // The last pair in use from the engineering and input range (LinType 3) or the record (5).
 void Set_LastPair(DatapairBoxes& b, const EditorRangeTexts& editor);

@@ -79,6 +79,7 @@ PolyRowBoxes::PolyRowBoxes()
 
 void PolyRowBoxes::Set_Coefficient(int j, double value)
 {
+    value = Cust_Coefficient(value); // shown as the polynomial file will hold it
     P[at(j)] = Cust_Scientific(value);
     keptText[at(j)] = P[at(j)];
     keptValue[at(j)] = value;
@@ -95,7 +96,8 @@ std::optional<double> PolyRowBoxes::Coefficient(int j) const
 {
     if (!keptText[at(j)].isEmpty() && P[at(j)] == keptText[at(j)])
         return keptValue[at(j)];
-    return Cust_Number(P[at(j)]);
+    const std::optional<double> v = Cust_Number(P[at(j)]);
+    return v ? std::optional<double>(Cust_Coefficient(*v)) : std::nullopt;
 }
 
 bool Poly_InFahrenheit() { return AppSettings.TemperatureUnit == 0 && CurConf.InpType == InpTypeCode::TcCustom; }
@@ -237,6 +239,11 @@ bool PolyBox_Left(PolyBoxes& b, CustBox box, int k)
     if (!numeric) {
         *text = QStringLiteral("0");
         platform::MsgBox(LangText[22], platform::Exclamation);
+    } else if (!limit) {
+        // A coefficient too small for the single of the polynomial file shows as the 0 it is stored as.
+        const double v = *Cust_Number(*text);
+        if (v != 0.0 && Cust_Coefficient(v) == 0.0)
+            *text = Cust_Scientific(0.0);
     }
     switch (box) {
     case CustBox::HighLimit:

@@ -178,7 +178,8 @@ private:
     {
         QFileDialog dlg(QApplication::activeWindow(), req.title, req.initialDir, req.filter);
         dlg.setAcceptMode(mode);
-        dlg.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        const bool existing = mode == QFileDialog::AcceptOpen && !req.allowMissing;
+        dlg.setFileMode(existing ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         // The program asks its own overwrite question.
         dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
         if (!req.defaultSuffix.isEmpty())

@@ -88,6 +88,8 @@ struct FileDialogRequest {
     QString initialDir;
     QString defaultSuffix;  // without the dot
     QString initialName;
+    // Open: a name that does not exist is handed back too (the caller says that it is missing).
+    bool allowMissing = false;
 };
 
 class FileDialogs {

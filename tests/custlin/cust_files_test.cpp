@@ -81,13 +81,14 @@ TEST_F(DapFile, ReaderTable)
         // Values re-texted as singles; LF alone accepted; the flag fills the CJC boxes.
         {QByteArray(" 2 \n 0 \n 12.50 \n1E3\n100\n20\n"), true, 2, "12.5", "20", "7"},
         {Lines({"2", "1", "0", "1", "100", "2", "-1", "-0.5", "0", "1", "2", "3", "4"}), true, 2, "0", "2", "-1"},
-        // One pair short: refused, the pairs read so far shown.
-        {Lines({"3", "0", "5", "6", "7", "8"}), false, 3, "5", "8", "7"},
+        // One pair short, or the last cold-junction line missing: refused, no box changed.
+        {Lines({"3", "0", "5", "6", "7", "8"}), false, 9, "9", "9", "7"},
+        {Lines({"2", "1", "0", "1", "100", "2", "-1", "-0.5", "0", "1", "2", "3"}), false, 9, "9", "9", "7"},
         // Counts outside 2..40, a missing flag, a value beyond a single: refused before any row.
         {Lines({"41", "0", "1", "2"}), false, 9, "9", "9", "7"},
         {Lines({"1", "0", "1", "2"}), false, 9, "9", "9", "7"},
         {Lines({"2"}), false, 9, "9", "9", "7"},
-        {Lines({"2", "0", "1E39", "1"}), false, 2, "9", "9", "7"},
+        {Lines({"2", "0", "1E39", "1"}), false, 9, "9", "9", "7"},
         {Lines({"abc"}), false, 9, "9", "9", "7"},
     };
     for (const Case& c : cases) {
@@ -143,18 +144,50 @@ TEST_F(PolFile, RoundTripSevenDigitsAndKeptValues)
     EXPECT_EQ(commaBack.CJCRows[0].Coefficient(1), 0.1234568);
 }
 
-TEST_F(PolFile, CountsRefusedBeforeAnyRow)
+TEST_F(PolFile, RefusedFileChangesNoBox)
 {
+    // Counts out of range, a second section or a cold-junction section cut short.
     const QByteArray six = Lines({"1", "2", "3", "4", "5", "6"});
     for (const QByteArray& bytes : {Lines({"9", "0"}) + six, Lines({"1", "5"}) + six, Lines({"0", "0"}) + six,
-                                    Lines({"1", "x"}) + six, Lines({"2", "0"}) + six}) {
+                                    Lines({"1", "x"}) + six, Lines({"2", "0"}) + six, Lines({"1", "1"}) + six + six.left(6)}) {
         PolyBoxes b;
         b.NoOfPoly = 3;
+        b.NoOfCJCPoly = 2;
         EXPECT_FALSE(Read_PolynomialText(bytes, b, kC)) << bytes.toStdString();
-        if (!bytes.startsWith("2")) {
-            EXPECT_EQ(b.NoOfPoly, 3) << bytes.toStdString();
-        }
+        EXPECT_EQ(b.NoOfPoly, 3) << bytes.toStdString();
+        EXPECT_EQ(b.NoOfCJCPoly, 2) << bytes.toStdString();
+        EXPECT_EQ(b.NoOfPolynomials, QStringLiteral("8")) << bytes.toStdString();
+        EXPECT_EQ(b.Rows[0].P[0], QStringLiteral("0")) << bytes.toStdString();
+        EXPECT_EQ(b.Rows[0].HighLimit, QStringLiteral("0")) << bytes.toStdString();
     }
+}
+
+TEST_F(PolFile, CoefficientTooSmallForTheFileShowsAsStored)
+{
+    // A file line, a stored coefficient and a typed text below what a single holds all show
+    // (and store and save) as 0; the smallest a single holds stays.
+    PolyBoxes b;
+    ASSERT_TRUE(Read_PolynomialText(Lines({"1", "0", "1E-50", "1E-44", "0", "0", "0", "100"}), b, kC));
+    EXPECT_EQ(b.Rows[0].P[0], QStringLiteral("0.00E+00"));
+    EXPECT_EQ(b.Rows[0].Coefficient(0), 0.0);
+    EXPECT_EQ(b.Rows[0].P[1], QStringLiteral("1.00E-44"));
+
+    CurConf.CustNoOfPoly = 1;
+    CurConf.CustPoly[0] = {-1e-50, 1, 0, 0, 0, 100};
+    PolyBoxes loaded;
+    Load_PolyBoxes(loaded);
+    EXPECT_EQ(loaded.Rows[0].P[0], QStringLiteral("0.00E+00"));
+
+    loaded.Rows[0].P[2] = QStringLiteral("1E-50");
+    EXPECT_EQ(loaded.Rows[0].Coefficient(2), 0.0) << "as OK would store it, also before the box is left";
+    EXPECT_TRUE(PolyBox_Left(loaded, CustBox::P2, 0));
+    EXPECT_EQ(loaded.Rows[0].P[2], QStringLiteral("0.00E+00"));
+    EXPECT_EQ(PolyText.P2[0], QStringLiteral("0.00E+00"));
+    loaded.Rows[0].P[3] = QStringLiteral("2E-45");
+    EXPECT_TRUE(PolyBox_Left(loaded, CustBox::P3, 0));
+    EXPECT_EQ(loaded.Rows[0].P[3], QStringLiteral("2E-45"));
+    EXPECT_TRUE(Shown().isEmpty());
+    Clear_PolyTexts();
 }
 
 TEST_F(PolFile, OpenSaveMessagesAndFailedSave)

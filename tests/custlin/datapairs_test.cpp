@@ -4,6 +4,8 @@
 #include "custlin/cust_numbers.h"
 #include "custlin_fixture.h"
 
+#include <vector>
+
 using namespace calvex;
 using calvex::test::CustLinTest;
 
@@ -51,6 +53,7 @@ TEST_F(DatapairLoad, StoredCountDecidesRowsAndEnds)
         EXPECT_EQ(b.X[3], QStringLiteral("0"));
     }
     StoreTable(40);
+    CurConf.EngMin = -1; // a range the stored table (0 .. 97.5) no longer reaches at either end
     DatapairBoxes b;
     Load_DatapairBoxes(b, editor);
     EXPECT_EQ(b.NoOfPairs, 40);
@@ -59,13 +62,64 @@ TEST_F(DatapairLoad, StoredCountDecidesRowsAndEnds)
     EXPECT_EQ(b.X[39], QStringLiteral("100"));
     EXPECT_EQ(b.Y[39], QStringLiteral("10"));
     EXPECT_EQ(b.X[4], QStringLiteral("10"));
-    EXPECT_EQ(b.Y[4], QStringLiteral("1")); // 1.00049 through the display rounding
+    EXPECT_EQ(b.Y[4], QStringLiteral("1.00049")); // the stored single, not the display rounding
+
+    // A table that reaches the range, or runs past it, keeps its own end pairs.
+    CurConf.EngMin = 0;
+    CurConf.EngMax = 90;
+    Load_DatapairBoxes(b, editor);
+    EXPECT_EQ(b.X[0], QStringLiteral("0"));
+    EXPECT_EQ(b.Y[0], QStringLiteral("0.00049"));
+    EXPECT_EQ(b.X[39], QStringLiteral("97.5"));
+    EXPECT_EQ(b.Y[39], QStringLiteral("9.75049"));
+}
+
+TEST_F(DatapairLoad, UnchangedOkStoresTheTableAgain)
+{
+    // Tables reaching past the engineering range 0..100, with values a display rounding or a
+    // degF round trip through a single would change; degC and degF display of a custom
+    // thermocouple, with and without compensation.
+    const std::vector<std::vector<std::pair<float, float>>> tables = {
+        {{0, 0}, {250, 10.1532f}, {500, 20.6443f}, {750, 31.2134f}, {1000, 41.2763f}},
+        {{-12.3456789f, -0.4561237f}, {0.1f, 0.0039f}, {33.33333f, 1.3579113f}, {100.00001f, 4.0961234f}},
+        {{-50, 1e-7f}, {17.77777f, 2.0000002f}, {99.99999f, 3.1415927f}, {100.000015f, 3.1415929f}, {400.1f, 99999.99f}},
+    };
+    CurConf.CustCJC = {-1.9f, -0.95f, 0, 0.9876543f, 2.0f, 3.0f, 4.1f};
+    for (int unit : {1, 0}) {
+        for (int cjc : {0, 1}) {
+            for (const auto& t : tables) {
+                MakeCustomTc(cjc);
+                AppSettings.TemperatureUnit = static_cast<std::int16_t>(unit);
+                CurConf.CustNoOfPairs = static_cast<std::uint8_t>(t.size());
+                for (std::size_t i = 0; i < t.size(); ++i) {
+                    CurConf.CustX[i] = t[i].first;
+                    CurConf.CustY[i] = t[i].second;
+                }
+                const TransConfRecord before = CurConf;
+                DatapairBoxes b;
+                Load_DatapairBoxes(b, editor);
+                const DatapairBoxes shown = b;
+                ASSERT_TRUE(Accept_Datapairs(b, editor).ok) << unit << cjc << t[1].first;
+                EXPECT_EQ(CurConf.CustNoOfPairs, before.CustNoOfPairs);
+                EXPECT_EQ(CurConf.CustX, before.CustX) << unit << cjc << t[1].first;
+                EXPECT_EQ(CurConf.CustY, before.CustY) << unit << cjc << t[1].first;
+                EXPECT_EQ(CurConf.CustCJC, before.CustCJC) << unit << cjc;
+                // And the next opening shows the same rows again.
+                DatapairBoxes again;
+                Load_DatapairBoxes(again, editor);
+                EXPECT_EQ(again.X, shown.X);
+                EXPECT_EQ(again.Y, shown.Y);
+            }
+        }
+    }
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(DatapairLoad, TransmitterEndsFahrenheitAndColdJunction)
 {
     StoreTable(5);
     CurConf.LinType = 5;
+    CurConf.EngMin = -1; // the stored table (0 .. 10) reaches neither end of the range
     CurConf.InpMin = 0.1f;
     CurConf.InpMax = 12.5f;
     DatapairBoxes b;

@@ -5,6 +5,8 @@
 #include "windows_fixture.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,6 +76,57 @@ TEST_F(CustLinWindows, DatapairEditor)
         w.SSTab1->setCurrentIndex(1);
         EXPECT_EQ(w.SSTab1->currentIndex(), 0);
     });
+}
+
+TEST_F(CustLinWindows, DatapairFileKeptByUnchangedOk)
+{
+    // A custom thermocouple with the engineering range 0..100 and a file reaching to 1000.
+    MakeCustomTc(0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("typek.dap"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("5\r\n0\r\n0\r\n0\r\n250\r\n10.1532\r\n500\r\n20.6443\r\n750\r\n31.2134\r\n1000\r\n41.2763\r\n");
+    file.close();
+    auto& dialogs = fakes().files;
+    dialogs.results.push_back(path);
+    WithModal<form_EnterDatapairs>(&Show_EnterDatapairs, [](form_EnterDatapairs& w) {
+        w.Cmd_Open->click();
+        EXPECT_EQ(w.NoOfPairs(), 5);
+        w.Cmd_OK->click();
+    });
+    ASSERT_EQ(CurConf.CustNoOfPairs, 5);
+    const TransConfRecord accepted = CurConf;
+    EXPECT_EQ(CurConf.CustX[4], 1000.0f);
+    EXPECT_EQ(CurConf.CustY[4], 41.2763f);
+    editor = written; // the configuration editor now shows the input range of the table
+
+    // Reopened twice and closed with OK without an edit: the stored pairs stay exactly.
+    for (int round = 0; round < 2; ++round) {
+        WithModal<form_EnterDatapairs>(&Show_EnterDatapairs, [](form_EnterDatapairs& w) {
+            EXPECT_EQ(w.Txt_X[4]->text(), QStringLiteral("1000"));
+            EXPECT_EQ(w.Txt_Y[4]->text(), QStringLiteral("41.2763"));
+            EXPECT_EQ(w.Txt_Y[1]->text(), QStringLiteral("10.1532"));
+            w.Cmd_OK->click();
+            EXPECT_FALSE(w.isVisible());
+        });
+        EXPECT_EQ(CurConf.CustNoOfPairs, accepted.CustNoOfPairs);
+        EXPECT_EQ(CurConf.CustX, accepted.CustX);
+        EXPECT_EQ(CurConf.CustY, accepted.CustY);
+    }
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(QLatin1Char('|')).toStdString();
+
+    // A name that does not exist comes back from the dialog and gets the program's own message.
+    const QString missing = dir.filePath(QStringLiteral("gone.dap"));
+    dialogs.results.push_back(missing);
+    WithModal<form_EnterDatapairs>(&Show_EnterDatapairs, [](form_EnterDatapairs& w) {
+        w.Cmd_Open->click();
+        EXPECT_EQ(w.Txt_X[4]->text(), QStringLiteral("1000"));
+    });
+    ASSERT_FALSE(dialogs.requests.empty());
+    EXPECT_TRUE(dialogs.requests.back().allowMissing);
+    EXPECT_EQ(Shown(), QStringList{missing.toUpper() + QLatin1Char('\n') + LangText[164] + QLatin1Char('\n') +
+                                   LangText[165]});
 }
 
 TEST_F(CustLinWindows, FirstGenerationTable)

@@ -2,6 +2,10 @@
 #include "platform/platform.h"
 #include "support/fakes.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace calvex;
@@ -38,4 +42,37 @@ TEST(Platform, WaitWithEventsPassesMoreThanTheTimeAndKeepsEventsFlowing)
     EXPECT_LE(f.clock.now - start, 106);
     EXPECT_GE(f.events.calls, 2);
     EXPECT_GT(f.clock.sleeps, 0); // it sleeps between rounds instead of spinning
+}
+
+TEST(Platform, OpenDialogHandsBackAMissingNameWhenAsked)
+{
+    // The Qt dialog itself, answered by the test: a missing name is chosen and accepted.
+    platform::InstallQtServices();
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("gone.dap"));
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dlg || seen)
+            return;
+        seen = true;
+        poll.stop();
+        if (dlg->fileMode() == QFileDialog::ExistingFile) {
+            dlg->reject(); // accepting would raise the dialog's own "not found" box
+            return;
+        }
+        dlg->selectFile(missing);
+        static_cast<QDialog*>(dlg)->accept(); // the dialog's own accept checks the name
+    });
+    poll.start();
+    platform::FileDialogRequest req;
+    req.filter = QStringLiteral("Datapair file (*.dap)");
+    req.initialDir = dir.path();
+    req.allowMissing = true;
+    const std::optional<QString> chosen = platform::services().files->Open(req);
+    test::InstallFreshFakes();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(chosen, std::optional<QString>(missing));
 }
