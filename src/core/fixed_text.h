@@ -1,6 +1,6 @@
 // Fixed-width text fields of the configuration record: exactly N single-byte (Windows-1252)
 // characters, blank-padded on the right when a shorter text is assigned and cut after N.
-// A field never assigned holds N characters of code 0.
+// A field never assigned holds N characters of code 0, which show as nothing.
 #pragma once
 
 #include "platform/cp1252.h"
@@ -38,8 +38,11 @@ public:
 
     // All N characters, padding included.
     QString str() const { return cp1252::Decode(bytes_.data(), static_cast<qsizetype>(N)); }
-    // Without leading and trailing blanks.
-    QString trimmed() const { return str().trimmed(); }
+    // The text as windows show it and print-outs print it: NUL characters (a field never
+    // assigned, an old file, a transmitter) are left out.
+    QString shown() const { return str().remove(QChar(u'\0')); }
+    // As shown, without leading and trailing blanks.
+    QString trimmed() const { return shown().trimmed(); }
     const std::array<char, N>& bytes() const { return bytes_; }
     static constexpr std::size_t size() { return N; }
 

@@ -214,6 +214,16 @@ QString Save_Folder()
     return folder.isEmpty() ? Default_SaveFolder() : folder;
 }
 
+QString User_DataFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (folder.isEmpty()) // no home folder at all
+        folder = QDir::homePath();
+    return withSeparator(folder);
+}
+
+QString Database_FilePath() { return User_DataFolder() + EditionStrings.DbFileName; }
+
 QString CalRef_FilePath()
 {
     QString path = Trim_Blanks(Store().get(kCalRefFileKey));

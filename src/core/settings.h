@@ -45,6 +45,12 @@ QString Default_ApplicationPath();
 QString Default_SaveFolder();
 // The saving folder in force: AppSettings.SaveDir trimmed, or Default_SaveFolder() when empty.
 QString Save_Folder();
+// The user's own data folder, followed by "/": where the program keeps the files it writes for
+// itself (the export database). The program's and the data folder are read-only once installed.
+// Not created here: whoever writes there first creates it.
+QString User_DataFolder();
+// The export database: EditionStrings.DbFileName in User_DataFolder().
+QString Database_FilePath();
 
 // The calibration reference file of second-generation instrument calibration (eleven lines of
 // reference values): the key CalRefFile of the section, a relative path taken from

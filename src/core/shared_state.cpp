@@ -169,7 +169,7 @@ void engUnit(int index, const TransConfRecord& rec, bool trimUserText)
         if (UnitModel < 100)
             EngUnitStr = QStringLiteral("-");
         else if (UnitModel <= 199)
-            EngUnitStr = trimUserText ? rec.CustEngUnit.trimmed() : rec.CustEngUnit.str();
+            EngUnitStr = trimUserText ? rec.CustEngUnit.trimmed() : rec.CustEngUnit.shown();
     }
     if (rec.InpType == InpTypeCode::TcCustom)
         EngUnitStr = degreeText();

@@ -16,7 +16,6 @@
 #include "curves/curve_state.h"
 #include "platform/platform.h"
 
-#include <QDir>
 
 namespace calvex {
 
@@ -91,7 +90,7 @@ QString Database_Viewer()
 void Cmd_ViewDatabase_Click()
 {
     // The file is one argument of its own, whatever characters its path holds.
-    const QString path = QDir(AppSettings.ApplicationPath.trimmed()).filePath(EditionStrings.DbFileName);
+    const QString path = Database_FilePath();
     const QString program = Database_Viewer();
     platform::ProgramLauncher* launcher = platform::services().launcher;
     if (!launcher || !launcher->StartDetached(program, {path}))

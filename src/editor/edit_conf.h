@@ -6,6 +6,8 @@
 
 #include "editor/editor_fields.h"
 
+#include "core/shared_state.h"
+
 #include <optional>
 
 namespace calvex {
@@ -22,6 +24,12 @@ void Cmb_Tra_Click(EditorFields& f);
 
 // ---- default configuration, clearing and filling ----------------------------------------------
 void Set_DefaultConfig();
+// The configuration a first start begins with, as the default configuration file holds it: the
+// first model of the list with the default configuration, the values the editor's boxes hold
+// before anything fills them (output range and limits), empty texts and the file name
+// "untitled" + ConfExt, read back through the editor as it would store it. Nothing when the
+// editor refuses it. CurConf is left as it was.
+std::optional<TransConfRecord> Make_DefaultConf();
 void Clear_EditConfLists(EditorFields& f);
 void Fill_EditConf(EditorFields& f);
 void Fill_SensorBreakList(EditorFields& f);

@@ -265,6 +265,39 @@ void Set_DefaultConfig()
     c.SensBreakOut = 21.6f;
 }
 
+std::optional<TransConfRecord> Make_DefaultConf()
+{
+    const TransConfRecord kept = CurConf;
+    TransConfRecord& c = CurConf;
+    c = TransConfRecord{};
+    c.CustNoOfPairs = 40; // as start-up sets it
+    c.TransType = static_cast<std::int16_t>(Get_TransType(0));
+    Set_DefaultConfig();
+    // The output range, limits and filter as the boxes read before the first fill.
+    MemoryFields f;
+    f.windowVisible = false;
+    Set_DesignTexts(f);
+    const auto design = [&f](Ctl box) { return Single_Number(f.Text(box)).value_or(0.0f); };
+    c.OutMin = design(Ctl::Txt_OutMin);
+    c.OutMax = design(Ctl::Txt_OutMax);
+    c.MinLimit = design(Ctl::Txt_MinLimit);
+    c.MaxLimit = design(Ctl::Txt_MaxLimit);
+    c.Filter = TaggedValue::flag(false);
+    c.TagNo = QString();
+    c.CustEngUnit = QString();
+    c.Spare = QString();
+    c.TransText = QString();
+    c.FileName = QStringLiteral("untitled") + EditionStrings.ConfExt;
+    // Through the editor, so the file holds what the editor itself would store.
+    Clear_EditConfLists(f);
+    Fill_EditConf(f);
+    std::optional<TransConfRecord> made;
+    if (Get_EditConf(f, false))
+        made = CurConf;
+    CurConf = kept;
+    return made;
+}
+
 void Clear_EditConfLists(EditorFields& f)
 {
     for (Ctl c : {Ctl::Cmb_Tra, Ctl::Cmb_Inp, Ctl::Cmb_Con, Ctl::Cmb_Out, Ctl::Cmb_Lin, Ctl::Cmb_Eng, Ctl::Cmb_Sen,
@@ -547,7 +580,7 @@ void Fill_EngUnitList(EditorFields& f)
         f.SetEnabled(Ctl::Pnl_EngMin, true);
         f.SetVisible(Ctl::Pnl_EngMin, true);
     }
-    f.SetText(Ctl::Txt_CustEngUnit, c.CustEngUnit.str());
+    f.SetText(Ctl::Txt_CustEngUnit, c.CustEngUnit.shown());
 }
 
 void Set_OhmInputLimit() { SensMax[InpTypeCode::Resistance] = CurConf.TransType == 4 ? 8000.0f : 2000.0f; }
@@ -631,14 +664,14 @@ void Fill_EditConf(EditorFields& f)
     } else if (caps.generation == 2) {
         const double seconds = filterSeconds(c.Filter);
         f.SetText(Ctl::Txt_Fil, seconds >= 0 ? shown(seconds) : NumText(0));
-        QString text = c.TransText.str();
+        QString text = c.TransText.shown();
         while (text.endsWith(QLatin1Char(' ')))
             text.chop(1);
         f.SetText(Ctl::Txt_TransmitterText, text);
         f.SetCaption(Ctl::Pnl_Fil, QStringLiteral(" Filter (s):"));
     }
     f.SetCaption(Ctl::Pnl_Tag, blank(LangCtrlText[56]));
-    f.SetText(Ctl::Txt_Tag, c.TagNo.str());
+    f.SetText(Ctl::Txt_Tag, c.TagNo.shown());
 
     // 20-23: input-side lists and labels.
     Set_OhmInputLimit();

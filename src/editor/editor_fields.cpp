@@ -200,6 +200,36 @@ MemoryFields::MemoryFields()
     }
 }
 
+MemoryFields MemoryFields::CopyOf(const EditorFields& other)
+{
+    MemoryFields m;
+    for (int i = 0; i < kCtlCount; ++i) {
+        const Ctl c = static_cast<Ctl>(i);
+        State& s = m.st(c);
+        if (kDefs[i].kind == CtlKind::Combo) {
+            for (int k = 0; k < other.ListCount(c); ++k) {
+                s.items.push_back(other.ListItem(c, k));
+                s.data.push_back(other.ItemData(c, k));
+            }
+            s.index = other.ListIndex(c);
+        } else {
+            s.text = other.Text(c);
+        }
+        s.value = other.Value(c);
+        s.visible = other.Visible(c);
+        s.enabled = other.Enabled(c);
+        s.locked = other.Locked(c);
+    }
+    for (int t = 0; t < 5; ++t) {
+        m.tabEnabled_[t] = other.TabEnabled(t);
+        m.tabCaptions_[t] = other.TabCaption(t);
+    }
+    m.tab_ = other.CurrentTab();
+    m.caption_ = other.WindowCaption();
+    m.windowVisible = other.WindowVisible();
+    return m;
+}
+
 MemoryFields::State& MemoryFields::st(Ctl c) { return states_[static_cast<int>(c)]; }
 const MemoryFields::State& MemoryFields::st(Ctl c) const { return states_[static_cast<int>(c)]; }
 

@@ -154,6 +154,9 @@ protected:
 class MemoryFields : public EditorFields {
 public:
     MemoryFields();
+    // A copy of what other fields hold (texts, lists and their choices, option values, the
+    // visible, enabled and locked flags, the tabs), to run a routine on without touching them.
+    static MemoryFields CopyOf(const EditorFields& other);
 
     QString Text(Ctl c) const override;
     void SetText(Ctl c, const QString& text) override;

@@ -411,7 +411,7 @@ void FormEditConf::Form_Load()
     // Export goes through the main window's export; without it the button stays off.
     SetEnabled(Ctl::Cmd_Export, static_cast<bool>(EditConfButtons().Export_ToDatabase));
     // 13-15.
-    SetWindowCaption(EditConf_FileCaption(CurConf.FileName.str()));
+    SetWindowCaption(EditConf_FileCaption(CurConf.FileName.shown()));
     SetTabEnabled(4, Model_HasTab4(CurConf.TransType));
     SetText(Ctl::TxtDispMin, SingleText(CurConf.DispMin));
     SetText(Ctl::TxtDispMax, SingleText(CurConf.DispMax));
@@ -675,17 +675,42 @@ void FormEditConf::SetTabCaption(int tab, const QString& caption) { tab_->setTab
 QString FormEditConf::TabCaption(int tab) const { return tab_->tabText(tab); }
 
 // ---- the one window -----------------------------------------------------------------------------
+namespace {
+
+// Filling the editor settles what a record leaves open or holds in another form: a blank record
+// gets its connection, a temperature input drops an engineering unit, a list choice stores its
+// fixed value, the filter time becomes the text the box shows. None of that is an edit, so a
+// record that counted as saved before the fill still does: the change test's reference becomes
+// the record as the filled editor reads it back (on a copy of its fields, so no box changes).
+// The record and the boxes stay as the fill left them; only an edit changes what is saved.
+void settleSaved(const EditorFields& f)
+{
+    const TransConfRecord filled = CurConf;
+    MemoryFields copy = MemoryFields::CopyOf(f);
+    copy.windowVisible = false;
+    DefConf = Get_EditConf(copy, false) ? CurConf : filled;
+    CurConf = filled;
+}
+
+} // namespace
+
+void Fill_EditConfKeepingSaved(EditorFields& f)
+{
+    const bool saved = Test_ConfUnchanged();
+    Fill_EditConf(f);
+    if (saved)
+        settleSaved(f);
+}
+
 void Show_EditConf()
 {
     const bool fresh = !g_window.Loaded();
     FormEditConf& w = g_window.Get();
     if (fresh) {
-        // Filling the lists settles fields the record left open (a blank record gets its
-        // connection, for one). That is not an edit: a record that counted as saved still does.
         const bool saved = Test_ConfUnchanged();
         w.Form_Load();
         if (saved)
-            DefConf = CurConf;
+            settleSaved(w);
     }
     w.show();
     w.raise();
@@ -737,7 +762,7 @@ void Install_EditorHooks()
     };
     h.fillEditConf = [] {
         if (EditorFields* f = EditConf_Fields())
-            Fill_EditConf(*f);
+            Fill_EditConfKeepingSaved(*f);
     };
     h.getEditConf = [](bool showMsg) { return Get_EditConf(showMsg); };
     // A first-generation read of model 4 names the unit of the limits it found.

@@ -90,6 +90,10 @@ EditorFields* EditConf_Fields();
 // Get_EditConf on the open window; with none open, on the fields of an editor filled from CurConf
 // that is not shown.
 bool Get_EditConf(bool ShowMsg);
+// Fill_EditConf after a file was loaded (File > Open; the window's own load does the same): a
+// record that counted as saved before the fill still counts as saved after it, DefConf taking
+// what the fill and the read-back settle.
+void Fill_EditConfKeepingSaved(EditorFields& f);
 
 } // namespace calvex
 

@@ -2,11 +2,14 @@
 
 #include "core/display_format.h"
 #include "core/lang_tables.h"
+#include "core/settings.h"
 #include "platform/cp1252.h"
 #include "platform/platform.h"
 #include "reports/print_text.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace calvex {
 
@@ -151,16 +154,7 @@ QString Db_ExportLine(const TransConfRecord& conf, const QDate& today)
     return line + QStringLiteral("\r\n");
 }
 
-QString Db_FilePath()
-{
-    QString folder = AppSettings.ApplicationPath.trimmed();
-    const bool root = folder.startsWith(QLatin1Char('/')) || folder.startsWith(QLatin1Char('\\'));
-    while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
-        folder.chop(1);
-    if (folder.isEmpty() && !root)
-        return EditionStrings.DbFileName;
-    return folder + QLatin1Char('/') + EditionStrings.DbFileName;
-}
+QString Db_FilePath() { return Database_FilePath(); }
 
 bool Append_DbLine(const QString& path, const QString& line, QString* error)
 {
@@ -178,7 +172,9 @@ void Export_CurConfToDatabase()
 {
     const QString path = Db_FilePath();
     Get_InpUnit();
-    if (!Append_DbLine(path, Db_ExportLine(CurConf, QDate::currentDate())))
+    // The user's data folder is made on the first export.
+    const bool folder = QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!folder || !Append_DbLine(path, Db_ExportLine(CurConf, QDate::currentDate())))
         platform::MsgBox(LangText[245] + QStringLiteral("\r\n") + path, platform::OkOnly | platform::Exclamation);
 }
 

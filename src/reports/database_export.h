@@ -20,15 +20,15 @@ QString Fit_DbField(const QString& text);
 QStringList Db_Fields(const TransConfRecord& conf, const QDate& today);
 // The whole line with its CR LF.
 QString Db_ExportLine(const TransConfRecord& conf, const QDate& today);
-// ApplicationPath (blanks around it removed) joined with DbFileName; a trailing separator of
-// either kind or none.
+// The database file: DbFileName in the user's data folder (Database_FilePath), never in the
+// program's data folder, which is read-only once installed.
 QString Db_FilePath();
 // Appends the line to the file (created when missing); false with a reason when it could not.
 bool Append_DbLine(const QString& path, const QString& line, QString* error = nullptr);
 
 // File > Export to database (also the tool bar's and the editor's Export): appends the line of
-// CurConf, silent on success; a file that cannot be written gives one exclamation message naming
-// it and changes nothing else.
+// CurConf, silent on success, creating the user's data folder when it is missing; a file that
+// cannot be written gives one exclamation message naming it and changes nothing else.
 void Export_CurConfToDatabase();
 
 } // namespace calvex

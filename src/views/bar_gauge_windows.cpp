@@ -206,7 +206,7 @@ void FormViewBargraph::TickRead() { Run_LiveRead(LiveReads().inpOut.tick); }
 
 void FormViewBargraph::CaptionRoutine()
 {
-    setWindowTitle(LangText[6] + QStringLiteral("  ") + LangCtrlText[3] + QStringLiteral(": ") + TransConf.TagNo.str());
+    setWindowTitle(LangText[6] + QStringLiteral("  ") + LangCtrlText[3] + QStringLiteral(": ") + TransConf.TagNo.shown());
     OutputScaleLabels();
 }
 
@@ -336,7 +336,7 @@ void FormViewGauge::TickRead() { Run_LiveRead(LiveReads().inpOut.tick); }
 
 void FormViewGauge::CaptionRoutine()
 {
-    setWindowTitle(LangText[5] + QStringLiteral("  ") + LangCtrlText[3] + QStringLiteral(": ") + TransConf.TagNo.str());
+    setWindowTitle(LangText[5] + QStringLiteral("  ") + LangCtrlText[3] + QStringLiteral(": ") + TransConf.TagNo.shown());
 }
 
 void FormViewGauge::UnitTexts()

@@ -227,7 +227,7 @@ QStringList Chart_OutputAxisLabels(double outMin, double outMax)
 QString ChartLog_Header(bool logInput, bool logOutput)
 {
     const QString tab = QStringLiteral("\t");
-    QString text = LangCtrlText[3] + QStringLiteral(": ") + TransConf.TagNo.str() + QStringLiteral("\r\n");
+    QString text = LangCtrlText[3] + QStringLiteral(": ") + TransConf.TagNo.shown() + QStringLiteral("\r\n");
     text += LangText[185] + tab;
     if (logInput)
         text += LangCtrlText[84] + tab;

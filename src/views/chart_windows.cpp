@@ -273,7 +273,7 @@ void FormViewLineprinter::Form_Load()
     Read_Gen1FormatCode();
     ChartStopped = 0;
     SetUpRead();
-    setWindowTitle(LangText[8] + QStringLiteral("  ") + LangCtrlText[3] + QStringLiteral(": ") + TransConf.TagNo.str());
+    setWindowTitle(LangText[8] + QStringLiteral("  ") + LangCtrlText[3] + QStringLiteral(": ") + TransConf.TagNo.shown());
     Model.Start(LiveValues.LiveInputValue, LiveValues.LiveOutputValue);
     UnitModel = TransConf.TransType;
     Get_TransInpUnit();

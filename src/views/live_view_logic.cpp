@@ -102,7 +102,7 @@ QString InputView_UnitPart(QString& unitText)
 QString InputView_Caption(QString& unitText)
 {
     return LangCtrlText[64] + InputView_UnitPart(unitText) + QStringLiteral(" ") + LangCtrlText[3] +
-           QStringLiteral(": ") + TransConf.TagNo.str();
+           QStringLiteral(": ") + TransConf.TagNo.shown();
 }
 
 QString InputView_ValueText()

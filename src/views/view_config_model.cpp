@@ -283,10 +283,10 @@ ViewConfigRows Build_ViewConfigRows()
         rows[QStringLiteral("Pnl_Fil")] = fil;
     }
 
-    rows[QStringLiteral("Pnl_Tag")] = {B(LangCtrlText[56]), B(c.TagNo.str()), true};
+    rows[QStringLiteral("Pnl_Tag")] = {B(LangCtrlText[56]), B(c.TagNo.shown()), true};
 
     // Transmitter text and output limits: second generation only.
-    rows[QStringLiteral("Pnl_TraText")] = {LangText[113] + QStringLiteral(":"), c.TransText.str(), gen2};
+    rows[QStringLiteral("Pnl_TraText")] = {LangText[113] + QStringLiteral(":"), c.TransText.shown(), gen2};
     rows[QStringLiteral("Pnl_LowLimit")] = {B(LangText[32]) + QStringLiteral(" (mA):"), Rounded(c.MinLimit), gen2};
     rows[QStringLiteral("Pnl_HighLimit")] = {B(LangText[33]) + QStringLiteral(" (mA):"), Rounded(c.MaxLimit), gen2};
     return rows;

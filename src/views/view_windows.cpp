@@ -148,7 +148,7 @@ void FormViewInpOut::CaptionRoutine()
 {
     Get_TransOutUnit();
     setWindowTitle(LangCtrlText[85] + QStringLiteral("  ") + LangCtrlText[3] + QStringLiteral(": ") +
-                   TransConf.TagNo.str());
+                   TransConf.TagNo.shown());
 }
 
 void FormViewInpOut::UnitTexts()
@@ -218,7 +218,7 @@ void FormViewStatus::TickRead() { Run_LiveRead(LiveReads().status.tick); }
 void FormViewStatus::CaptionRoutine()
 {
     setWindowTitle(LangCtrlText[66] + QStringLiteral("  ") + LangCtrlText[3] + QStringLiteral(": ") +
-                   TransConf.TagNo.str());
+                   TransConf.TagNo.shown());
 }
 
 void FormViewStatus::RereadTick()

@@ -19,6 +19,19 @@ TEST(FixedText, PadsCutsAndStartsAsZeros)
     EXPECT_EQ(unit.trimmed(), QStringLiteral("°C"));
 }
 
+// NUL characters, of a field never assigned or read from an old file or a transmitter, show as nothing.
+TEST(FixedText, NulCharactersShowAsNothing)
+{
+    FixedText<12> name;
+    EXPECT_EQ(name.shown(), QString());
+    EXPECT_EQ(name.trimmed(), QString());
+    name.setRaw("TT\0\0-1\0\0\0\0\0\0");
+    EXPECT_EQ(name.shown(), QStringLiteral("TT-1"));
+    EXPECT_EQ(name.str().size(), 12); // stored as it came
+    name = QStringLiteral("ab");
+    EXPECT_EQ(name.shown(), QStringLiteral("ab          "));
+}
+
 TEST(TaggedValue, ComparesByKindAndValue)
 {
     EXPECT_NE(TaggedValue::integer(0), TaggedValue());

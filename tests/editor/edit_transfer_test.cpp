@@ -14,6 +14,7 @@
 #include "support/fake_usb_adapter.h"
 #include "support/fakes.h"
 
+#include <QCoreApplication>
 #include <memory>
 
 using namespace calvex;
@@ -331,11 +332,16 @@ TEST_F(TransferTest, SaveAndExportGuardTheSecondGenerationTable)
 
 TEST_F(TransferTest, ViewDatabaseStartsTheViewerWithThePathAsOneArgument)
 {
+    // The database the export writes: in the user's data folder, whatever the data folder.
+    qputenv("XDG_DATA_HOME", "/home/my data/share");
     AppSettings.ApplicationPath = QStringLiteral("/opt/my data/  ");
     Cmd_ViewDatabase_Click();
     ASSERT_EQ(fakes().launcher.started.size(), 1u);
     EXPECT_EQ(fakes().launcher.started[0].program, QStringLiteral("xdg-open"));
-    EXPECT_EQ(fakes().launcher.started[0].args, QStringList{QStringLiteral("/opt/my data/") + EditionStrings.DbFileName});
+    EXPECT_EQ(fakes().launcher.started[0].args,
+              QStringList{QStringLiteral("/home/my data/share/") + QCoreApplication::applicationName() + QLatin1Char('/')
+                          + EditionStrings.DbFileName});
+    qunsetenv("XDG_DATA_HOME");
     fakes().launcher.succeed = false;
     Cmd_ViewDatabase_Click();
     ASSERT_EQ(messages().size(), 1);

@@ -2,6 +2,9 @@
 
 #include "editor/model_rules.h"
 #include "curves/curve_state.h"
+#include "core/conf_file.h"
+
+#include <QFile>
 
 using namespace calvex;
 using calvex::test::EditorTest;
@@ -224,6 +227,31 @@ TEST_F(EditorTest, DefaultConfigOfTheModels)
     EXPECT_EQ(CurConf.InpMax, 600.0f);
     EXPECT_EQ(CurConf.SensBreakOut, 21.6f);
     EXPECT_EQ(CurConf.Connection, 3);
+}
+
+// The default configuration file the build places beside the program is the editor's own default.
+TEST_F(EditorTest, ShippedDefaultConfigurationIsTheEditorsOwn)
+{
+    CurConf.TagNo = QStringLiteral("EDITED");
+    const std::optional<TransConfRecord> made = Make_DefaultConf();
+    ASSERT_TRUE(made.has_value());
+    EXPECT_EQ(CurConf.TagNo.trimmed(), QStringLiteral("EDITED")); // left as it was
+    const TransConfRecord& c = *made;
+    EXPECT_EQ(c.TransType, Get_TransType(0));
+    EXPECT_EQ(c.InpType, InpTypeCode::Pt100);
+    EXPECT_EQ(c.InpMax, 600.0f);
+    EXPECT_EQ(c.OutMin, 4.0f);
+    EXPECT_EQ(c.OutMax, 20.0f);
+    EXPECT_EQ(c.MinLimit, 3.5f);
+    EXPECT_EQ(c.MaxLimit, 22.8f);
+    EXPECT_EQ(c.FileName.str(), QStringLiteral("untitled.kyb"));
+    EXPECT_EQ(c.TagNo.str(), QString(15, QLatin1Char(' ')));
+    EXPECT_EQ(c.TransText.str(), QString(128, QLatin1Char(' ')));
+    EXPECT_EQ(c.CustEngUnit.str(), QString(8, QLatin1Char(' ')));
+
+    QFile shipped(QStringLiteral(CALVEX_PROGRAM_DIR "/untitled.kyb"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    EXPECT_EQ(shipped.readAll(), Encode_ConfRecord(c).value());
 }
 
 // ---- lists of the input side --------------------------------------------------------------------

@@ -6,7 +6,9 @@
 #include "custlin/editor_range.h"
 #include "support/fakes.h"
 
+#include <QFile>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 using namespace calvex;
 using calvex::test::EditorTest;
@@ -128,4 +130,92 @@ TEST_F(EditorWindowTest, CustomLinearisationWindowsReadAndWriteTheRangeBoxes)
     Write_EditorRange(accepted);
     EXPECT_EQ(w.Text(Ctl::Txt_Min), QStringLiteral("-5"));
     EXPECT_EQ(w.Text(Ctl::Lbl_InsignalMax), QStringLiteral("4.1"));
+}
+
+// Fields never assigned (a first start, an old file, a transmitter) hold NUL characters, which
+// show as nothing: not in the caption, the tag or the transmitter text with its count.
+TEST_F(EditorWindowTest, NulCharactersShowAsNothing)
+{
+    const TransConfRecord blank;
+    CurConf.TransType = 101;
+    CurConf.FileName = blank.FileName;
+    CurConf.TagNo = blank.TagNo;
+    CurConf.TransText = blank.TransText;
+    DefConf = CurConf;
+    FormEditConf& w = window();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Edit - [File:  , Date of file: 2013-11-21]"));
+    EXPECT_EQ(w.Text(Ctl::Txt_Tag), QString());
+    EXPECT_EQ(w.Text(Ctl::Txt_TransmitterText), QString());
+    EXPECT_EQ(w.Text(Ctl::Txt_Length), QStringLiteral("128"));
+}
+
+namespace {
+
+// Files as other writers leave them: what the editor's filling settles differs from what they hold.
+TransConfRecord fileRecord(int model)
+{
+    TransConfRecord c;
+    c.TransType = static_cast<std::int16_t>(model);
+    c.InpType = InpTypeCode::Pt100;
+    c.InpMin = 0;
+    c.InpMax = 100;
+    c.Connection = 3;
+    c.OutMin = 4;
+    c.OutMax = 20;
+    c.SensBreakOut = 21.6f;
+    c.LowIsoOut = -1;
+    c.IsoResLimit = 100;
+    c.EngMax = 100;
+    c.MinLimit = 3.8f;
+    c.MaxLimit = 20.5f;
+    c.TagNo = QStringLiteral("TT-1");
+    c.TransText = QString();
+    c.FileName = QStringLiteral("plant.kyb");
+    c.FileDate = TaggedValue::date(45000);
+    c.Filter = TaggedValue::flag(false);
+    return c;
+}
+
+} // namespace
+
+// Opening a file, looking and closing asks nothing, whatever wrote the file; an edit still asks.
+TEST_F(EditorWindowTest, OpeningAFileAndClosingUneditedAsksNothing)
+{
+    QTemporaryDir dir;
+    TransConfRecord pt100 = fileRecord(1);
+    pt100.EngUnit = 1; // a temperature input carries no engineering unit in the editor
+    TransConfRecord fieldCal = fileRecord(101);
+    fieldCal.Filter = TaggedValue::single(2); // the filter time as a number, as read back
+    fieldCal.SensBreakOut = 22.7998f;         // the break output as read back
+    const std::pair<const char*, TransConfRecord> files[] = {{"pt100.kyb", pt100}, {"fieldcal.kyb", fieldCal}};
+    for (const auto& [name, record] : files) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(Encode_ConfRecord(record).value());
+        out.close();
+        for (const bool editorOpen : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (editorOpen ? ", editor open" : ", editor closed"));
+            if (editorOpen)
+                window();
+            fakes().files.results.push_back(path);
+            form_main_mnuFilOpe_Click();
+            ASSERT_TRUE(EditConf_Loaded());
+            EXPECT_TRUE(Get_EditConf(false));
+            EXPECT_TRUE(Test_ConfUnchanged());
+            Unload_EditConf();
+            EXPECT_EQ(fakes().messages.texts(), QStringList());
+        }
+        // The file is as it was written.
+        QFile in(path);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        EXPECT_EQ(in.readAll(), Encode_ConfRecord(record).value());
+    }
+
+    fakes().files.results.push_back(dir.filePath(QStringLiteral("pt100.kyb")));
+    form_main_mnuFilOpe_Click();
+    EditConf_Window()->SetText(Ctl::Txt_Tag, QStringLiteral("EDITED"));
+    fakes().messages.Queue(platform::AnsNo);
+    Unload_EditConf();
+    EXPECT_EQ(fakes().messages.texts(), QStringList{QStringLiteral("Save Configuration to File")});
 }

@@ -7,6 +7,8 @@
 #include "shell/commands.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace calvex;
@@ -115,18 +117,23 @@ TEST_F(DatabaseExport, FahrenheitConvertsTemperatureInputsOnly)
     EXPECT_EQ(field(5), QStringLiteral("(-0.5 mA, 1 mA)"));
 }
 
+// The user's data folder of these tests: a fresh XDG_DATA_HOME, not yet holding the program's folder.
+class UserDataHome {
+public:
+    UserDataHome(const QString& home) { qputenv("XDG_DATA_HOME", home.toUtf8()); }
+    ~UserDataHome() { qunsetenv("XDG_DATA_HOME"); }
+    static QString folder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+};
+
 TEST_F(DatabaseExport, TwoExportsAppendTwoLines)
 {
     QTemporaryDir dir;
+    const UserDataHome home(dir.path());
     EditionStrings.DbFileName = QStringLiteral("kybdata.tab");
     CurConf = conf;
-    for (const QString& folder : {dir.path() + QStringLiteral("/"), dir.path(), dir.path() + QStringLiteral("\\")}) {
-        AppSettings.ApplicationPath = (QStringLiteral("  ") + folder).leftJustified(50);
-        EXPECT_EQ(Db_FilePath(), dir.path() + QStringLiteral("/kybdata.tab"));
-    }
     form_main::mnuFilExp_Click();
     form_main::mnuFilExp_Click();
-    QFile f(dir.filePath(QStringLiteral("kybdata.tab")));
+    QFile f(UserDataHome::folder() + QStringLiteral("/kybdata.tab"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_EQ(bytes.size(), 2 * 255);
@@ -135,17 +142,39 @@ TEST_F(DatabaseExport, TwoExportsAppendTwoLines)
     EXPECT_TRUE(test::fakes().messages.shown.empty());
 }
 
+// The data folder is read-only once installed: the database lies in the user's data folder,
+// which the first export creates.
+TEST_F(DatabaseExport, ExportLandsInTheUsersDataFolderNotInTheDataFolder)
+{
+    QTemporaryDir dir;
+    const UserDataHome home(dir.filePath(QStringLiteral("share")));
+    QFile blocker(dir.filePath(QStringLiteral("data")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a data folder nobody can write into
+    blocker.close();
+    AppSettings.ApplicationPath = dir.filePath(QStringLiteral("data/calvex/")).leftJustified(50);
+    EditionStrings.DbFileName = QStringLiteral("kybdata.tab");
+    CurConf = conf;
+    EXPECT_EQ(Db_FilePath(), UserDataHome::folder() + QStringLiteral("/kybdata.tab"));
+    EXPECT_TRUE(Db_FilePath().startsWith(dir.filePath(QStringLiteral("share/"))));
+    form_main::mnuFilExp_Click();
+    EXPECT_TRUE(test::fakes().messages.shown.empty());
+    EXPECT_EQ(QFileInfo(Db_FilePath()).size(), 255);
+}
+
 TEST_F(DatabaseExport, UnwritableFolderGivesOneMessageNamingThePath)
 {
     QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("share")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // the user's data folder cannot be made
+    blocker.close();
+    const UserDataHome home(blocker.fileName());
     EditionStrings.DbFileName = QStringLiteral("kybdata.tab");
-    AppSettings.ApplicationPath = dir.filePath(QStringLiteral("missing/")).leftJustified(50);
     CurConf = conf;
     form_main::mnuFilExp_Click();
     ASSERT_EQ(test::fakes().messages.shown.size(), 1U);
-    EXPECT_TRUE(test::fakes().messages.shown[0].text.contains(dir.filePath(QStringLiteral("missing/kybdata.tab"))));
+    EXPECT_TRUE(test::fakes().messages.shown[0].text.contains(Db_FilePath()));
     EXPECT_TRUE(test::fakes().messages.shown[0].text.startsWith(LangText[245]));
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing"))));
+    EXPECT_EQ(QFileInfo(blocker.fileName()).size(), 0);
 }
 
 } // namespace

@@ -390,3 +390,38 @@ TEST_F(StartupTest, FirstStartFromTheBuiltProgramFolderAsksNothing)
     EXPECT_TRUE(Test_ConfUnchanged());
     EXPECT_FALSE(AppSettings.FirstTime);
 }
+
+// The build places the default configuration beside the program: a first start opens the editor
+// on it, every box as the editor itself would fill it, and looking changes nothing.
+TEST_F(StartupTest, FirstStartOpensTheEditorOnTheShippedDefaultConfiguration)
+{
+    Set_ProgramFolder(QStringLiteral(CALVEX_PROGRAM_DIR));
+    FormMain window;
+    QString caption;
+    bool unchanged = false;
+    ModalScript script;
+    script.Then(ClickOk).Then([&](QWidget* w) {
+        FormEditConf* editor = EditConf_Window();
+        ASSERT_NE(editor, nullptr);
+        caption = editor->windowTitle();
+        unchanged = Get_EditConf(false) && Test_ConfUnchanged();
+        EXPECT_EQ(CurConf.TransType, 1);
+        EXPECT_EQ(CurConf.InpType, InpTypeCode::Pt100);
+        // The second generation's limits and transmitter text, as a change of model shows them.
+        editor->SetListIndex(Ctl::Cmb_Tra, 1);
+        EXPECT_EQ(CurConf.TransType, 101);
+        EXPECT_EQ(editor->Text(Ctl::Txt_MinLimit), QStringLiteral("3.5"));
+        EXPECT_EQ(editor->Text(Ctl::Txt_MaxLimit), QStringLiteral("22.8"));
+        EXPECT_EQ(editor->Text(Ctl::Txt_TransmitterText), QString());
+        EXPECT_EQ(editor->Text(Ctl::Txt_Length), QStringLiteral("128"));
+        EXPECT_TRUE(Get_EditConf(false));
+        qobject_cast<FormMisc*>(w)->Cmd_Cancel->click();
+    });
+    form_main::MDIForm_Load(window);
+
+    EXPECT_EQ(script.done, 2);
+    EXPECT_EQ(ConfFilePath, Program_Folder() + QStringLiteral("untitled.kyb"));
+    EXPECT_EQ(caption, QStringLiteral("Edit - [File: untitled.kyb , Date of file: ]"));
+    EXPECT_TRUE(unchanged);
+    EXPECT_EQ(fakes().messages.texts(), QStringList{kUsbMessage});
+}

@@ -38,6 +38,7 @@ int main(int argc, char** argv)
     // A fresh home of its own: nothing a test saves in the user's folders reaches the real ones.
     QTemporaryDir homeDir;
     qputenv("HOME", homeDir.path().toUtf8());
+    qunsetenv("XDG_DATA_HOME"); // the user's data folder lies in that home as well
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path() + QStringLiteral("/user"));
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, settingsDir.path() + QStringLiteral("/system"));
 
