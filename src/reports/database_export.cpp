@@ -178,7 +178,7 @@ void Export_CurConfToDatabase()
 {
     const QString path = Db_FilePath();
     Get_InpUnit();
-    if (!Append_DbLine(path, Db_ExportLine(CurConf, QDate::currentDate())))
+    if (!Append_DbLine(path, Db_ExportLine(CurConf, platform::Today())))
         platform::MsgBox(LangText[245] + QStringLiteral("\r\n") + path, platform::OkOnly | platform::Exclamation);
 }
 
