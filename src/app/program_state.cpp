@@ -90,7 +90,6 @@ void Reset_ProgramState()
     Reset_TornConstState();
     Reset_TornCalibState();
     Reset_LinTableState();
-    Reset_ImageMapState();
     Reset_TornLiveState();
     Reset_TransferState();
     Reset_FieldCalState();

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/shared_state.h"
 #include "curves/sensor_signal.h"
+#include "gen2/encoders.h"
 #include "link/codecs.h"
 #include "link/frames.h"
 #include "link/identify.h"
@@ -163,62 +164,24 @@ void Service_CloseAccess() { sendFixed(kFrameJ); }
 
 // ---- single actions -------------------------------------------------------------------------
 
-std::array<std::uint8_t, 10> Calc_DisplayBlock(float low, float high)
+std::optional<std::array<std::uint8_t, 10>> Calc_DisplayBlock(float low, float high)
 {
-    int flags = 0;
-    const double m = std::max(std::fabs(double(high)), std::fabs(double(low)));
-    float scale = 1;
-    if (m < 2) {
-        scale = 1000;
-        flags += 16;
-    } else if (m < 20) {
-        scale = 100;
-        flags += 32;
-    } else if (m < 200) {
-        scale = 10;
-        flags += 64;
-    }
-    float lo = scale * low;
-    const float hi = scale * high;
-    double offset = num::RoundHalfEven((1.0 - double(hi) / (double(hi) - double(lo))) * 32860.0 + 8215.0);
-    if (!std::isfinite(offset) || offset < 0)
-        offset = 0;
-    else if (offset > 50000)
-        offset = 50000;
-    const float step = (hi - lo) / 32860.0f;
-    int exponent = 0;
-    double x = step;
-    if (x > 0) {
-        do {
-            ++exponent;
-            x *= 2;
-        } while (x <= 128);
-    }
-    const double whole = std::floor(x);
-    const double fraction = std::min(255.0, num::RoundHalfEven(256.0 * (x - whole)));
-    flags += 2;
-    if (lo < 0)
-        flags += 4;
-    lo = std::fabs(lo);
-    const auto lowCount = static_cast<std::int32_t>(num::RoundHalfEven(lo)) & 0xFFFFFF;
-    const auto offsetCount = static_cast<std::int32_t>(offset);
-    return {static_cast<std::uint8_t>(std::min(255.0, whole)),
-            static_cast<std::uint8_t>(exponent),
-            static_cast<std::uint8_t>(flags),
-            static_cast<std::uint8_t>(lowCount & 0xFF),
-            static_cast<std::uint8_t>((lowCount >> 8) & 0xFF),
-            static_cast<std::uint8_t>((lowCount >> 16) & 0xFF),
-            static_cast<std::uint8_t>(offsetCount & 0xFF),
-            static_cast<std::uint8_t>((offsetCount >> 8) & 0xFF),
-            static_cast<std::uint8_t>((offsetCount >> 16) & 0xFF),
-            static_cast<std::uint8_t>(fraction)};
+    // The configuration's encoder on the nominal output counts, the ends as they stand.
+    constexpr float kNominalDac4 = 8215;
+    constexpr float kNominalDac20 = 8215 + 32860;
+    const std::optional<DisplayScaling> d = Encode_DisplayScaling(low, high, 0.0f, kNominalDac4, kNominalDac20);
+    if (!d)
+        return std::nullopt;
+    return d->Bytes();
 }
 
 void Send_DisplayBlock()
 {
-    const std::array<std::uint8_t, 10> block = Calc_DisplayBlock(0, 100);
+    const std::optional<std::array<std::uint8_t, 10>> block = Calc_DisplayBlock(0, 100);
+    if (!block)
+        return;
     for (int k = 0; k < 10; ++k)
-        WriteImage[static_cast<std::size_t>(760 + k)] = block[static_cast<std::size_t>(k)];
+        WriteImage[static_cast<std::size_t>(760 + k)] = (*block)[static_cast<std::size_t>(k)];
     Service_OpenAccess();
     Write_BlockB(760, 12);
     Service_CloseAccess();

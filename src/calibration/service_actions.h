@@ -63,8 +63,10 @@ void Service_CloseAccess();
 
 // ---- single actions -------------------------------------------------------------------------
 // The display block of a display range (the service panel sends the built-in range 0..100):
-// bytes 760..769 of WriteImage; 770 and 771 stay as they are.
-std::array<std::uint8_t, 10> Calc_DisplayBlock(float low, float high);
+// bytes 760..769 of WriteImage; 770 and 771 stay as they are. The configuration's display
+// encoder (Encode_DisplayScaling) on the nominal output counts 8215..41075, the ends without the
+// configuration's offset; nothing for a range it cannot hold.
+std::optional<std::array<std::uint8_t, 10>> Calc_DisplayBlock(float low, float high);
 // ":I", the block of 0..100 into WriteImage 760..769, the 12 bytes D 760..771 written, ":J".
 void Send_DisplayBlock();
 

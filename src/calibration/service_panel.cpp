@@ -280,7 +280,7 @@ void ServicePanel::Command23_Click()
     if (!Check_Password())
         return;
     const QString heading = QStringLiteral("InternCjc\tInternNoll\tInMinus\tInTorn\tUt\t") +
-                            QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat);
+                            QLocale::system().toString(platform::LocalNow().time(), QLocale::LongFormat);
     if (!writeFile(QLatin1String(kServiceLog), {heading}, true))
         return;
     maintenanceRunning_ = true;

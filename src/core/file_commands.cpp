@@ -78,12 +78,6 @@ QString trimmedRight(const QString& s)
     return s.left(n);
 }
 
-QDate today()
-{
-    const FileCommandHooks& h = fileCommandHooks();
-    return h.today ? h.today() : QDate::currentDate();
-}
-
 void exclamation(const QString& text, const QString& caption = QString())
 {
     platform::MsgBox(text, platform::OkOnly | platform::Exclamation, caption);
@@ -346,7 +340,7 @@ bool Save_ConfFile(QString& path)
 
     // The record as it will be stored; CurConf takes the new name and date only once the file is written.
     TransConfRecord stored = CurConf;
-    stored.FileDate = TaggedValue::date(Days_FromDate(today()));
+    stored.FileDate = TaggedValue::date(Days_FromDate(platform::Today()));
     stored.FileName = fileTitleOf(target);
     const std::optional<QByteArray> bytes = Encode_ConfRecord(stored);
     if (!bytes) {

@@ -41,8 +41,6 @@ struct FileCommandHooks {
     std::function<void()> fillEditConf;
     // Publishes the end points of a second-generation custom table of CurConf.
     std::function<void()> getCustLinEnds;
-    // Today's date for the date of a saved file (the system date when empty).
-    std::function<QDate()> today;
 };
 FileCommandHooks& fileCommandHooks();
 

@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace calvex {
@@ -470,6 +471,66 @@ void Calc_CjcTable()
         PutWord(272 + 2 * static_cast<int>(k), static_cast<std::int32_t>(RoundHalfEven(T[k])));
 }
 
+std::array<std::uint8_t, 10> DisplayScaling::Bytes() const
+{
+    const auto byte = [](std::int32_t v, int shift) { return static_cast<std::uint8_t>((v >> shift) & 0xFF); };
+    return {byte(whole, 0), byte(doublings, 0), byte(flags, 0), byte(low, 0),  byte(low, 8),
+            byte(low, 16),  byte(zero, 0),      byte(zero, 8),  byte(zero, 16), byte(fraction, 0)};
+}
+
+std::optional<DisplayScaling> Encode_DisplayScaling(float lo, float hi, float endOffset, float dac4, float dac20)
+{
+    if (!std::isfinite(lo) || !std::isfinite(hi))
+        return std::nullopt;
+    while (std::fabs(lo) > 1999.0f || std::fabs(hi) > 1999.0f) {
+        lo /= 10.0f;
+        hi /= 10.0f;
+    }
+    DisplayScaling d;
+    if (lo == 0.0f && hi == 0.0f)
+        return d;
+    const float m = std::max(std::fabs(lo), std::fabs(hi));
+    float s = 1.0f;
+    int flag = 0;
+    if (m < 2.0f) {
+        s = 1000.0f;
+        flag = 16;
+    } else if (m < 20.0f) {
+        s = 100.0f;
+        flag = 32;
+    } else if (m < 200.0f) {
+        s = 10.0f;
+        flag = 64;
+    }
+    const float lo1 = s * lo + endOffset;
+    const float hi1 = s * hi + endOffset;
+    const float F4 = dac4;
+    const float F20 = dac20;
+    float x = (hi1 - lo1) / (F20 - F4);
+    if (!(F20 > F4) || !(x > 0.0f) || !std::isfinite(x))
+        return std::nullopt;
+    double z = RoundHalfEven((1.0f - hi1 / (hi1 - lo1)) * (F20 - F4) + F4);
+    z = std::clamp(z, 0.0, 50000.0);
+    int k = 0;
+    do {
+        ++k;
+        x *= 2.0f;
+    } while (!(x > 128.0f));
+    d.whole = static_cast<int>(std::floor(x));
+    d.fraction = static_cast<int>(RoundHalfEven(256.0f * (x - std::floor(x))));
+    if (d.fraction == 256) { // the fraction carries into the whole part
+        d.fraction = 0;
+        ++d.whole;
+    }
+    if (d.whole > 255)
+        return std::nullopt;
+    d.doublings = k;
+    d.flags = flag + 2 + (lo1 < 0.0f ? 4 : 0);
+    d.low = static_cast<std::int32_t>(RoundHalfEven(std::fabs(lo1)));
+    d.zero = static_cast<std::int32_t>(z);
+    return d;
+}
+
 void Calc_DisplayData()
 {
     if (Refused())
@@ -481,65 +542,18 @@ void Calc_DisplayData()
     }
     if (c.DispMin > c.DispMax)
         std::swap(c.DispMin, c.DispMax);
-    float lo = c.DispMin;
-    float hi = c.DispMax;
-    while (std::fabs(lo) > 1999.0f || std::fabs(hi) > 1999.0f) {
-        lo /= 10.0f;
-        hi /= 10.0f;
+    const std::optional<DisplayScaling> d =
+        Encode_DisplayScaling(c.DispMin, c.DispMax, 1.0f, static_cast<float>(CalDac4), static_cast<float>(CalDac20));
+    if (!d) {
+        Refuse_Calculation(103);
+        return;
     }
-    int b760 = 0, b761 = 0, b762 = 0, b769 = 0;
-    std::int32_t l763 = 0, l766 = 0;
-    if (lo != 0.0f || hi != 0.0f) {
-        const float m = std::max(std::fabs(lo), std::fabs(hi));
-        float s = 1.0f;
-        int flag = 0;
-        if (m < 2.0f) {
-            s = 1000.0f;
-            flag = 16;
-        } else if (m < 20.0f) {
-            s = 100.0f;
-            flag = 32;
-        } else if (m < 200.0f) {
-            s = 10.0f;
-            flag = 64;
-        }
-        const float lo1 = s * lo + 1.0f;
-        const float hi1 = s * hi + 1.0f;
-        const float F4 = static_cast<float>(CalDac4);
-        const float F20 = static_cast<float>(CalDac20);
-        float x = (hi1 - lo1) / (F20 - F4);
-        if (!(F20 > F4) || !(x > 0.0f) || !std::isfinite(x)) {
-            Refuse_Calculation(103);
-            return;
-        }
-        double z = RoundHalfEven((1.0f - hi1 / (hi1 - lo1)) * (F20 - F4) + F4);
-        z = std::clamp(z, 0.0, 50000.0);
-        int k = 0;
-        do {
-            ++k;
-            x *= 2.0f;
-        } while (!(x > 128.0f));
-        b760 = static_cast<int>(std::floor(x));
-        b769 = static_cast<int>(RoundHalfEven(256.0f * (x - std::floor(x))));
-        if (b769 == 256) { // the fraction carries into the whole part
-            b769 = 0;
-            ++b760;
-        }
-        if (b760 > 255) {
-            Refuse_Calculation(103);
-            return;
-        }
-        b761 = k;
-        b762 = flag + 2 + (lo1 < 0.0f ? 4 : 0);
-        l763 = static_cast<std::int32_t>(RoundHalfEven(std::fabs(lo1)));
-        l766 = static_cast<std::int32_t>(z);
-    }
-    PutByte(760, b760);
-    PutByte(761, b761);
-    PutByte(762, b762);
-    PutByte(769, b769);
-    PutLong(763, l763);
-    PutLong(766, l766);
+    PutByte(760, d->whole);
+    PutByte(761, d->doublings);
+    PutByte(762, d->flags);
+    PutByte(769, d->fraction);
+    PutLong(763, d->low);
+    PutLong(766, d->zero);
     PutFloat(776, c.DispMin);
     PutFloat(779, c.DispMax);
 }

@@ -14,7 +14,9 @@
 // ladder with reference 0.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
 namespace calvex {
 
@@ -81,8 +83,28 @@ bool Calc_CjcConst();
 // and 272..284. Refuses 104.
 void Calc_CjcTable();
 // Display scaling of models 103 and 104: bytes 760..762, 769, longs 763 and 766, floats 776 and
-// 779. Swaps DispMin and DispMax of CurConf when they fall. Refuses 103.
+// 779, by Encode_DisplayScaling with the calibrated output counts and the ends offset by one
+// count. Swaps DispMin and DispMax of CurConf when they fall. Refuses 103.
 void Calc_DisplayData();
+
+// The display scaling of a range lo..hi (lo not above hi) on an output whose counts run from
+// dac4 to dac20: byte 760 whole part of the slope, 761 its doublings, 762 flags, long 763 low
+// end, long 766 zero count, byte 769 slope fraction (a fraction that rounds to 256 carries into
+// the whole part). endOffset is added to both decimally scaled ends. Both ends 0 give all zeros.
+// Nothing when the range cannot be held: an end not finite, dac20 not above dac4, an empty
+// range, or a slope whose whole part does not fit its byte.
+struct DisplayScaling {
+    int whole = 0;
+    int doublings = 0;
+    int flags = 0;
+    std::int32_t low = 0;
+    std::int32_t zero = 0;
+    int fraction = 0;
+    // Bytes 760..769 in image order (longs low byte first).
+    std::array<std::uint8_t, 10> Bytes() const;
+};
+std::optional<DisplayScaling> Encode_DisplayScaling(float lo, float hi, float endOffset, float dac4, float dac20);
+
 // Sensor-diagnostic parameter (long 752) and isolation limit / 1000 (long 755). Refuses 102.
 void Calc_DiagParam();
 

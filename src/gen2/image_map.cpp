@@ -7,13 +7,12 @@
 #include "gen2/torn_const.h"
 #include "link/codecs.h"
 #include "link/memory_image.h"
+#include "platform/platform.h"
 
 #include <array>
 #include <cmath>
 
 namespace calvex {
-
-std::function<QDateTime()> ImageDateSource;
 
 using namespace gen2img;
 
@@ -195,13 +194,11 @@ void Set_ImageConnWord()
     PutLong(861, word);
 }
 
-void Reset_ImageMapState() { ImageDateSource = nullptr; }
-
 void Set_ImageByte860() { WriteImage[860] = 255; }
 
 void Set_ImageDateStamp()
 {
-    const QDateTime now = ImageDateSource ? ImageDateSource() : QDateTime::currentDateTime();
+    const QDateTime now = platform::LocalNow();
     const QDate d = now.date();
     const QTime t = now.time();
     const int y = d.year() - 2000;

@@ -17,8 +17,6 @@
 
 #include "core/tagged_value.h"
 
-#include <QDateTime>
-#include <functional>
 
 namespace calvex {
 
@@ -41,12 +39,8 @@ void Set_ImageConnWord();
 // Byte 860 := 255.
 void Set_ImageByte860();
 // Bytes 900..905: year - 2000, months since the start of 2000 (modulo 256), day, hour, minute,
-// second, from ImageDateSource (the PC's local time when it is empty).
+// second, of the local time (platform::LocalNow).
 void Set_ImageDateStamp();
-extern std::function<QDateTime()> ImageDateSource;
-
-// Start-of-run state (the date source back to the PC's clock).
-void Reset_ImageMapState();
 
 // A filter time as a number of seconds (a text as typed in the editor; 0 when it is none).
 float FilterSeconds(const TaggedValue& filter);

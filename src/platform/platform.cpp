@@ -304,6 +304,8 @@ void SetBusy(bool busy) { services().cursor->SetBusy(busy); }
 std::int64_t NowMs() { return services().clock->NowMs(); }
 void SleepMs(int ms) { services().clock->SleepMs(ms); }
 std::int64_t NowUs() { return services().clock->NowUs(); }
+QDateTime LocalNow() { return services().clock->LocalNow(); }
+QDate Today() { return LocalNow().date(); }
 void SleepUs(std::int64_t us) { services().clock->SleepUs(us); }
 
 int EventDepth() { return g_pumpDepth + QThread::currentThread()->loopLevel(); }

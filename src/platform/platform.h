@@ -1,9 +1,10 @@
 // The program's own stand-ins for the desktop services it needs: message boxes, event
-// processing, the busy pointer, a monotonic clock, the settings store, file dialogs, help and
-// the external editor. Code above this layer only talks to these interfaces; the Qt
+// processing, the busy pointer, a monotonic clock and today's date, the settings store, file
+// dialogs, help and the external editor. Code above this layer only talks to these interfaces; the Qt
 // implementations are installed at start-up and tests install fakes (tests/support).
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -63,6 +64,9 @@ public:
         if (us > 0)
             SleepMs(static_cast<int>((us + 999) / 1000));
     }
+    // The local date and time of day: the one source of every date and time the program prints,
+    // stamps or writes into a file name.
+    virtual QDateTime LocalNow() { return QDateTime::currentDateTime(); }
 };
 
 // The per-user settings store ("registry"): application name, section and key, all values text.
@@ -147,6 +151,9 @@ std::int64_t NowMs();
 void SleepMs(int ms);
 std::int64_t NowUs();
 void SleepUs(std::int64_t us);
+// The clock's local date and time, and its date alone.
+QDateTime LocalNow();
+QDate Today();
 
 // How deep the program is in event processing: the passes of DoEvents and the message boxes in
 // progress, plus the event loops running (the application's own and those of modal windows).

@@ -174,7 +174,7 @@ void Export_CurConfToDatabase()
     Get_InpUnit();
     // The user's data folder is made on the first export.
     const bool folder = QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!folder || !Append_DbLine(path, Db_ExportLine(CurConf, QDate::currentDate())))
+    if (!folder || !Append_DbLine(path, Db_ExportLine(CurConf, platform::Today())))
         platform::MsgBox(LangText[245] + QStringLiteral("\r\n") + path, platform::OkOnly | platform::Exclamation);
 }
 

@@ -1,6 +1,7 @@
 #include "reports/page_parts.h"
 
 #include "core/lang_tables.h"
+#include "platform/platform.h"
 #include "platform/printer.h"
 #include "reports/print_text.h"
 
@@ -46,7 +47,7 @@ void Head_Title(const QString& title)
     Printer().FontSize = 24;
     TextAt(4600, 0, title);
     SetFont(8, false);
-    TextAt(800, 500, LangText[45] + QLatin1Char(' ') + DateText(QDate::currentDate()));
+    TextAt(800, 500, LangText[45] + QLatin1Char(' ') + DateText(platform::Today()));
 }
 
 void Head_Rules()

@@ -183,7 +183,7 @@ bool Print_LabelPage()
     };
     text(200, 200, Label_ModelLine());
     p.FontBold = false;
-    text(2600, 200, DateText(QDate::currentDate()));
+    text(2600, 200, DateText(platform::Today()));
     text(200, 550, LangCtrlText[108]);
     text(1400, 550, StoredText(PrintConf.TagNo.str()));
     text(200, 850, LangCtrlText[109]);

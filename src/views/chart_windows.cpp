@@ -333,7 +333,7 @@ void FormViewLineprinter::ViewLin_UpDateScreen()
     }
     if (ChartStopped != 0)
         return;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = platform::LocalNow();
     ChartReading reading;
     reading.input = LiveValues.LiveInputValue;
     reading.output = LiveValues.LiveOutputValue;
@@ -547,7 +547,7 @@ FormLogInpConf::FormLogInpConf(QWidget* parent)
     Cmb_PaperSpeed->addItems({LangText[87], LangText[88], LangText[89]});
     Cmb_PaperSpeed->setCurrentIndex(1);
     // The user's saving folder: the program's data folder need not be writable.
-    Txt_FileName->setText(ChartLog_DefaultName(Save_Folder(), QDateTime::currentDateTime()));
+    Txt_FileName->setText(ChartLog_DefaultName(Save_Folder(), platform::LocalNow()));
     Txt_FileName->installEventFilter(this);
     Txt_SampInt->installEventFilter(this);
     connect(Cmd_OK, &QToolButton::clicked, this, &FormLogInpConf::Cmd_OK_Click);

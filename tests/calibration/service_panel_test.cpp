@@ -8,6 +8,8 @@
 #include "core/settings.h"
 #include "core/shared_state.h"
 #include "dialogs/window_holder.h"
+#include "gen2/encoders.h"
+#include "gen2/torn_const.h"
 #include "link/frames.h"
 #include "link/memory_image.h"
 #include "sim/sim_line.h"
@@ -72,6 +74,44 @@ TEST(ServiceDisplayBlock, BuiltInRangeGivesTheKnownBytes)
 {
     const std::array<std::uint8_t, 10> expected{249, 13, 66, 0, 0, 0, 23, 32, 0, 77};
     EXPECT_EQ(Calc_DisplayBlock(0, 100), expected);
+}
+
+TEST(ServiceDisplayBlock, IsTheConfigurationWritesEncoding)
+{
+    // The configuration write on the service block's nominal output counts.
+    CalDac4 = 8215;
+    CalDac20 = 8215 + 32860;
+    using Block = std::array<std::uint8_t, 10>;
+    struct Case {
+        float lo, hi;
+        std::optional<Block> block;
+    };
+    const Case cases[] = {
+        {0, 100, Block{249, 13, 66, 0, 0, 0, 23, 32, 0, 77}},
+        {-50, 50, Block{249, 13, 70, 244, 1, 0, 69, 96, 0, 77}},
+        // 806.25 / 32860 x 2^13 = 200.998: the fraction rounds to 256 and carries, 201 and 0.
+        {0, 80.625f, Block{201, 13, 66, 0, 0, 0, 23, 32, 0, 0}},
+        // 513.4375 / 32860 = 2^-6 doubles to 256 itself; 255.9987 carries into 256: neither fits
+        // its byte.
+        {0, 51.34375f, std::nullopt},
+        {0, 102.687f, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hi);
+        EXPECT_EQ(Calc_DisplayBlock(c.lo, c.hi), c.block);
+        CalcErrorCode = 0;
+        CurConf.DispMin = c.lo;
+        CurConf.DispMax = c.hi;
+        Calc_DisplayData();
+        if (!c.block) {
+            EXPECT_EQ(CalcErrorCode, 103);
+            continue;
+        }
+        ASSERT_EQ(CalcErrorCode, 0);
+        // The slope and the flags are the write's; the write's ends are offset by one count.
+        for (const int k : {0, 1, 2, 9})
+            EXPECT_EQ(WriteImage[static_cast<std::size_t>(760 + k)], (*c.block)[static_cast<std::size_t>(k)]) << 760 + k;
+    }
 }
 
 TEST_F(ServicePanelTest, DisplayBlockIsWrittenAsThreeFramesAtD760)

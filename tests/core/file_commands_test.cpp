@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         savedHooks_ = fileCommandHooks();
         fileCommandHooks() = FileCommandHooks{};
-        fileCommandHooks().today = [] { return QDate(2024, 3, 1); };
+        fakes().clock.localNow = QDateTime(QDate(2024, 3, 1), QTime(9, 30));
         Init_Edition();
         Set_DefaultTexts();
         QDir(dir_.path()).mkpath(QStringLiteral("app"));

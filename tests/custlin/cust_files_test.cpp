@@ -144,6 +144,64 @@ TEST_F(PolFile, RoundTripSevenDigitsAndKeptValues)
     EXPECT_EQ(commaBack.CJCRows[0].Coefficient(1), 0.1234568);
 }
 
+TEST_F(PolFile, SavedFileHasTheExactTextAndReadsBackEqual)
+{
+    // The user's number format is the C locale's for this test.
+    struct DefaultLocale {
+        QLocale kept;
+        DefaultLocale() { QLocale::setDefault(QLocale::c()); }
+        ~DefaultLocale() { QLocale::setDefault(kept); }
+    } const cLocale;
+    QTemporaryDir dir;
+    PolyBoxes b;
+    b.NoOfPoly = 2;
+    b.NoOfCJCPoly = 1;
+    const auto fill = [](PolyRowBoxes& row, std::array<const char*, 4> p, const char* lo, const char* hi) {
+        for (int j = 0; j < 4; ++j)
+            row.Set_CoefficientText(j, QString::fromLatin1(p[static_cast<std::size_t>(j)]));
+        row.LowLimit = QString::fromLatin1(lo);
+        row.HighLimit = QString::fromLatin1(hi);
+    };
+    fill(b.Rows[0], {"0.5", "1.23456789", "-2.5E-7", "0"}, "0", "50");
+    fill(b.Rows[1], {"-12.75", "1E10", "0", "3.25E-12"}, "50", "100");
+    fill(b.CJCRows[0], {"0", "0.0395", "0", "0"}, "-50", "100");
+    const QByteArray sections = Lines({" 0.5 ", " 1.234568 ", "-2.5E-07 ", " 0 ", " 0 ", " 50 ",    //
+                                       "-12.75 ", " 1E+10 ", " 0 ", " 3.25E-12 ", " 50 ", " 100 "});
+    const auto saved = [&dir](const QString& name) {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    };
+
+    // A custom thermocouple: the cold-junction section follows; the name gets its extension.
+    MakeCustomTc();
+    ASSERT_TRUE(Save_CustFile(dir.filePath(QStringLiteral("tc")), true,
+                              [&b](const QString& path) { return SavePolynomials(path, b); }));
+    const QByteArray tc = Lines({" 2 ", " 1 "}) + sections + Lines({" 0 ", " 0.0395 ", " 0 ", " 0 ", "-50 ", " 100 "});
+    EXPECT_EQ(saved(QStringLiteral("tc.pol")), tc);
+    // Any other input: line 2 is 0 and the cold-junction boxes stay out of the file.
+    CurConf.InpType = InpTypeCode::MilliVolt;
+    ASSERT_TRUE(SavePolynomials(dir.filePath(QStringLiteral("mv.pol")), b));
+    EXPECT_EQ(saved(QStringLiteral("mv.pol")), Lines({" 2 ", " 0 "}) + sections);
+
+    // Read back, the boxes hold the file's values and save to the same text.
+    MakeCustomTc();
+    PolyBoxes back;
+    ASSERT_TRUE(OpenPolynomials(dir.filePath(QStringLiteral("tc.pol")), back));
+    EXPECT_EQ(back.NoOfPoly, 2);
+    EXPECT_EQ(back.NoOfCJCPoly, 1);
+    const std::array<double, 4> row1{-12.75, 1e10, 0, 3.25e-12};
+    for (int j = 0; j < 4; ++j)
+        EXPECT_EQ(back.Rows[1].Coefficient(j), row1[static_cast<std::size_t>(j)]) << j;
+    EXPECT_EQ(back.Rows[0].Coefficient(1), 1.234568);
+    EXPECT_EQ(back.CJCRows[0].Coefficient(1), 0.0395);
+    EXPECT_EQ((QStringList{back.Rows[0].LowLimit, back.Rows[0].HighLimit, back.Rows[1].LowLimit,
+                           back.Rows[1].HighLimit, back.CJCRows[0].LowLimit, back.CJCRows[0].HighLimit}),
+              (QStringList{"0", "50", "50", "100", "-50", "100"}));
+    ASSERT_TRUE(SavePolynomials(dir.filePath(QStringLiteral("again.pol")), back));
+    EXPECT_EQ(saved(QStringLiteral("again.pol")), tc);
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(PolFile, RefusedFileChangesNoBox)
 {
     // Counts out of range, a second section or a cold-junction section cut short.

@@ -339,6 +339,56 @@ TEST_F(EntryTest, OutputRangeAndLimits)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+TEST_F(EntryTest, SensorErrorAndSensorBreakBoxesRefuseWhatIsNoNumber)
+{
+    struct Case {
+        Ctl box;
+        const char* typed;
+        bool degF;
+        QString message; // none when empty
+        const char* textAfter;
+        bool focusBack;
+        float stored; // the box's record field after leaving (0.25 / 21.6 before)
+    };
+    const Case cases[] = {
+        // A sensor error is taken as entered, in degF too (the full check converts it).
+        {Ctl::Txt_AdjMin, "1.5", false, {}, "1.5", false, 1.5f},
+        {Ctl::Txt_AdjMax, "-1.8", true, {}, "-1.8", false, -1.8f},
+        // No number, or one beyond a single: the box's own message, the entry kept, the focus
+        // back, the record unchanged.
+        {Ctl::Txt_AdjMin, "abc", false, LangMsg[6], "abc", true, 0.25f},
+        {Ctl::Txt_AdjMax, "", true, LangMsg[7], "", true, 0.25f},
+        {Ctl::Txt_AdjMin, "1E39", false, LangMsg[6], "1E39", true, 0.25f},
+        {Ctl::Txt_AdjMax, "-1E39", false, LangMsg[7], "-1E39", true, 0.25f},
+        // The typed sensor-break value of model 1: no number gives its message and the box 0; a
+        // value outside 3.6..21.6 the model's message with the entry kept.
+        {Ctl::Txt_Sen, "abc", false, LangErr[18], "0", true, 21.6f},
+        {Ctl::Txt_Sen, "22", false, LangMsg[50], "22", true, 21.6f},
+        {Ctl::Txt_Sen, "3.6", false, {}, "3.6", false, 3.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << CtlName(c.box).toStdString() << " '" << c.typed << "'");
+        AppSettings.TemperatureUnit = c.degF ? 0 : 1;
+        openModel(1);
+        CurConf.SensorErrorMin = CurConf.SensorErrorMax = 0.25f;
+        if (c.box == Ctl::Txt_Sen)
+            choose(Ctl::Cmb_Sen, 2);
+        fakes().messages.shown.clear();
+        f.SetCurrentTab(1);
+        f.SetText(c.box, QString::fromLatin1(c.typed));
+        ASSERT_TRUE(f.SetFocus(c.box));
+        ASSERT_TRUE(f.SetFocus(Ctl::Txt_Min)); // the user moves on
+        Run_LostFocus(f, c.box);
+        EXPECT_EQ(messages(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+        EXPECT_EQ(f.Text(c.box), QString::fromLatin1(c.textAfter));
+        EXPECT_EQ(f.ActiveControl(), c.focusBack ? c.box : Ctl::Txt_Min);
+        const float stored = c.box == Ctl::Txt_AdjMin   ? CurConf.SensorErrorMin
+                             : c.box == Ctl::Txt_AdjMax ? CurConf.SensorErrorMax
+                                                        : CurConf.SensBreakOut;
+        EXPECT_EQ(stored, c.stored);
+    }
+}
+
 TEST_F(EntryTest, SensorBreakLowIsolationAndFilterBoxes)
 {
     openModel(1);

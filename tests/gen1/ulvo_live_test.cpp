@@ -129,6 +129,66 @@ TEST_F(UlvoLiveRead, InputViewBandsAndDisplayUnit)
     EXPECT_DOUBLE_EQ(LiveValues.LiveInputMax, 212.0);
 }
 
+TEST_F(UlvoLiveRead, SetUpReadsChooseTheScaleByInputClassLinearisationAndUnit)
+{
+    // Input scale 0..100 (degC in the transmitter), engineering range -50..250, raw count at
+    // half scale; breakpoints on the straight line, so a custom linearisation keeps the count.
+    test::Gen1_PutFloat(sim.memD, 184, -50);
+    test::Gen1_PutFloat(sim.memD, 187, 250);
+    for (int k = 0; k < 7; ++k) {
+        sim.memD[static_cast<std::size_t>(90 + 2 * k)] = static_cast<std::uint8_t>((7500 * (k + 1)) & 0xFF);
+        sim.memD[static_cast<std::size_t>(91 + 2 * k)] = static_cast<std::uint8_t>((7500 * (k + 1)) >> 8);
+    }
+    // Sensor signals at 0 and 100 degC: Pt100 (ohm) and type K (mV).
+    constexpr double kPt0 = 100.0, kPt100 = 138.5055, kK0 = 0.0, kK100 = 4.096;
+    enum Read { InpOut, Input };
+    struct Case {
+        Read read;
+        int type;
+        bool bit4; // linearisation bit of the working byte
+        bool degF;
+        double lo, hi, value; // LiveInputMin, LiveInputMax, LiveInputValue
+    };
+    const Case cases[] = {
+        // Electrical inputs: L 1 or 2 the input scale, else the engineering scale, which the
+        // set-up read also takes as the scale ends; never converted to degF.
+        {InpOut, 2, false, true, 0, 100, 50},       {InpOut, 2, true, true, -50, 250, 100},
+        {InpOut, 30, false, false, 0, 100, 50},     {InpOut, 30, true, true, -50, 250, 100},
+        {Input, 2, false, true, 0, 100, 50},        {Input, 2, true, false, -50, 250, 100},
+        {Input, 30, false, true, 0, 100, 50},       {Input, 30, true, true, -50, 250, 100},
+        // Custom thermocouple: the engineering range, in degF when the display is; the input
+        // view's set-up read leaves the scale ends as read.
+        {InpOut, 16, true, false, -50, 250, 100},   {InpOut, 16, false, true, -58, 482, 212},
+        {Input, 16, true, false, 0, 100, 100},      {Input, 16, false, true, 0, 100, 212},
+        // Temperature inputs: L 1 or 2 the sensor signals at the ends (taken back to degC from
+        // degF), else the input scale in the display unit.
+        {InpOut, 0, false, false, kPt0, kPt100, (kPt0 + kPt100) / 2},
+        {InpOut, 0, false, true, kPt0, kPt100, (kPt0 + kPt100) / 2},
+        {InpOut, 9, false, true, kK0, kK100, (kK0 + kK100) / 2},
+        {InpOut, 0, true, false, 0, 100, 50},       {InpOut, 0, true, true, 32, 212, 122},
+        {Input, 0, false, false, kPt0, kPt100, (kPt0 + kPt100) / 2},
+        {Input, 9, false, true, kK0, kK100, (kK0 + kK100) / 2},
+        {Input, 0, true, false, 0, 100, 50},        {Input, 9, true, true, 32, 212, 122},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.read == InpOut ? "ReadInpOutFull" : "ReadInputFull") << " type "
+                                        << c.type << " bit4 " << c.bit4 << (c.degF ? " degF" : " degC"));
+        sim.memD[67] = static_cast<std::uint8_t>(c.type);
+        sim.memD[82] = c.bit4 ? 0x15 : 0x05;
+        test::Gen1_Mirror(sim);
+        AppSettings.TemperatureUnit = c.degF ? 0 : 1;
+        LiveValues = LiveValuesRec{};
+        if (c.read == InpOut)
+            Ulvo_ReadInpOutFull();
+        else
+            Ulvo_ReadInputFull();
+        ASSERT_EQ(CommError, 0);
+        EXPECT_NEAR(LiveValues.LiveInputMin, c.lo, 1e-3);
+        EXPECT_NEAR(LiveValues.LiveInputMax, c.hi, 1e-3);
+        EXPECT_NEAR(LiveValues.LiveInputValue, c.value, 1e-3);
+    }
+}
+
 TEST_F(UlvoLiveRead, StatusFlags)
 {
     // Monitoring off: any of bits 1..3 is a break; the periodic read stores -1, the set-up read 1.

@@ -235,11 +235,11 @@ TEST(Gen2Image, DateStampFromTheDateFields)
         {QDateTime(QDate(2026, 12, 14), QTime(17, 3, 0)), {26, (12 * 26 + 12) % 256, 14, 17, 3, 0}},
     };
     for (const Case& k : cases) {
-        ImageDateSource = [&k] { return k.at; };
+        test::fakes().clock.localNow = k.at;
         Set_ImageDateStamp();
         EXPECT_EQ(ImgBytes(900, 6), k.bytes) << k.at.toString().toStdString();
     }
-    ImageDateSource = nullptr;
+    test::fakes().clock.localNow.reset();
     Set_ImageDateStamp(); // the PC's clock
     EXPECT_EQ(ImgByte(900), QDate::currentDate().year() - 2000);
 }

@@ -291,7 +291,7 @@ TEST_F(Gen2Transfer, CalibrationSave)
 {
     QStringList panel;
     TornSaveHooks.SetTimeText = [&panel](const QString& t) { panel.push_back(t); };
-    ImageDateSource = [] { return QDateTime(QDate(2020, 3, 15), QTime(10, 20, 30)); };
+    fakes().clock.localNow = QDateTime(QDate(2020, 3, 15), QTime(10, 20, 30));
     CalDac4 = 8192;
     CalDac20 = 40960;
     CalResB = {1040000, 1041000, 1042000, 1043000, 1044000, 1045000};

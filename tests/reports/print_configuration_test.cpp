@@ -99,6 +99,14 @@ TEST_F(Report, Pt100PageFromTheTransmitter)
     EXPECT_EQ(at(doc, 1500, 12000), QStringLiteral("Signature:  _______________________"));
 }
 
+TEST_F(Report, PrintedOnTheClocksDay)
+{
+    test::fakes().clock.localNow = QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59));
+    PrintFromTrans = -1;
+    ASSERT_TRUE(PrintConfiguration());
+    EXPECT_EQ(at(lastPage(), 800, 500), LangText[45] + QLatin1Char(' ') + DateText(QDate(2024, 3, 5)));
+}
+
 TEST_F(Report, DegreesFahrenheitConvertTheTemperaturesOnly)
 {
     AppSettings.TemperatureUnit = 0;

@@ -47,10 +47,13 @@ public:
     int changes = 0;
 };
 
-// Virtual time: sleeping advances the clock at once, so time-outs run in microseconds.
+// Virtual time: sleeping advances the clock at once, so time-outs run in microseconds. The date
+// and time of day are the machine's unless a test fixes them in localNow.
 class FakeClock final : public platform::Clock {
 public:
     std::int64_t NowMs() override { return now; }
+    QDateTime LocalNow() override { return localNow ? *localNow : QDateTime::currentDateTime(); }
+    std::optional<QDateTime> localNow;
     void SleepMs(int ms) override
     {
         if (ms > 0)

@@ -5,6 +5,7 @@
 #include "core/default_texts.h"
 #include "core/lang_tables.h"
 #include "core/shared_state.h"
+#include "gen2/torn_write.h"
 #include "link/frames.h"
 #include "link/live_values.h"
 #include "sim/sim_line.h"
@@ -150,6 +151,57 @@ TEST_F(LiveViews, FreezeHandshakeStandsStillThenRereadsOnce)
     w.Timer1_Timer();
     EXPECT_EQ(g_ticks, 1);
     EXPECT_EQ(g_setUps, 3);
+}
+
+TEST_F(LiveViews, ATickAfterAConfigurationWriteRereadsThenGoesOnPolling)
+{
+    // The drivers' own reads on the simulated Pt100 0..100 degC.
+    Reset_LiveReads();
+    AppSettings.TemperatureStandard = 1;
+    Toggle_ViewInpOut();
+    ASSERT_TRUE(ViewInpOutWindow().Loaded());
+    FormViewInpOut& w = *ViewInpOutWindow().Ptr();
+    EXPECT_EQ(LiveValues.LiveInputMax, 100.0);
+    EXPECT_NEAR(LiveValues.LiveInputValue, 50.0, 1e-3);
+
+    // The editor's transfer: the view stands still while the range 0..150 is written.
+    ViewsFrozen = -1;
+    sim.received.clear();
+    w.Timer1_Timer();
+    EXPECT_TRUE(sim.received.empty());
+    EXPECT_EQ(w.SSPanel1->text(), LangText[115]);
+    TransConfRecord& c = CurConf;
+    c.TransType = 101;
+    c.InpType = 0;
+    c.InpMax = 150;
+    c.Connection = 4;
+    c.OutMin = 4;
+    c.OutMax = 20;
+    c.SensBreakOut = 22.8f;
+    c.LowIsoOut = 3.5f;
+    c.MinLimit = 3.8f;
+    c.MaxLimit = 20.5f;
+    c.EngMax = 150;
+    c.IsoResLimit = 100;
+    c.Filter = TaggedValue::integer(0);
+    Torn_WriteConfig();
+    ASSERT_EQ(CommError, 0);
+    ViewsReread = -1;
+
+    // The next tick reads the new configuration back, and the view polls again after it.
+    w.Timer1_Timer();
+    EXPECT_EQ(ViewsFrozen, 0);
+    EXPECT_EQ(ViewsReread, 0);
+    EXPECT_EQ(LiveValues.LiveInputMax, 150.0);
+    EXPECT_NEAR(LiveValues.LiveInputValue, 75.0, 1e-3);
+    EXPECT_TRUE(w.Pnl_Inp2->text().contains(QStringLiteral("75")));
+    sim.SetInputCount((test::SimTransmitter::kGen2Cal.dac20 - test::SimTransmitter::kGen2Cal.dac4) / 5);
+    sim.received.clear();
+    w.Timer1_Timer();
+    EXPECT_FALSE(sim.received.empty());
+    EXPECT_NEAR(LiveValues.LiveInputValue, 30.0, 1e-3);
+    EXPECT_TRUE(w.Pnl_Inp2->text().contains(QStringLiteral("30")));
+    EXPECT_TRUE(fakes().messages.shown.empty()) << fakes().messages.texts().join("|").toStdString();
 }
 
 TEST_F(LiveViews, ALostReplyGivesOneMessageAndClosesTheView)
