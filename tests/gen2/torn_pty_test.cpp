@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <ostream>
 #include <set>
 
 using namespace calvex;
@@ -144,6 +145,8 @@ struct LateCase {
     int lateRequest;     // counted from 0 in the order of arrival
     std::set<int> slow;  // requests answered after kSlowMs
 };
+
+void PrintTo(const LateCase& c, std::ostream* os) { *os << c.name; }
 
 class Gen2LateReply : public ::testing::TestWithParam<LateCase> {};
 
