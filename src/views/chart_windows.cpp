@@ -149,7 +149,7 @@ FormViewLineprinter::FormViewLineprinter(QWidget* parent)
     const int tops[11] = {4725, 4200, 3780, 3360, 2940, 2520, 2100, 1680, 1260, 840, 435};
     for (int k = 0; k <= 10; ++k) {
         const int h = k == 0 ? 240 : 420;
-        Lbl_YAxis[static_cast<std::size_t>(k)] = MakeLabel(this, "Lbl_YAxis", 8295, tops[k], 495, h, Qt::AlignLeft | Qt::AlignTop);
+        Lbl_YAxis[static_cast<std::size_t>(k)] = MakeLabel(this, "Lbl_YAxis", 8325, tops[k], 480, h, Qt::AlignLeft | Qt::AlignTop);
         Lbl_Output[static_cast<std::size_t>(k)] = MakeLabel(this, "Lbl_Output", 8820, tops[k], 540, h, Qt::AlignLeft | Qt::AlignTop);
     }
     Lbl_YAxis[11] = MakeLabel(this, "Lbl_YAxis", 7980, 105, 810, 420);

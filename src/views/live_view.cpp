@@ -290,6 +290,10 @@ FormSampInterval::FormSampInterval(QWidget* parent)
     Pnl_SampleInterval->setText(QStringLiteral(" ") + LangText[85] + QStringLiteral("(s):"));
     // Any close other than OK counts as cancelled.
     SampIntervalCancelled = -1;
+    // The entry takes the keys from the start, its text selected: typing replaces it and Enter
+    // accepts it.
+    Text1->setFocus(Qt::OtherFocusReason);
+    Text1->selectAll();
 }
 
 void FormSampInterval::Cmd_OK_Click()
