@@ -181,6 +181,7 @@ FormEditConf::FormEditConf(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("form_EditConf"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    Keep_NormalState(this);
     setFixedSize(wideTwips(kWindowWidth), Twips(kWindowHeight));
     // The system's own font, bold.
     QFont font = this->font();

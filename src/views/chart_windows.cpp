@@ -132,6 +132,7 @@ FormViewLineprinter::FormViewLineprinter(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("form_ViewLineprinter"));
+    Keep_NormalState(this);
     Cmd_Graph = Picture_Button(this, "Cmd_Graph", QStyle::SP_FileDialogDetailedView);
     Cmd_Graph->move(Twips(105), Twips(60));
     Cmd_Pause = Picture_Button(this, "Cmd_Pause", QStyle::SP_MediaPause);

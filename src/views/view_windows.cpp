@@ -317,6 +317,7 @@ FormViewConfig::FormViewConfig(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("form_ViewConfig"));
+    Keep_NormalState(this);
     setFont(SystemBold(this));
     auto* exit = Picture_Button(this, "Cmd_Exit", QStyle::SP_DialogCloseButton);
     exit->move(Twips(105), Twips(60));

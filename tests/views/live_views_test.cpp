@@ -259,6 +259,26 @@ TEST_F(LiveViews, SampleIntervalDialogTakesTheKeysAtOnce)
     EXPECT_EQ(w.Timer1->interval(), 7000);
 }
 
+TEST_F(LiveViews, ViewsHaveNoMinimisedOrMaximisedState)
+{
+    // A window manager may draw the buttons the views do not ask for; the view stays as it is.
+    Toggle_ViewInput();
+    FormViewInput& w = *ViewInputWindow().Ptr();
+    w.show();
+    const QSize size = w.size();
+    for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+        w.setWindowState(state);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.windowState(), Qt::WindowNoState) << state;
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.size(), size);
+    }
+    const Qt::WindowFlags flags = w.windowFlags();
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+}
+
 TEST_F(LiveViews, GaugeTurnsGreyOnASensorBreakAndKeepsTickingWhateverTheMenus)
 {
     Toggle_ViewGauge();
