@@ -151,7 +151,7 @@ FormViewInpOut::FormViewInpOut(QWidget* parent) : LiveViewWindow(parent, Mnu::mn
     setObjectName(QStringLiteral("form_ViewInpOut"));
     setFont(SystemBold(this));
     setFixedSize(TwipsWide(5500), Twips(2595));
-    SSPanel1->move(TwipsWide(3675), Twips(105));
+    SSPanel1->setGeometry(TwipsWide(3675), Twips(105), TwipsWide(1485), SSPanel1->height());
     Pnl_Inp = Panel(this, "Pnl_Inp", 360, 615, 4815, 480, false);
     Pnl_Inp2 = Panel(Pnl_Inp, "Pnl_Inp2", 2280, 60, 2475, 375, true);
     Pnl_out = Panel(this, "Pnl_out", 360, 1095, 4815, 480, false);
@@ -223,7 +223,7 @@ FormViewStatus::FormViewStatus(QWidget* parent) : LiveViewWindow(parent, Mnu::mn
 {
     setObjectName(QStringLiteral("form_ViewStatus"));
     setFont(SystemBold(this));
-    SSPanel1->move(TwipsWide(2835), Twips(105));
+    SSPanel1->setGeometry(TwipsWide(2835), Twips(105), TwipsWide(1485), SSPanel1->height());
     Pnl_Sen = Panel(this, "Pnl_Sen", 120, 645, 4155, 480, false);
     Pnl_Sen2 = Panel(Pnl_Sen, "Pnl_Sen2", 2280, 60, 1800, 375, true);
     Pnl_Low = Panel(this, "Pnl_Low", 120, 1125, 4155, 480, false);
