@@ -52,7 +52,9 @@ QLineEdit* Cust_Box(QWidget* parent, const QString& name, int x, int y, int w, i
 {
     auto* box = new QLineEdit(text, parent);
     box->setObjectName(name);
+    // Bold 8.25 points, the size these windows were drawn for.
     QFont f = box->font();
+    f.setPointSizeF(8.25);
     f.setBold(true);
     box->setFont(f);
     box->setGeometry(Twips(x), Twips(y), Twips(w), Twips(h));

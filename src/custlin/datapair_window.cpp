@@ -27,9 +27,15 @@ WindowHolder<form_EnterDatapairs>& holder()
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 // Column c of the pair table: label, X box and Y box positions; rows 315 twips apart.
-constexpr int kLabelX[4] = {210, 2625, 4935, 7245};
-constexpr int kBoxX[4] = {525, 2940, 5250, 7560};
-constexpr int kBoxY[4] = {1470, 3885, 6195, 8505};
+// Four columns of ten pairs; each box holds nine characters of a number ("-138.8581").
+constexpr int kColumnStep = 2700;
+constexpr int kBoxWidth = 1095;
+constexpr int kLabelX[4] = {210, 210 + kColumnStep, 210 + 2 * kColumnStep, 210 + 3 * kColumnStep};
+constexpr int kBoxX[4] = {525, 525 + kColumnStep, 525 + 2 * kColumnStep, 525 + 3 * kColumnStep};
+constexpr int kBoxY[4] = {1680, 1680 + kColumnStep, 1680 + 2 * kColumnStep, 1680 + 3 * kColumnStep};
+constexpr int kWindowWidth = 11100;
+// A cold-junction box holds a voltage of fifteen digits with its sign and point.
+constexpr int kCjcBoxWidth = 2250;
 constexpr int kRowTop = 420;   // first row inside the tab page
 constexpr int kRowStep = 315;
 
@@ -40,7 +46,7 @@ form_EnterDatapairs::form_EnterDatapairs(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("form_EnterDatapairs"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(Twips(9650), Twips(5910));
+    setFixedSize(Twips(kWindowWidth), Twips(5910));
     watcher_ = new BoxWatcher(this);
 
     const std::pair<QToolButton**, std::pair<const char*, QStyle::StandardPixmap>> buttons[] = {
@@ -82,18 +88,18 @@ form_EnterDatapairs::form_EnterDatapairs(QWidget* parent) : QDialog(parent)
         auto* head = new QFrame(pairs);
         head->setFrameShape(QFrame::Panel);
         head->setFrameShadow(QFrame::Raised);
-        head->setGeometry(Twips(kLabelX[c] - 105), Twips(60), Twips(2310), Twips(315));
+        head->setGeometry(Twips(kLabelX[c] - 105), Twips(60), Twips(kColumnStep - 105), Twips(315));
         Pnl_Head[at(c)] = head;
         Lbl_No[at(c)] = Cust_Label(head, QString(), 60, 30, 300, 255);
-        Lbl_X[at(c)] = Cust_Label(head, QStringLiteral("X"), kBoxX[c] - kLabelX[c] + 105, 30, 855, 255);
-        Lbl_Y[at(c)] = Cust_Label(head, QStringLiteral("Y"), kBoxY[c] - kLabelX[c] + 105, 30, 855, 255);
+        Lbl_X[at(c)] = Cust_Label(head, QStringLiteral("X"), kBoxX[c] - kLabelX[c] + 105, 30, kBoxWidth, 255);
+        Lbl_Y[at(c)] = Cust_Label(head, QStringLiteral("Y"), kBoxY[c] - kLabelX[c] + 105, 30, kBoxWidth, 255);
     }
     for (int i = 0; i < kMaxPairs; ++i) {
         const int c = i / 10;
         const int y = kRowTop + kRowStep * (i % 10);
         Lbl_PairNo[at(i)] = Cust_Label(pairs, QString::number(i + 1), kLabelX[c], y + 30, 300, 255);
-        Txt_X[at(i)] = Cust_Box(pairs, QStringLiteral("Txt_X_%1").arg(i), kBoxX[c], y, 855, 285, QStringLiteral("0"));
-        Txt_Y[at(i)] = Cust_Box(pairs, QStringLiteral("Txt_Y_%1").arg(i), kBoxY[c], y, 855, 285, QStringLiteral("0"));
+        Txt_X[at(i)] = Cust_Box(pairs, QStringLiteral("Txt_X_%1").arg(i), kBoxX[c], y, kBoxWidth, 285, QStringLiteral("0"));
+        Txt_Y[at(i)] = Cust_Box(pairs, QStringLiteral("Txt_Y_%1").arg(i), kBoxY[c], y, kBoxWidth, 285, QStringLiteral("0"));
         watcher_->Watch(Txt_X[at(i)]);
         watcher_->Watch(Txt_Y[at(i)]);
     }
@@ -105,13 +111,13 @@ form_EnterDatapairs::form_EnterDatapairs(QWidget* parent) : QDialog(parent)
     Lbl_UnitY = new QLabel(units);
     Lbl_YUnit = new QLabel(units);
 
-    Pnl_CJCInfo = Cust_Label(cjc, QString(), 210, 105, 9000, 435);
+    Pnl_CJCInfo = Cust_Label(cjc, QString(), 210, 105, kWindowWidth - 420, 435);
     Pnl_CJCInfo->setWordWrap(true);
     for (int k = 0; k < kCjcBoxes; ++k) {
         const int y = 660 + 450 * k;
         Pnl_CJC[at(k)] = Cust_Label(cjc, QString(), 210, y + 30, 1200, 285);
-        Txt_CJC[at(k)] = Cust_Box(cjc, QStringLiteral("Txt_CJC_%1").arg(k), 1470, y, 1095, 285, QStringLiteral("0"));
-        Cust_Label(cjc, QStringLiteral("mV"), 2650, y + 30, 500, 285);
+        Txt_CJC[at(k)] = Cust_Box(cjc, QStringLiteral("Txt_CJC_%1").arg(k), 1470, y, kCjcBoxWidth, 285, QStringLiteral("0"));
+        Cust_Label(cjc, QStringLiteral("mV"), 1470 + kCjcBoxWidth + 80, y + 30, 500, 285);
         watcher_->Watch(Txt_CJC[at(k)]);
     }
     // The box at 0 degC is locked: only the load, Reset and a data-pair file change it.

@@ -27,6 +27,8 @@ std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 constexpr int kPageTop = 350; // the tab's own header above its page
 constexpr int kCoefX[4] = {3990, 5145, 6300, 7455};
+// The limit boxes stand a little right of their drawn places, clear of the row's caption.
+constexpr int kLimitShift = 60;
 
 QLabel* panel(QWidget* parent, int x, int y, int w, int h)
 {
@@ -52,8 +54,8 @@ void buildTab(QWidget* page, std::array<PolyRowWidgets, N>& rows, QLabel*& count
     Cust_Label(units, QStringLiteral("x:"), 1500, 90, 300, 255);
     xUnit = Cust_Label(units, QString(), 1800, 90, 1000, 255);
     const int headY = 1050 - kPageTop;
-    lowHead = Cust_Label(page, QString(), 1365, headY, 900, 255);
-    highHead = Cust_Label(page, QString(), 2310, headY, 900, 255);
+    lowHead = Cust_Label(page, QString(), 1365 + kLimitShift, headY, 900, 255);
+    highHead = Cust_Label(page, QString(), 2310 + kLimitShift, headY, 900, 255);
     for (int j = 0; j < 4; ++j)
         Cust_Label(page, QStringLiteral("p%1").arg(j), kCoefX[j], headY, 900, 255);
     for (std::size_t k = 0; k < N; ++k) {
@@ -61,10 +63,13 @@ void buildTab(QWidget* page, std::array<PolyRowWidgets, N>& rows, QLabel*& count
         QLabel* p = panel(page, 105, 1365 - kPageTop + 435 * static_cast<int>(k), 8625, 435);
         r.Pnl = p;
         const QString n = QString::number(k);
-        r.LowLimit = Cust_Box(p, prefix + QStringLiteral("LowLimit_") + n, 1365 - 105, 75, 645, 285, QStringLiteral("0"));
-        Cust_Label(p, QStringLiteral("-"), 2070 - 105, 75, 150, 285);
-        r.HighLimit = Cust_Box(p, prefix + QStringLiteral("HighLimit_") + n, 2310 - 105, 75, 645, 285, QStringLiteral("0"));
-        r.Unit = Cust_Label(p, QString(), 3045 - 105, 90, 900, 255);
+        p->setIndent(0); // the caption brings its own leading blank
+        r.LowLimit = Cust_Box(p, prefix + QStringLiteral("LowLimit_") + n, 1365 - 105 + kLimitShift, 75, 645, 285,
+                              QStringLiteral("0"));
+        Cust_Label(p, QStringLiteral("-"), 2070 - 105 + kLimitShift, 75, 150, 285);
+        r.HighLimit = Cust_Box(p, prefix + QStringLiteral("HighLimit_") + n, 2310 - 105 + kLimitShift, 75, 645, 285,
+                               QStringLiteral("0"));
+        r.Unit = Cust_Label(p, QString(), 3045 - 105 + kLimitShift, 90, 900 - kLimitShift, 255);
         for (int j = 0; j < 4; ++j)
             r.P[at(j)] = Cust_Box(p, prefix + QStringLiteral("P%1_").arg(j) + n, kCoefX[j] - 105, 75, 1095, 285,
                                   QStringLiteral("0"));

@@ -3,11 +3,15 @@
 #include "dialogs/window_holder.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
+#include <QWidget>
 
 namespace calvex {
 
@@ -67,6 +71,39 @@ QString Plain_ToolTip(const QString& text)
     if (!Qt::mightBeRichText(text))
         return text;
     return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+namespace {
+
+class NormalStateKeeper final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = qobject_cast<QWidget*>(watched);
+        const Qt::WindowStates unwanted = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+        if (w && event->type() == QEvent::WindowStateChange && (w->windowState() & unwanted)) {
+            // After the state change has run its course.
+            QPointer<QWidget> window = w;
+            QTimer::singleShot(0, w, [window, unwanted] {
+                if (!window || !(window->windowState() & unwanted))
+                    return;
+                window->setWindowState(window->windowState() & ~unwanted);
+                window->show();
+                window->raise();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void Keep_NormalState(QWidget* window)
+{
+    window->installEventFilter(new NormalStateKeeper(window));
 }
 
 } // namespace calvex

@@ -27,6 +27,10 @@ OkCancelButtons Add_OkCancelBar(QWidget* dialog, QBoxLayout* outer, const char* 
 // Centres the window horizontally on the primary screen and places it twipsAbove above the
 // vertical centre.
 void Place_AboveCentre(QWidget* window, int twipsAbove);
+// For a window that has no minimise and no maximise button: a window manager that draws them
+// anyway (whatever the window's flags ask) cannot minimise or maximise it; the window goes back
+// to its normal state at once.
+void Keep_NormalState(QWidget* window);
 // A tool tip text that Qt shows exactly as written: texts of language files that look like
 // markup are escaped instead of being interpreted.
 QString Plain_ToolTip(const QString& text);

@@ -66,7 +66,7 @@ const CtlDef kDefs[kCtlCount] = {
     {"Txt_ExtRef", K::TextBox, 1, Ctl::Pnl_ExtRef, 3120, 60, 1185, 315, 11, true, true},
     // Tab 1, right column.
     {"Pnl_Eng", K::Panel, 1, N, 4725, 405, 4395, 480, -1, false, false},
-    {"Cmb_Eng", K::Combo, 1, Ctl::Pnl_Eng, 3120, 60, 1185, 315, 12, true, true},
+    {"Cmb_Eng", K::Combo, 1, Ctl::Pnl_Eng, 2205, 60, 2100, 315, 12, true, true},
     {"Pnl_EngMin", K::Panel, 1, N, 4725, 885, 4395, 480, -1, false, false},
     {"Txt_EngMin", K::TextBox, 1, Ctl::Pnl_EngMin, 3120, 60, 975, 315, 13, true, true},
     {"Pnl_EngMax", K::Panel, 1, N, 4725, 1365, 4395, 480, -1, false, false},

@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,6 +35,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QVariant>
 
 namespace calvex {
 
@@ -46,10 +48,16 @@ constexpr int kTabTop = 600, kTabWidth = 9330, kTabHeight = 4900;
 // The tab row of the tab control: places on a page are given from the control's top edge.
 constexpr int kTabRow = 360;
 const char* const kCaptionName = "caption";
+// Where SetLeftWidth put a box, before a long caption pushed it right.
+const char* const kSpanLeft = "spanLeft";
+const char* const kSpanRight = "spanRight";
+
+// Every place and width across the window is stretched for the wider fonts (TwipsWide).
+int wideTwips(int twips) { return TwipsWide(twips); }
 
 QRect twipRect(int left, int top, int width, int height)
 {
-    return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
+    return QRect(wideTwips(left), Twips(top), wideTwips(width), Twips(height));
 }
 
 // The fixed drawing of the output against the input, with the limit levels.
@@ -62,7 +70,7 @@ protected:
     {
         QFrame::paintEvent(e);
         QPainter p(this);
-        auto pt = [](int x, int y) { return QPointF(Twips(x), Twips(y)); };
+        auto pt = [](int x, int y) { return QPointF(wideTwips(x), Twips(y)); };
         p.setPen(QPen(palette().color(QPalette::WindowText), 1));
         // Axes with arrow heads.
         p.drawLine(pt(1575, 2625), pt(1575, 315));
@@ -173,7 +181,8 @@ FormEditConf::FormEditConf(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("form_EditConf"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(Twips(kWindowWidth), Twips(kWindowHeight));
+    Keep_NormalState(this);
+    setFixedSize(wideTwips(kWindowWidth), Twips(kWindowHeight));
     // The system's own font, bold.
     QFont font = this->font();
     font.setPointSizeF(9.75);
@@ -198,14 +207,14 @@ void FormEditConf::build()
     // The tool strip's 3-D edge and the band behind the tab row.
     auto line = [this](int y, const QColor& c, int h = 1) {
         auto* l = new QFrame(this);
-        l->setGeometry(0, Twips(y), Twips(kWindowWidth), h);
+        l->setGeometry(0, Twips(y), wideTwips(kWindowWidth), h);
         l->setAutoFillBackground(true);
         QPalette pal = l->palette();
         pal.setColor(QPalette::Window, c);
         l->setPalette(pal);
     };
     auto* band = new QFrame(this);
-    band->setGeometry(0, Twips(525), Twips(kWindowWidth), Twips(330));
+    band->setGeometry(0, Twips(525), wideTwips(kWindowWidth), Twips(330));
     band->setAutoFillBackground(true);
     band->setBackgroundRole(QPalette::Dark);
     line(0, Qt::gray);
@@ -331,7 +340,11 @@ void FormEditConf::build()
         }
         }
         w->setObjectName(CtlName(c));
-        w->setGeometry(twipRect(d.left, top, d.width, d.height));
+        // The tool strip's picture buttons keep their square.
+        if (d.kind == CtlKind::Button && d.tab < 0)
+            w->setGeometry(wideTwips(d.left), Twips(top), Twips(d.width), Twips(d.height));
+        else
+            w->setGeometry(twipRect(d.left, top, d.width, d.height));
         if (!d.visibleAtStart)
             w->setVisible(false);
         if (d.kind == CtlKind::TextBox || d.kind == CtlKind::MultiText || d.kind == CtlKind::Combo)
@@ -536,6 +549,7 @@ void FormEditConf::SetText(Ctl c, const QString& text)
         b->setText(text);
     } else if (QLabel* cap = captionOf(w)) {
         cap->setText(text);
+        layCaption(w);
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         l->setText(text);
     }
@@ -614,8 +628,33 @@ void FormEditConf::SetLocked(Ctl c, bool locked)
 void FormEditConf::SetLeftWidth(Ctl c, int left, int width)
 {
     QWidget* w = Widget(c);
-    w->setGeometry(Twips(left), w->y(), Twips(width), w->height());
+    w->setProperty(kSpanLeft, wideTwips(left));
+    w->setProperty(kSpanRight, wideTwips(left + width));
+    w->setGeometry(wideTwips(left), w->y(), wideTwips(left + width) - wideTwips(left), w->height());
+    layCaption(w->parentWidget());
 }
+
+void FormEditConf::layCaption(QWidget* panel)
+{
+    QLabel* cap = captionOf(panel);
+    if (!cap)
+        return;
+    for (QWidget* box : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QVariant left = box->property(kSpanLeft);
+        if (box == cap || !left.isValid())
+            continue;
+        // The caption ends before the box; a caption longer than that room pushes the box's
+        // left edge right, its right edge stays.
+        const int right = box->property(kSpanRight).toInt();
+        const int gap = wideTwips(45);
+        const QFontMetrics fm = cap->fontMetrics();
+        const int needs = cap->x() + fm.horizontalAdvance(cap->text()) + fm.horizontalAdvance(QLatin1Char('x'));
+        const int x = std::max(left.toInt(), std::min(needs + gap, right - Twips(600)));
+        box->setGeometry(x, box->y(), right - x, box->height());
+        cap->resize(x - gap - cap->x(), cap->height());
+    }
+}
+
 Ctl FormEditConf::ActiveControl() const
 {
     QWidget* fw = QApplication::focusWidget();

@@ -66,6 +66,8 @@ protected:
 
 private:
     void build();
+    // Fits a panel's caption and the box SetLeftWidth placed in it.
+    void layCaption(QWidget* panel);
     QWidget* container(const CtlDef& d) const;
     Ctl ctlOf(const QObject* o) const;
     void tabChanged(int index);

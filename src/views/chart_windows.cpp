@@ -132,6 +132,7 @@ FormViewLineprinter::FormViewLineprinter(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("form_ViewLineprinter"));
+    Keep_NormalState(this);
     Cmd_Graph = Picture_Button(this, "Cmd_Graph", QStyle::SP_FileDialogDetailedView);
     Cmd_Graph->move(Twips(105), Twips(60));
     Cmd_Pause = Picture_Button(this, "Cmd_Pause", QStyle::SP_MediaPause);
@@ -149,7 +150,7 @@ FormViewLineprinter::FormViewLineprinter(QWidget* parent)
     const int tops[11] = {4725, 4200, 3780, 3360, 2940, 2520, 2100, 1680, 1260, 840, 435};
     for (int k = 0; k <= 10; ++k) {
         const int h = k == 0 ? 240 : 420;
-        Lbl_YAxis[static_cast<std::size_t>(k)] = MakeLabel(this, "Lbl_YAxis", 8295, tops[k], 495, h, Qt::AlignLeft | Qt::AlignTop);
+        Lbl_YAxis[static_cast<std::size_t>(k)] = MakeLabel(this, "Lbl_YAxis", 8325, tops[k], 480, h, Qt::AlignLeft | Qt::AlignTop);
         Lbl_Output[static_cast<std::size_t>(k)] = MakeLabel(this, "Lbl_Output", 8820, tops[k], 540, h, Qt::AlignLeft | Qt::AlignTop);
     }
     Lbl_YAxis[11] = MakeLabel(this, "Lbl_YAxis", 7980, 105, 810, 420);

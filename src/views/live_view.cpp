@@ -62,6 +62,7 @@ LiveViewWindow::LiveViewWindow(QWidget* parent, Mnu ownItem, Tb ownButton, int s
       ownItem_(ownItem), ownButton_(ownButton)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    Keep_NormalState(this);
     auto* strip = new QFrame(this);
     strip_ = strip;
     strip_->setObjectName(QStringLiteral("Shape1"));
@@ -257,6 +258,7 @@ FormSampInterval::FormSampInterval(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("form_SampInterval"));
+    Keep_NormalState(this);
     setFixedSize(Twips(4515), Twips(1275));
     Cmd_OK = Picture_Button(this, "Cmd_OK", QStyle::SP_DialogOkButton);
     Cmd_OK->move(Twips(105), Twips(60));
@@ -290,6 +292,10 @@ FormSampInterval::FormSampInterval(QWidget* parent)
     Pnl_SampleInterval->setText(QStringLiteral(" ") + LangText[85] + QStringLiteral("(s):"));
     // Any close other than OK counts as cancelled.
     SampIntervalCancelled = -1;
+    // The entry takes the keys from the start, its text selected: typing replaces it and Enter
+    // accepts it.
+    Text1->setFocus(Qt::OtherFocusReason);
+    Text1->selectAll();
 }
 
 void FormSampInterval::Cmd_OK_Click()

@@ -11,6 +11,7 @@
 #include "views/live_view_logic.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -30,7 +31,8 @@ QLabel* Panel(QWidget* parent, const char* name, int left, int top, int width, i
     p->setTextFormat(Qt::PlainText);
     p->setFrameShape(QFrame::Panel);
     p->setFrameShadow(sunken ? QFrame::Sunken : QFrame::Raised);
-    p->setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));
+    // Panels hold texts: their places across the window are stretched for the wider fonts.
+    p->setGeometry(TwipsWide(left), Twips(top), TwipsWide(width), Twips(height));
     p->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return p;
 }
@@ -81,13 +83,37 @@ void FormViewInput::CaptionRoutine() { setWindowTitle(InputView_Caption(UnitText
 void FormViewInput::resizeEvent(QResizeEvent* event)
 {
     LiveViewWindow::resizeEvent(event);
-    const int widthTw = width() * 15;
     Text1->move(width() + Twips(1000), 0);
     SSPanel1->move(width() - SSPanel1->width() - Twips(200), SSPanel1->y());
-    lbl_InputValue->setGeometry(Twips(kInputValueLeft), Twips(525), width(), height());
-    (void)widthTw;
+    // The label fills the window below the tool strip: what lies beyond the window's edges
+    // would be cut.
+    lbl_InputValue->setGeometry(Twips(kInputValueLeft), Twips(525), width() - Twips(kInputValueLeft),
+                                height() - Twips(525));
     ApplyFonts();
 }
+
+namespace {
+
+// The largest point size up to `points` at which the label shows its whole text: a value on one
+// line, an alarm broken into lines at its blanks.
+double FittingPoints(QLabel* label, QFont font, double points)
+{
+    const QRect room = label->contentsRect();
+    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    for (double p = points; p > 1; p -= p > 12 ? 1 : 0.5) {
+        font.setPointSizeF(p);
+        const QFontMetrics fm(font);
+        const QRect needs = fm.boundingRect(room, flags, label->text());
+        bool wordsFit = true;
+        for (const QString& word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            wordsFit = wordsFit && fm.horizontalAdvance(word) <= room.width();
+        if (wordsFit && needs.width() <= room.width() && needs.height() <= room.height())
+            return p;
+    }
+    return 1;
+}
+
+} // namespace
 
 void FormViewInput::ApplyFonts()
 {
@@ -95,14 +121,19 @@ void FormViewInput::ApplyFonts()
     const int h = height() * 15;
     QFont f(QStringLiteral("Arial"));
     f.setBold(true);
+    double points = 0;
     if (const std::optional<QString> alarm = LiveView_AlarmText()) {
-        f.setPointSizeF(FontPoints(InputView_AlarmFont(w, h)));
-        lbl_InputValue->setFont(f);
+        // An alarm text takes two lines where one is too short for it.
+        lbl_InputValue->setWordWrap(true);
         lbl_InputValue->setText(*alarm);
+        points = FontPoints(InputView_AlarmFont(w, h));
     } else {
-        f.setPointSizeF(FontPoints(InputView_ValueFont(w, h)));
-        lbl_InputValue->setFont(f);
+        lbl_InputValue->setWordWrap(false);
+        points = FontPoints(InputView_ValueFont(w, h));
     }
+    // The computed size, or the largest below it at which the text is seen whole.
+    f.setPointSizeF(FittingPoints(lbl_InputValue, f, points));
+    lbl_InputValue->setFont(f);
 }
 
 void FormViewInput::DrawValues()
@@ -119,8 +150,8 @@ FormViewInpOut::FormViewInpOut(QWidget* parent) : LiveViewWindow(parent, Mnu::mn
 {
     setObjectName(QStringLiteral("form_ViewInpOut"));
     setFont(SystemBold(this));
-    setFixedSize(Twips(5500), Twips(2595));
-    SSPanel1->move(Twips(3675), Twips(105));
+    setFixedSize(TwipsWide(5500), Twips(2595));
+    SSPanel1->setGeometry(TwipsWide(3675), Twips(105), TwipsWide(1485), SSPanel1->height());
     Pnl_Inp = Panel(this, "Pnl_Inp", 360, 615, 4815, 480, false);
     Pnl_Inp2 = Panel(Pnl_Inp, "Pnl_Inp2", 2280, 60, 2475, 375, true);
     Pnl_out = Panel(this, "Pnl_out", 360, 1095, 4815, 480, false);
@@ -135,7 +166,7 @@ FormViewInpOut::FormViewInpOut(QWidget* parent) : LiveViewWindow(parent, Mnu::mn
 void FormViewInpOut::PlaceWindow()
 {
     setWindowTitle(LangCtrlText[85]);
-    PlaceCentred(5500, 2595, 0);
+    PlaceCentred(5500 * 6 / 5, 2595, 0);
 }
 
 void FormViewInpOut::SetUpRead()
@@ -192,7 +223,7 @@ FormViewStatus::FormViewStatus(QWidget* parent) : LiveViewWindow(parent, Mnu::mn
 {
     setObjectName(QStringLiteral("form_ViewStatus"));
     setFont(SystemBold(this));
-    SSPanel1->move(Twips(2835), Twips(105));
+    SSPanel1->setGeometry(TwipsWide(2835), Twips(105), TwipsWide(1485), SSPanel1->height());
     Pnl_Sen = Panel(this, "Pnl_Sen", 120, 645, 4155, 480, false);
     Pnl_Sen2 = Panel(Pnl_Sen, "Pnl_Sen2", 2280, 60, 1800, 375, true);
     Pnl_Low = Panel(this, "Pnl_Low", 120, 1125, 4155, 480, false);
@@ -207,7 +238,7 @@ void FormViewStatus::PlaceWindow()
     QWidget* main = MainWindowWidget();
     const QPoint origin = main ? main->geometry().topLeft() : QPoint(0, 0);
     move(origin.x() + Twips(4500), origin.y() + Twips(4500));
-    setFixedSize(Twips(4500), Twips(1600));
+    setFixedSize(TwipsWide(4500), Twips(1600));
     Pnl_Sen->setText(QStringLiteral(" ") + LangCtrlText[67] + QStringLiteral(":"));
     Pnl_Sen2->setText(QStringLiteral(" ") + LangCtrlText[68]);
 }
@@ -286,13 +317,14 @@ FormViewConfig::FormViewConfig(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("form_ViewConfig"));
+    Keep_NormalState(this);
     setFont(SystemBold(this));
     auto* exit = Picture_Button(this, "Cmd_Exit", QStyle::SP_DialogCloseButton);
     exit->move(Twips(105), Twips(60));
     connect(exit, &QToolButton::clicked, this, &QWidget::close);
     exit->setToolTip(Plain_ToolTip(LangText[15]));
     QFrame* line = Etched_Line(this);
-    line->setGeometry(0, Twips(525), Twips(8800), 2);
+    line->setGeometry(0, Twips(525), TwipsWide(8800), 2);
     for (const RowPlace& r : kRows) {
         const int left = r.right ? 4410 : 120;
         QLabel* caption = Panel(this, r.caption, left, r.top, 4155, r.height, false);
@@ -300,10 +332,11 @@ FormViewConfig::FormViewConfig(QWidget* parent)
                                  : Panel(caption, r.value, 2160, 0, 1920, r.height, true);
         Rows[QLatin1String(r.caption)] = {caption, value};
     }
-    // The transmitter text: a heading and a three-line text panel.
-    QLabel* text = Panel(this, "Pnl_TraText", 4410, 4455, 4155, 1155, false);
+    // The transmitter text: a heading and a text panel of four lines, as many as the text may
+    // hold.
+    QLabel* text = Panel(this, "Pnl_TraText", 4410, 4455, 4155, 1500, false);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QLabel* body = Panel(text, "Pnl_TraText2", 180, 300, 3795, 795, true);
+    QLabel* body = Panel(text, "Pnl_TraText2", 180, 300, 3795, 1140, true);
     body->setWordWrap(true);
     body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Rows[QStringLiteral("Pnl_TraText")] = {text, body};
@@ -324,7 +357,7 @@ void FormViewConfig::Form_Load()
         panels.first->setVisible(it->second.visible);
     }
     setWindowTitle(LangCtrlText[65]);
-    setFixedSize(Twips(8800), Twips(6100));
+    setFixedSize(TwipsWide(8800), Twips(6100));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect r = screen->availableGeometry();
         move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2 - Twips(500));

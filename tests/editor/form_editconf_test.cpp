@@ -6,6 +6,7 @@
 #include "custlin/editor_range.h"
 #include "support/fakes.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -63,6 +64,21 @@ TEST_F(EditorWindowTest, OpeningSetsCaptionMenusAndFlag)
     EXPECT_TRUE(Menu_Enabled(Mnu::mnuConEdi));
     EXPECT_FALSE(Menu_Enabled(Mnu::mnuFilSav));
     EXPECT_TRUE(Menu_Enabled(Mnu::mnuOpt));
+}
+
+TEST_F(EditorWindowTest, HasNoMinimisedOrMaximisedState)
+{
+    // A window manager may draw the buttons the editor does not ask for; it stays as it is.
+    FormEditConf& w = window();
+    w.show();
+    for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+        w.setWindowState(state);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.windowState(), Qt::WindowNoState) << state;
+        EXPECT_TRUE(w.isVisible());
+    }
+    EXPECT_FALSE(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 }
 
 TEST_F(EditorWindowTest, Tab4IsRefusedBelowModel100AndReturnsToThePreviousTab)

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -325,6 +326,49 @@ TEST_F(LiveViews, SampleIntervalDialogSetsTheTimer)
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     w.Cmd_Conf_Click();
     EXPECT_EQ(w.Timer1->interval(), 4200);
+}
+
+TEST_F(LiveViews, SampleIntervalDialogTakesTheKeysAtOnce)
+{
+    Toggle_ViewInput();
+    FormViewInput& w = *ViewInputWindow().Ptr();
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<FormSampInterval*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        QCoreApplication::processEvents();
+        // Typed keys replace the whole entry and Enter accepts it, without a click first.
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus, d->Text1);
+        EXPECT_EQ(d->Text1->selectedText(), "5");
+        if (focus != d->Text1) {
+            d->reject();
+            return;
+        }
+        QTest::keyClicks(focus, "7");
+        QTest::keyClick(focus, Qt::Key_Return);
+    });
+    w.Cmd_Conf_Click();
+    EXPECT_EQ(w.Timer1->interval(), 7000);
+}
+
+TEST_F(LiveViews, ViewsHaveNoMinimisedOrMaximisedState)
+{
+    // A window manager may draw the buttons the views do not ask for; the view stays as it is.
+    Toggle_ViewInput();
+    FormViewInput& w = *ViewInputWindow().Ptr();
+    w.show();
+    const QSize size = w.size();
+    for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+        w.setWindowState(state);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.windowState(), Qt::WindowNoState) << state;
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.size(), size);
+    }
+    const Qt::WindowFlags flags = w.windowFlags();
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
 }
 
 TEST_F(LiveViews, GaugeTurnsGreyOnASensorBreakAndKeepsTickingWhateverTheMenus)
