@@ -8,6 +8,7 @@
 #include "core/password.h"
 #include "gen1/ulvo_calib.h"
 #include "shell/commands.h"
+#include "sim/sim_offer.h"
 #include "views/view_commands.h"
 #include "views/view_windows.h"
 
@@ -120,6 +121,33 @@ TEST_F(BasicCalib, WholeRunPerModelGroup)
         if (c.model == 4) {
             EXPECT_EQ(CalConst.Dac2V, 15872);
             EXPECT_EQ(CalConst.Dac10V, 57088);
+        }
+    }
+}
+
+// Every model the simulator serves plays its calibration through to the save window on the
+// nominal entries, as the README tells a user to try it.
+TEST_F(BasicCalib, EveryModelOfTheSimulatorPlaysItsCalibrationThrough)
+{
+    for (const int gen : {1, 2}) {
+        const std::vector<int> models = test::Sim_OfferedModels(gen);
+        EXPECT_FALSE(models.empty());
+        for (const int model : models) {
+            SCOPED_TRACE(testing::Message() << "generation " << gen << " model " << model);
+            test::InstallFreshFakes();
+            AppSettings.TemperatureUnit = 1;
+            AppSettings.FiftyHz = 1;
+            SetRefFile(QStringLiteral("/nonexistent/cal411.txt"));
+            Connect(test::Sim_Served(gen, model));
+            test::CalibUser user;
+            user.Type("25").Type("4").Type("20");
+            if (model == 4)
+                user.Type("2").Type("10");
+            Run_BasicCalibration();
+            EXPECT_EQ(user.saveWindows, 1);
+            EXPECT_EQ(CalAbort, 0);
+            EXPECT_FALSE(Shown().contains(LangErr[76]));
+            EXPECT_EQ(TransConf.TransType, model);
         }
     }
 }
