@@ -87,11 +87,40 @@ ErrorCorrectionResult Calc_ErrorCorrection(const ErrorCorrectionPoints& p, Error
     const float sumMax = toSingle(Ext(CurConf.SensorErrorMax) + w.CorrMax);
     if (!std::isfinite(sumMin) || !std::isfinite(sumMax))
         return ErrorCorrectionResult::NotFinite;
+    const float limit = ErrorCorrection_Limit();
+    if (std::fabs(sumMin) > limit || std::fabs(sumMax) > limit)
+        return ErrorCorrectionResult::TooLarge;
     CurConf.SensorErrorMin = sumMin;
     CurConf.SensorErrorMax = sumMax;
     return ErrorCorrectionResult::Done;
 }
 
-QString ErrorCorrection_RefusalText() { return LangText[230]; }
+float ErrorCorrection_Limit()
+{
+    return static_cast<float>(0.1 * std::fabs(static_cast<double>(CurConf.InpMax) - CurConf.InpMin));
+}
+
+bool ErrorCorrection_PointUsable(bool sensorMode, float x, double observed)
+{
+    const float y = static_cast<float>(observed);
+    if (!std::isfinite(y))
+        return false;
+    double indicated = y;
+    if (!sensorMode) {
+        float o0 = 0, o1 = 0;
+        Out_AtRangeEnds(CurConf, o0, o1);
+        if (o1 == o0)
+            return true;
+        indicated = CurConf.InpMin + (double(y) - o0) / (double(o1) - o0) * (double(CurConf.InpMax) - CurConf.InpMin);
+    }
+    return std::fabs(indicated - x) <= ErrorCorrection_Limit();
+}
+
+QString ErrorCorrection_RefusalText(ErrorCorrectionResult result)
+{
+    return result == ErrorCorrectionResult::NoDivisor ? LangText[230] : LangText[237];
+}
+
+QString ErrorCorrection_PointRefusalText() { return LangText[236]; }
 
 } // namespace calvex

@@ -50,13 +50,27 @@ enum class ErrorCorrectionResult {
     Done,        // the corrections were added to CurConf
     NoDivisor,   // a divisor of the computation was zero: CurConf unchanged
     NotFinite,   // the points give no finite correction: CurConf unchanged
+    TooLarge,    // a sum would pass ErrorCorrection_Limit: CurConf unchanged
 };
+
+// The largest sensor-error sum a range end may hold: a tenth of CurConf's input span, the bound
+// the configuration editor puts on the sensor errors (a sum equal to it is allowed).
+float ErrorCorrection_Limit();
+
+// Whether a point's observed value can give a correction: a value within single precision whose
+// temperature (the observed temperature itself for a sensor correction, degC; the temperature
+// the output signal stands for on CurConf's range for a system correction) lies within
+// ErrorCorrection_Limit of the actual temperature x. Decided on doubles. A system correction
+// whose output ends are equal has no temperature to compare; the computation refuses it.
+bool ErrorCorrection_PointUsable(bool sensorMode, float x, double observed);
 
 // Computes the corrections for CurConf's range and output and adds them to
 // CurConf.SensorErrorMin and CurConf.SensorErrorMax. Anything but Done leaves CurConf unchanged.
 ErrorCorrectionResult Calc_ErrorCorrection(const ErrorCorrectionPoints& p, ErrorCorrectionWork& w);
 
 // The refusal message of a computation that gave no correction.
-QString ErrorCorrection_RefusalText();
+QString ErrorCorrection_RefusalText(ErrorCorrectionResult result);
+// The message of an observed value that ErrorCorrection_PointUsable refuses.
+QString ErrorCorrection_PointRefusalText();
 
 } // namespace calvex

@@ -307,18 +307,31 @@ bool FormErrorCorrection::takeNumber(QLineEdit* box, double& value)
     return true;
 }
 
+bool FormErrorCorrection::takeObserved(QLineEdit* box, float x, double typed, float& y)
+{
+    const double observed = SensorMode ? static_cast<double>(FieldCal_TypedTemperature(typed)) : typed;
+    if (!ErrorCorrection_PointUsable(SensorMode != 0, x, observed)) {
+        platform::MsgBox(ErrorCorrection_PointRefusalText(), platform::Exclamation);
+        box->setFocus();
+        return false;
+    }
+    y = static_cast<float>(observed);
+    return true;
+}
+
 void FormErrorCorrection::Command2_Click()
 {
     double x = 0, y = 0;
     if (!takeNumber(Text1, x) || !takeNumber(Text2, y))
         return;
     PointX1 = FieldCal_TypedTemperature(x);
-    PointY1 = SensorMode ? FieldCal_TypedTemperature(y) : static_cast<float>(y);
     const int refusal = FieldCal_CheckFirstPoint(OnePoint != 0, PointX1);
     if (refusal != 0) {
         platform::MsgBox(LangErrCorr[refusal], platform::Exclamation);
         return;
     }
+    if (!takeObserved(Text2, PointX1, y, PointY1))
+        return;
     if (OnePoint) {
         SSPanel5->show();
         const bool done = Calc_ErrorCorrection();
@@ -341,11 +354,12 @@ void FormErrorCorrection::Command3_Click()
     if (!takeNumber(Text3, x) || !takeNumber(Text4, y))
         return;
     PointX2 = FieldCal_TypedTemperature(x);
-    PointY2 = SensorMode ? FieldCal_TypedTemperature(y) : static_cast<float>(y);
     if (FieldCal_CheckSecondPoint(PointX1, PointX2) != 0) {
         platform::MsgBox(LangErrCorr[18], platform::Exclamation);
         return;
     }
+    if (!takeObserved(Text4, PointX2, y, PointY2))
+        return;
     SSPanel5->show();
     const bool done = Calc_ErrorCorrection();
     SSPanel5->hide();
@@ -356,8 +370,9 @@ void FormErrorCorrection::Command3_Click()
 bool FormErrorCorrection::Calc_ErrorCorrection()
 {
     const ErrorCorrectionPoints p{OnePoint, SensorMode, PointX1, PointY1, PointX2, PointY2};
-    if (calvex::Calc_ErrorCorrection(p, Work) != ErrorCorrectionResult::Done) {
-        platform::MsgBox(ErrorCorrection_RefusalText(), platform::Exclamation);
+    const ErrorCorrectionResult result = calvex::Calc_ErrorCorrection(p, Work);
+    if (result != ErrorCorrectionResult::Done) {
+        platform::MsgBox(ErrorCorrection_RefusalText(result), platform::Exclamation);
         return false;
     }
     Write_ErrorCorrection();

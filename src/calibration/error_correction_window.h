@@ -81,6 +81,10 @@ private:
     void closeWizard();
     QString pointCaption() const;
     bool takeNumber(QLineEdit* box, double& value);
+    // The observed value typed (degF converted for a sensor correction) into y when a correction
+    // can follow from it at the actual temperature x; otherwise the refusal, the focus on the box
+    // and false.
+    bool takeObserved(QLineEdit* box, float x, double typed, float& y);
 };
 
 // Loads the wizard and shows it modally; it is unloaded when it closes.

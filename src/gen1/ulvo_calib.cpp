@@ -131,14 +131,6 @@ void AskEntry(const QString& caption, const QString& label)
     Show_Input(request);
 }
 
-// The typed entry as a single; nothing when it is not a number or beyond single precision.
-std::optional<float> TypedSingle()
-{
-    const std::optional<double> typed = Parse_Number(InputText);
-    if (!typed || !std::isfinite(static_cast<float>(*typed)))
-        return std::nullopt;
-    return static_cast<float>(*typed);
-}
 
 // ---- measuring steps ---------------------------------------------------------------------------
 
@@ -303,31 +295,55 @@ bool TrimAccepted(const TrimStep& s, float x)
     return s.boundsAccepted ? (s.lower <= x && x <= s.upper) : (s.lower < x && x < s.upper);
 }
 
+// The correction of a typed reading that the output can take: the DAC is the value's low 16 bits
+// (the byte above them is not the DAC's), so the corrected count must stay inside 0..65535.
+// Nothing for a reading beyond single precision or too far from the target; all of it is decided
+// on doubles, before anything becomes an integer.
+std::optional<double> UsableCorrection(const TrimStep& s, std::int32_t v, double typed)
+{
+    const float x = static_cast<float>(typed);
+    if (!std::isfinite(x))
+        return std::nullopt;
+    const double correction =
+        (s.target - static_cast<double>(x)) * (Model() == 4 ? s.countsPerUnitModel4 : s.countsPerUnit);
+    const double dac = num::RoundHalfEven(static_cast<double>(v & 0xFFFF) + correction);
+    if (!(dac >= 0.0 && dac <= 65535.0))
+        return std::nullopt;
+    return correction;
+}
+
 void RunTrimStep(const TrimStep& s)
 {
-    AskEntry(s.caption(), LangCtrlText[90]);
-    std::int32_t v = ReplyReading(); // the DAC value being tried: the last reply echoes it
-    if (InputCancelled != 0) {
-        Load(kFrameCancelStep);
-        SendOrAbort();
-        CalAbort = -1;
-        return;
-    }
-    const std::optional<float> x = TypedSingle();
-    if (!x) {
-        if (s.warnNotNumeric)
-            Warn(LangErr[49]);
-    } else {
-        CalEntryValue = *x;
-        if (TrimAccepted(s, *x)) {
-            s.accept(v);
+    for (;;) {
+        AskEntry(s.caption(), LangCtrlText[90]);
+        std::int32_t v = ReplyReading(); // the DAC value being tried: the last reply echoes it
+        if (InputCancelled != 0) {
+            Load(kFrameCancelStep);
+            SendOrAbort();
+            CalAbort = -1;
             return;
         }
-        DacCorrection = (s.target - static_cast<double>(*x)) * (Model() == 4 ? s.countsPerUnitModel4 : s.countsPerUnit);
-        v = num::ToInt32(static_cast<double>(v) + DacCorrection);
+        const std::optional<double> typed = Parse_Number(InputText);
+        if (!typed) {
+            if (s.warnNotNumeric)
+                Warn(LangErr[49]);
+        } else if (TrimAccepted(s, static_cast<float>(*typed))) {
+            CalEntryValue = static_cast<float>(*typed);
+            s.accept(v);
+            return;
+        } else if (const std::optional<double> correction = UsableCorrection(s, v, *typed)) {
+            CalEntryValue = static_cast<float>(*typed);
+            DacCorrection = *correction;
+            v = num::ToInt32(static_cast<double>(v) + DacCorrection);
+        } else {
+            // A reading the output cannot be corrected by: said so, asked again, nothing sent.
+            Warn(LangText[235]);
+            continue;
+        }
+        LoadDacFrame(s.letter, s.address, v);
+        SendOrAbort();
+        return;
     }
-    LoadDacFrame(s.letter, s.address, v);
-    SendOrAbort();
 }
 
 } // namespace

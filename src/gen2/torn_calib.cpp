@@ -328,17 +328,25 @@ void RunDacStep(const DacStep& d)
         if (InputCancelled == -1) {
             tornui::SendLiteral(kFrameCancelStep);
             CalAbort = -1;
-        } else if (const std::optional<float> x = TypedSingle()) {
-            CalEntryValue = *x;
-            if (d.lower < *x && *x < d.upper) {
+        } else if (const std::optional<double> typed = Parse_Number(InputText)) {
+            const float x = static_cast<float>(*typed);
+            // The corrected count must fit the frame's two data bytes; a reading that would take
+            // it outside (or beyond single precision) is said so and asked again, nothing is sent.
+            // Decided on doubles, before anything becomes an integer.
+            const double correction = num::RoundHalfEven(kDacCountsPerMa * static_cast<double>(d.target - x));
+            const double corrected = static_cast<double>(ValLong) + correction;
+            if (!std::isfinite(x)) {
+                Warn(LangText[235]);
+            } else if (d.lower < x && x < d.upper) {
+                CalEntryValue = x;
                 *d.result = ValLong;
                 ++CalStep;
+            } else if (!(corrected >= kDacLowest && corrected <= kDacHighest)) {
+                Warn(LangText[235]);
             } else {
-                const float error = d.target - *x;
-                const std::int32_t correction = num::ToInt32(kDacCountsPerMa * static_cast<double>(error));
-                DacCorrection = correction;
-                ValWord = static_cast<std::int32_t>(
-                    std::clamp<std::int64_t>(std::int64_t{ValLong} + correction, kDacLowest, kDacHighest));
+                CalEntryValue = x;
+                DacCorrection = static_cast<std::int32_t>(correction);
+                ValWord = static_cast<std::int32_t>(corrected);
                 SendDac(d.correctedShort);
             }
         } else {

@@ -8,6 +8,7 @@
 #include "core/password.h"
 #include "gen1/ulvo_calib.h"
 #include "shell/commands.h"
+#include "sim/sim_offer.h"
 #include "views/view_commands.h"
 #include "views/view_windows.h"
 
@@ -120,6 +121,33 @@ TEST_F(BasicCalib, WholeRunPerModelGroup)
         if (c.model == 4) {
             EXPECT_EQ(CalConst.Dac2V, 15872);
             EXPECT_EQ(CalConst.Dac10V, 57088);
+        }
+    }
+}
+
+// Every model the simulator serves plays its calibration through to the save window on the
+// nominal entries, as the README tells a user to try it.
+TEST_F(BasicCalib, EveryModelOfTheSimulatorPlaysItsCalibrationThrough)
+{
+    for (const int gen : {1, 2}) {
+        const std::vector<int> models = test::Sim_OfferedModels(gen);
+        EXPECT_FALSE(models.empty());
+        for (const int model : models) {
+            SCOPED_TRACE(testing::Message() << "generation " << gen << " model " << model);
+            test::InstallFreshFakes();
+            AppSettings.TemperatureUnit = 1;
+            AppSettings.FiftyHz = 1;
+            SetRefFile(QStringLiteral("/nonexistent/cal411.txt"));
+            Connect(test::Sim_Served(gen, model));
+            test::CalibUser user;
+            user.Type("25").Type("4").Type("20");
+            if (model == 4)
+                user.Type("2").Type("10");
+            Run_BasicCalibration();
+            EXPECT_EQ(user.saveWindows, 1);
+            EXPECT_EQ(CalAbort, 0);
+            EXPECT_FALSE(Shown().contains(LangErr[76]));
+            EXPECT_EQ(TransConf.TransType, model);
         }
     }
 }
@@ -319,7 +347,6 @@ TEST_F(BasicCalib, TrimsCorrectTheDacValueUntilTheReadingFits)
         {4, &CalStep_Trim2V, "e2", 15000, "2.1", 14400, ":e2000", false},
         {4, &CalStep_Trim2V, "e2", 15000, "2", -1, ":e3000", false},
         {4, &CalStep_Trim10V, "e3", 57000, "9.95", 57300, ":e3000", false},
-        {4, &CalStep_Trim10V, "e3", 57000, "1e40", 57000, ":e3000", true},
         {4, &CalStep_Trim10V, "e3", 57000, "10.002", -1, nullptr, false},
     };
     for (const Case& c : cases) {
@@ -344,6 +371,82 @@ TEST_F(BasicCalib, TrimsCorrectTheDacValueUntilTheReadingFits)
             EXPECT_EQ(f.mid(6, 8), DataHex(c.sentDac));
         }
         EXPECT_EQ(CalLoopDone, 0);
+    }
+}
+
+// A reading the output cannot be corrected by (beyond single precision, or one that takes the
+// DAC, the low 16 bits of the value, out of 0..65535) gets its message and is asked again; nothing
+// is sent for it. Texts that are no number keep each trim's own rule.
+TEST_F(BasicCalib, TrimReadingsBeyondTheOutputsReachAreAskedAgain)
+{
+    struct Case {
+        int model;
+        CalStepFn step;
+        const char* reply;
+        int dac;
+        const char* typed;
+        const char* nominal; // typed after a refusal: accepted
+        bool refused;
+        int sentDac;         // not refused: the DAC value of the one frame sent
+        const char* head;    // the frame of the next attempt
+        bool warned;         // LangErr[49]
+    };
+    const Case cases[] = {
+        {2, &CalStep_Trim4mA, "g1", 8000, "1e30", "4", true, 0, ":g1000", false},
+        {2, &CalStep_Trim4mA, "g1", 8000, "-1e30", "4", true, 0, ":g1000", false},
+        {2, &CalStep_Trim4mA, "g1", 8000, "1e40", "4", true, 0, ":g1000", false},
+        {2, &CalStep_Trim4mA, "g1", 8000, "6.6666", "4", false, 0, ":g1000", false},
+        {2, &CalStep_Trim4mA, "g1", 8000, "6.667", "4", true, 0, ":g1000", false},
+        {2, &CalStep_Trim4mA, "g1", 8000, "-15.178", "4", false, 65534, ":g1000", false},
+        {2, &CalStep_Trim4mA, "g1", 8000, "-15.179", "4", true, 0, ":g1000", false},
+        {2, &CalStep_Trim4mA, "g1", 8000, "inf", "4", false, 8000, ":g1000", false},
+        {2, &CalStep_Trim4mA, "g1", 8000, "nan", "4", false, 8000, ":g1000", false},
+        // The byte above the DAC's 16 bits is kept: 0x300C00 goes down to 0x300000, not below.
+        {2, &CalStep_Trim4mA, "g1", 0x300C00, "5.024", "4", false, 0x300000, ":g1000", false},
+        {2, &CalStep_Trim4mA, "g1", 0x300C00, "5.025", "4", true, 0, ":g1000", false},
+        {2, &CalStep_Trim20mA, "g0", 40000, "1e30", "20", true, 0, ":g0000", false},
+        {4, &CalStep_Trim20mA, "g0", 40000, "-1e30", "20", true, 0, ":g0000", false},
+        {2, &CalStep_Trim20mA, "g0", 40000, "36.666", "20", false, 2, ":g0000", false},
+        {2, &CalStep_Trim20mA, "g0", 40000, "36.668", "20", true, 0, ":g0000", false},
+        {2, &CalStep_Trim20mA, "g0", 40000, "9.361", "20", false, 65534, ":g0000", false},
+        {2, &CalStep_Trim20mA, "g0", 40000, "9.36", "20", true, 0, ":g0000", false},
+        {2, &CalStep_Trim20mA, "g0", 40000, "inf", "20", false, 40000, ":g0000", true},
+        {2, &CalStep_Trim20mA, "g0", 40000, "nan", "20", false, 40000, ":g0000", true},
+        {4, &CalStep_Trim2V, "e2", 15000, "1e30", "2", true, 0, ":e2000", false},
+        {4, &CalStep_Trim10V, "e3", 57000, "1e40", "10", true, 0, ":e3000", false},
+        {4, &CalStep_Trim10V, "e3", 57000, "8.5", "10", true, 0, ":e3000", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.model << " " << c.reply << " " << c.typed);
+        test::InstallFreshFakes();
+        Use(c.model);
+        LastReply(c.reply, c.dac);
+        CalLoopDone = 0;
+        CalAbort = 0;
+        CalConst.Dac4mA = CalConst.Dac20mA = CalConst.Dac2V = CalConst.Dac10V = -1;
+        test::CalibUser user;
+        user.Type(QString::fromLatin1(c.typed));
+        if (c.refused)
+            user.Type(QString::fromLatin1(c.nominal));
+        c.step();
+        EXPECT_EQ(Shown().contains(LangText[235]), c.refused);
+        EXPECT_EQ(Shown().contains(LangErr[49]), c.warned);
+        EXPECT_EQ(user.captions.size(), c.refused ? 2 : 1);
+        EXPECT_EQ(CalAbort, 0);
+        const QStringList attempts = Received().filter(QString::fromLatin1(c.head));
+        if (c.refused) {
+            // Nothing went out for the refused reading; the nominal one took the value as it was.
+            EXPECT_TRUE(attempts.isEmpty()) << attempts.join(' ').toStdString();
+            const std::int32_t kept = c.step == &CalStep_Trim4mA    ? CalConst.Dac4mA
+                                      : c.step == &CalStep_Trim20mA ? CalConst.Dac20mA
+                                      : c.step == &CalStep_Trim2V   ? CalConst.Dac2V
+                                                                    : CalConst.Dac10V;
+            EXPECT_EQ(kept, c.step == &CalStep_Trim4mA || c.step == &CalStep_Trim20mA ? (c.dac & 0xFFFF) : c.dac);
+            continue;
+        }
+        ASSERT_EQ(sim.received.size(), 1u);
+        EXPECT_EQ(sim.received.front().left(6), QByteArray(c.head));
+        EXPECT_EQ(sim.received.front().mid(6, 8), DataHex(c.sentDac));
     }
 }
 

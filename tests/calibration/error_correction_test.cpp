@@ -5,6 +5,7 @@
 #include "core/shared_state.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace calvex;
 
@@ -111,5 +112,65 @@ TEST(ErrorCorrection, AZeroDivisorIsRefusedAndLeavesTheConfigurationUnchanged)
         EXPECT_EQ(Calc_ErrorCorrection(r.p, w), ErrorCorrectionResult::NoDivisor);
         EXPECT_EQ(CurConf.SensorErrorMin, before.SensorErrorMin);
         EXPECT_EQ(CurConf.SensorErrorMax, before.SensorErrorMax);
+    }
+}
+
+// An observed value gives a correction only when it lies within a tenth of the span of the actual
+// temperature (the bound the editor puts on the sensor errors); the output signal of a system
+// correction counts as the temperature it stands for. Numbers beyond single precision never do.
+TEST(ErrorCorrection, ObservedValuesOutsideATenthOfTheSpanAreRefused)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Row {
+        bool sensorMode;
+        double observed;
+        bool usable;
+    };
+    const Row rows[] = {
+        {true, 60, true},     {true, 40, true},      {true, 60.01, false}, {true, 39.99, false},
+        {true, 1e30, false},  {true, -1e30, false},  {true, 1e39, false},  {true, inf, false},
+        {true, nan, false},   {false, 13.59, true},  {false, 10.41, true}, {false, 13.61, false},
+        {false, 10.39, false}, {false, 1e30, false}, {false, -1e30, false}, {false, inf, false},
+        {false, nan, false},
+    };
+    SetRange(0); // 0..100 degC, 4-20 mA: 50 degC is 12 mA
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << (r.sensorMode ? "sensor " : "system ") << r.observed);
+        EXPECT_EQ(ErrorCorrection_PointUsable(r.sensorMode, 50.0f, r.observed), r.usable);
+    }
+    // A 20-4 mA output: 50 degC is 12 mA too, 10.41 mA stands for 59.9 degC.
+    SetRange(1);
+    EXPECT_TRUE(ErrorCorrection_PointUsable(false, 50.0f, 10.41));
+    EXPECT_FALSE(ErrorCorrection_PointUsable(false, 50.0f, 10.39));
+}
+
+// The sums the configuration keeps are bounded like the editor's sensor errors: points that would
+// take one beyond a tenth of the span (with what the transmitter already holds) are refused.
+TEST(ErrorCorrection, SumsBeyondATenthOfTheSpanAreRefusedAndLeaveTheConfigurationUnchanged)
+{
+    struct Row {
+        const char* name;
+        float errMin, errMax;
+        ErrorCorrectionPoints p;
+        ErrorCorrectionResult result;
+    };
+    const Row rows[] = {
+        {"up to the bound", 9.0f, 0, {-1, -1, 50, 51, 0, 0}, ErrorCorrectionResult::Done},
+        {"past it with the earlier correction", 9.5f, 0, {-1, -1, 50, 51, 0, 0}, ErrorCorrectionResult::TooLarge},
+        {"two points leaning apart", 0, 0, {0, -1, 25, 32, 75, 68}, ErrorCorrectionResult::TooLarge},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SetRange(0);
+        CurConf.SensorErrorMin = r.errMin;
+        CurConf.SensorErrorMax = r.errMax;
+        const TransConfRecord before = CurConf;
+        ErrorCorrectionWork w;
+        EXPECT_EQ(Calc_ErrorCorrection(r.p, w), r.result);
+        if (r.result != ErrorCorrectionResult::Done) {
+            EXPECT_EQ(CurConf.SensorErrorMin, before.SensorErrorMin);
+            EXPECT_EQ(CurConf.SensorErrorMax, before.SensorErrorMax);
+        }
     }
 }

@@ -165,6 +165,7 @@ TEST_F(FieldCalTest, NextReadsTheTransmitterAndOffersItsRangeAsTheFirstPoint)
     EXPECT_EQ(Shown()[0].text, LangErrCorr[17]);
     EXPECT_EQ(w.CurStep, 1);
     w.Text1->setText(QStringLiteral("50"));
+    w.Text2->setText(QStringLiteral("12")); // the output that goes with it
     w.Command2->click();
     EXPECT_EQ(w.CurStep, 2);
     EXPECT_EQ(w.Text3->text(), QStringLiteral("100"));
@@ -243,7 +244,7 @@ TEST_F(FieldCalTest, AReadFailingMidwayLeavesTheConfigurationAsItWas)
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST_F(FieldCalTest, FinishAddsTheCorrectionAndAZeroDivisorKeepsTheWizardOpen)
+TEST_F(FieldCalTest, FinishAddsTheCorrectionAndARefusedSecondPointKeepsTheWizardOpen)
 {
     FormErrorCorrection& w = AtFirstPoint(&FormErrorCorrection::Option6);
     w.Text1->setText(QStringLiteral("25"));
@@ -254,7 +255,7 @@ TEST_F(FieldCalTest, FinishAddsTheCorrectionAndAZeroDivisorKeepsTheWizardOpen)
     const TransConfRecord before = CurConf;
     w.Command3->click();
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0].text, LangText[230]);
+    EXPECT_EQ(Shown()[0].text, LangText[236]);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(CurConf.SensorErrorMin, before.SensorErrorMin);
 
@@ -268,6 +269,64 @@ TEST_F(FieldCalTest, FinishAddsTheCorrectionAndAZeroDivisorKeepsTheWizardOpen)
     EXPECT_NEAR(CurConf.SensorErrorMin, before.SensorErrorMin + 0.5f, 1e-4);
     EXPECT_NEAR(CurConf.SensorErrorMax, before.SensorErrorMax + 0.5f, 1e-4);
     EXPECT_FALSE(w.isVisible());
+}
+
+// An observed value from which no correction can follow (not a number within single precision,
+// or more than a tenth of the span away from the actual temperature) gets its message on its own
+// tab, with the focus in its box; nothing is computed or sent until a usable value comes.
+TEST_F(FieldCalTest, AnObservedValueThatGivesNoCorrectionIsAskedAgain)
+{
+    struct Row {
+        const char* name;
+        QRadioButton* FormErrorCorrection::*option;
+        const char* typed;
+        bool secondPoint;
+    };
+    const Row rows[] = {
+        {"one-point sensor, 1e30", &FormErrorCorrection::Option1, "1e30", false},
+        {"one-point sensor, -1e30", &FormErrorCorrection::Option1, "-1e30", false},
+        {"one-point sensor, beyond single precision", &FormErrorCorrection::Option1, "1e39", false},
+        {"one-point sensor, just past a tenth of the span", &FormErrorCorrection::Option1, "60.01", false},
+        {"two-point system, first point", &FormErrorCorrection::Option6, "1e30", false},
+        {"two-point system, first point just past", &FormErrorCorrection::Option6, "13.61", false},
+        {"two-point system, second point", &FormErrorCorrection::Option6, "-1e30", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        test::InstallFreshFakes();
+        FormErrorCorrection& w = AtFirstPoint(r.option);
+        QApplication::setActiveWindow(&w);
+        const std::size_t framesBefore = sim.received.size();
+        const TransConfRecord before = CurConf;
+        w.Text1->setText(QStringLiteral("50"));
+        w.Text2->setText(QStringLiteral("12"));
+        QLineEdit* box = w.Text2;
+        QPushButton* button = w.Command2;
+        if (r.secondPoint) {
+            w.Command2->click();
+            ASSERT_EQ(w.CurStep, 2);
+            box = w.Text4;
+            button = w.Command3;
+        }
+        box->setText(QString::fromLatin1(r.typed));
+        button->click();
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_EQ(Shown()[0].text, LangText[236]);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(w.CurStep, r.secondPoint ? 2 : 1);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(CurConf.SensorErrorMin, before.SensorErrorMin);
+        EXPECT_EQ(CurConf.SensorErrorMax, before.SensorErrorMax);
+        EXPECT_EQ(sim.received.size(), framesBefore);
+        // Just inside: the wizard goes on (the first of two points to its second tab).
+        if (!r.secondPoint && r.option == &FormErrorCorrection::Option6) {
+            box->setText(QStringLiteral("13.59"));
+            button->click();
+            EXPECT_EQ(w.CurStep, 2);
+            EXPECT_EQ(Shown().size(), 1u);
+        }
+        wizard.reset();
+    }
 }
 
 // ---- the write-back -----------------------------------------------------------------------------

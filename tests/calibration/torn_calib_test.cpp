@@ -465,11 +465,9 @@ TEST_F(TornCalib, OutputSteps)
         {20, {"3.99", "4"}, {8192, 8212}, 8212, 0},
         {20, {"4.1", "4"}, {8192, 7987}, 7987, 0},
         {20, {"x", "4"}, {8192, 8192}, 8192, 0},
-        {20, {"400", "4"}, {8192, 0}, 0, 0},
         {20, {nullptr}, {8192}, -1, -1},
         {21, {"19.9", "20"}, {40960, 41165}, 41165, 0},
         {21, {"20.0005", "19.9996"}, {40960, 40959}, 40959, 0},
-        {21, {"-20", "20"}, {40960, 65535}, 65535, 0},
         {21, {nullptr}, {40960}, -1, -1},
         // The first frame fails: the count in force is not known (the register keeps 40960) ...
         {21, {"19.9", "20"}, {40960, 41165}, 41165, 0, {1}},
@@ -505,6 +503,53 @@ TEST_F(TornCalib, OutputSteps)
         if (c.typed[0] == nullptr) {
             EXPECT_EQ(Received().back(), kQ);
         }
+    }
+}
+
+// A reading whose corrected count would not fit the two data bytes (or that lies beyond single
+// precision) gets its message and is asked again; nothing is sent for it. Texts that are no
+// number re-send the count in force without a word.
+TEST_F(TornCalib, OutputStepReadingsBeyondTheDacAreAskedAgain)
+{
+    struct Case {
+        int step;
+        const char* typed;
+        bool refused;
+        std::vector<int> counts; // ":g" counts the transmitter received, the nominal reading last
+    };
+    const Case cases[] = {
+        {20, "1e30", true, {8192}},
+        {20, "-1e30", true, {8192}},
+        {20, "1e39", true, {8192}},
+        {20, "400", true, {8192}},
+        {20, "8", false, {8192, 0}},
+        {20, "8.001", true, {8192}},
+        {20, "-23.999", false, {8192, 65534}},
+        {20, "-24", true, {8192}},
+        {20, "inf", false, {8192, 8192}},
+        {20, "nan", false, {8192, 8192}},
+        {21, "1e30", true, {40960}},
+        {21, "-20", true, {40960}},
+        {21, "inf", false, {40960, 40960}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << c.step << " typed " << c.typed);
+        test::InstallFreshFakes();
+        UseGen2(14);
+        CalStep = static_cast<std::uint8_t>(c.step);
+        CalAbort = 0;
+        CommError = 0;
+        CalDac4 = CalDac20 = -1;
+        {
+            test::CalibUser user;
+            user.Type(QString::fromLatin1(c.typed)).Type(QString::fromLatin1(c.step == 20 ? "4" : "20"));
+            Torn_CalStepRoutine(c.step)();
+        }
+        EXPECT_EQ(script2->dacCounts, c.counts);
+        EXPECT_EQ(c.step == 20 ? CalDac4 : CalDac20, c.counts.back());
+        EXPECT_EQ(CalStep, c.step + 1);
+        EXPECT_EQ(CalAbort, 0);
+        EXPECT_EQ(Shown(), c.refused ? QStringList{LangText[235]} : QStringList{});
     }
 }
 

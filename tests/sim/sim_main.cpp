@@ -5,9 +5,9 @@
 #include "link/link_setup.h"
 #include "core/shared_state.h"
 #include "sim/pty_sim.h"
-#include "sim/sim_gen1.h"
-#include "sim/sim_gen2.h"
+#include "sim/sim_offer.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QStringList>
 #include <csignal>
@@ -18,16 +18,27 @@ using namespace calvex;
 
 namespace {
 
+QByteArray modelList(int gen)
+{
+    QByteArray out;
+    for (const int m : test::Sim_OfferedModels(gen))
+        out += (out.isEmpty() ? "" : ", ") + QByteArray::number(m);
+    return out;
+}
+
 void usage()
 {
     std::fprintf(stderr,
                  "usage: calvex_sim [--gen 1|2] [--model CODE] [--letter L] [--calibration] [--timing] [--port N]\n"
                  "  --gen 1|2       transmitter generation (default 1)\n"
                  "  --model CODE    model code kept in memory (default 1, or 101 for --gen 2)\n"
+                 "                  first generation: %s\n"
+                 "                  second generation: %s\n"
                  "  --letter L      answer letter of the identification (default m, or n for --gen 2)\n"
                  "  --calibration   answer as a transmitter busy in calibration (letter y)\n"
                  "  --timing        deliver characters at 2400 baud\n"
-                 "  --port N        name the terminal as the device of serial port N (1..15) in the settings\n");
+                 "  --port N        name the terminal as the device of serial port N (1..15) in the settings\n",
+                 modelList(1).constData(), modelList(2).constData());
 }
 
 } // namespace
@@ -74,13 +85,14 @@ int main(int argc, char** argv)
         }
     }
 
-    test::SimTransmitter sim = gen == 2 ? test::SimTransmitter::Gen2(model < 0 ? 101 : model)
-                                        : test::SimTransmitter::Gen1(model < 0 ? 1 : model);
+    if (model < 0)
+        model = gen == 2 ? 101 : 1;
+    if (!test::Sim_Offers(gen, model)) {
+        usage();
+        return 2;
+    }
     // Basic calibration runs through on readings inside every window.
-    if (gen == 1)
-        test::Gen1_CalibrationMode(sim);
-    else
-        test::Gen2_CalibrationMode(sim);
+    test::SimTransmitter sim = test::Sim_Served(gen, model);
     if (letter != 0)
         sim.answerLetter = letter;
     sim.calibrationMode = calibration;
