@@ -24,8 +24,6 @@
 
 namespace calvex {
 
-TornSaveHooksRec TornSaveHooks;
-
 namespace {
 
 using namespace tornui;
@@ -262,11 +260,11 @@ bool Set_CalDefaultConfig()
     return coefRead && CalcErrorCode == 0;
 }
 
-void Torn_WriteCalibration()
+void Torn_WriteCalibration(const std::function<void(const QString&)>& setTimeText)
 {
-    auto panel = [](const QString& text) {
-        if (TornSaveHooks.SetTimeText)
-            TornSaveHooks.SetTimeText(text);
+    auto panel = [&setTimeText](const QString& text) {
+        if (setTimeText)
+            setTimeText(text);
     };
     do {
         CalMsgAnswer = 0;

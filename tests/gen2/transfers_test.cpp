@@ -290,15 +290,13 @@ TEST_F(Gen2Transfer, CorrectionWrite)
 TEST_F(Gen2Transfer, CalibrationSave)
 {
     QStringList panel;
-    TornSaveHooks.SetTimeText = [&panel](const QString& t) { panel.push_back(t); };
     fakes().clock.localNow = QDateTime(QDate(2020, 3, 15), QTime(10, 20, 30));
     CalDac4 = 8192;
     CalDac20 = 40960;
     CalResB = {1040000, 1041000, 1042000, 1043000, 1044000, 1045000};
     CalMv = {1030000, 1031000, 1032000, 1033000, 1034000};
     CalCjc = 300000;
-    Torn_WriteCalibration();
-    TornSaveHooks.SetTimeText = nullptr;
+    Torn_WriteCalibration([&panel](const QString& t) { panel.push_back(t); });
     EXPECT_EQ(CalMsgAnswer, 0);
     EXPECT_EQ(CommError, 0);
     // 408 bytes: 256..287 (cold-junction table) and 352..699 are not sent.
