@@ -149,18 +149,6 @@ void Install_Hooks()
     };
     // The PC print-outs validate the edited configuration first.
     PrintSeams().Get_EditConf = [](std::int16_t& showMsg) { return Get_EditConf(showMsg != 0); };
-    // Start-up and the main window's commands -> the link; the tool-bar hold-off around the
-    // file dialogs.
-    ShellCommandHooks& shell = ShellHooks();
-    shell.Clear_Images = &Clear_Images;
-    shell.mnuFieldCalTwo_Click = &FieldCal_Command;
-    shell.ClearCommError = [] { CommError = 0; };
-    // Basic calibration lives below the shell and is reached through its command hook.
-    shell.mnuOptCal_Click = &Run_BasicCalibration;
-    // So is forced output, with the minutes it last confirmed.
-    shell.mnuOptFor_Click = &Run_ForceOutput;
-    shell.ClearForceMinutes = [] { ForceMinutes = 0; };
-    shell.SaveComPortDevice = [](int n, const QString& device) { return Save_ComPortDevice(n, device); };
     fileCommandHooks().setToolbarOff = &form_main::SetToolbarOff;
     fileCommandHooks().waitToolbarOn = &form_main::WaitToolbarOn;
     fileCommandHooks().getCustLinEnds = &Get_CustLinEnds;
@@ -190,8 +178,6 @@ void Install_Hooks()
     CurveHooks.Interp_CustTableRead = &Interp_CustTableRead;
     CurveHooks.Calc_InputLoadCorr = &Calc_InputLoadCorr;
     CurveHooks.Calc_InputLoadCorrRead = &Calc_InputLoadCorrRead;
-    // The about box -> the calibration's service controls on it.
-    AboutBoxHooks().AddServiceControls = &Add_ServicePanel;
 }
 
 } // namespace calvex

@@ -360,17 +360,16 @@ TEST_F(FieldCalTest, FlagsSetOnEntryWriteNothing)
 
 TEST_F(FieldCalTest, MenuCommandOpensTheWizardOnlyForAnIdleTransmitter)
 {
-    ASSERT_TRUE(ShellHooks().mnuFieldCalTwo_Click);
     Connect(test::SimTransmitter::Gen1(1));
     sim.calibrationMode = true;
-    ShellHooks().mnuFieldCalTwo_Click();
+    form_main::mnuFieldCalTwo_Click();
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].text, LangErr[81]);
 
     test::fakes().messages.shown.clear();
     sim.calibrationMode = false;
     sim.SetFault(test::SimFault::Silence, -1);
-    ShellHooks().mnuFieldCalTwo_Click();
+    form_main::mnuFieldCalTwo_Click();
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_TRUE(Shown()[0].text.startsWith(LangErr[80]));
 
@@ -387,7 +386,7 @@ TEST_F(FieldCalTest, MenuCommandOpensTheWizardOnlyForAnIdleTransmitter)
         }
     });
     closer.start();
-    ShellHooks().mnuFieldCalTwo_Click();
+    form_main::mnuFieldCalTwo_Click();
     EXPECT_EQ(opened, QStringLiteral("form_ErrorCorrection"));
     EXPECT_TRUE(Shown().empty());
 }
