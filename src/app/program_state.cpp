@@ -149,8 +149,6 @@ void Install_Hooks()
     };
     // The PC print-outs validate the edited configuration first.
     PrintSeams().Get_EditConf = [](std::int16_t& showMsg) { return Get_EditConf(showMsg != 0); };
-    fileCommandHooks().setToolbarOff = &form_main::SetToolbarOff;
-    fileCommandHooks().waitToolbarOn = &form_main::WaitToolbarOn;
     fileCommandHooks().getCustLinEnds = &Get_CustLinEnds;
     Install_MainWindowSinks();
     // Serial port and USB adapter -> the link's device settings and serial-line probe.
