@@ -153,15 +153,6 @@ void Install_Hooks()
     Install_MainWindowSinks();
     // Serial port and USB adapter -> the link's device settings and serial-line probe.
     Install_LinkHooks();
-    // Whole-configuration read -> the progress window.
-    StatusWindowHooks& status = ConfReadHooks.Status;
-    status.UpDateStatus = [](float fraction) { StatusIndicator().UpDateStatus(fraction); };
-    status.SetHead = [](const QString& text) { StatusIndicator().Lbl_Head->setText(text); };
-    status.SetWarning = [](const QString& text) { StatusIndicator().Pnl_Warning->setText(text); };
-    status.ShowWarning = [](bool visible) { StatusIndicator().Pnl_Warning->setVisible(visible); };
-    status.Show = [] { StatusIndicator().show(); };
-    status.Unload = &Unload_StatusIndicator;
-    status.Loaded = &StatusIndicator_Loaded;
     // Whole-configuration read -> the first-generation reader.
     ConfReadHooks.Ulvo_ReadConfig = &Ulvo_ReadConfig;
     // Whole-configuration read -> the second-generation readers.

@@ -119,15 +119,11 @@ void Torn_WriteConfig()
 {
     WriteRefused = 0;
     CalcErrorCode = 0;
-    StatusWindowHooks& s = ConfReadHooks.Status;
     Head(LangText[kPreparing]);
-    if (s.SetWarning)
-        s.SetWarning(LangCtrlText[kWarningCable]);
-    if (s.ShowWarning)
-        s.ShowWarning(true);
+    StatusIndicator_SetWarning(LangCtrlText[kWarningCable]);
+    StatusIndicator_ShowWarning(true);
     platform::DoEvents();
-    if (s.Show)
-        s.Show();
+    StatusIndicator_Show();
     Progress(0);
     platform::DoEvents();
 
