@@ -95,20 +95,6 @@ void Reset_ProgramState()
     Reset_FieldCalState();
 }
 
-namespace {
-
-// The editor's boxes behind the range texts of the custom-linearisation windows.
-constexpr std::pair<Ctl, QString EditorRangeTexts::*> kEditorRangeBoxes[] = {
-    {Ctl::Txt_EngMin, &EditorRangeTexts::Txt_EngMin},
-    {Ctl::Txt_EngMax, &EditorRangeTexts::Txt_EngMax},
-    {Ctl::Txt_Min, &EditorRangeTexts::Txt_Min},
-    {Ctl::Txt_Max, &EditorRangeTexts::Txt_Max},
-    {Ctl::Lbl_InsignalMin, &EditorRangeTexts::Lbl_InsignalMin},
-    {Ctl::Lbl_InsignalMax, &EditorRangeTexts::Lbl_InsignalMax},
-};
-
-} // namespace
-
 void Install_Hooks()
 {
     // The custom-linearisation editors' Print buttons -> their pages in the reports.
@@ -131,24 +117,6 @@ void Install_Hooks()
     editButtons.Show_CustLinear = &Show_CustLinear;
     editButtons.Show_EnterDatapairs = &Show_EnterDatapairs;
     editButtons.Show_EnterPolynomials = &Show_EnterPolynomials;
-    // The custom-linearisation windows read the editor's range boxes and write back the input
-    // range that follows from an accepted table.
-    editorRangeAccess().read = [] {
-        EditorRangeTexts t;
-        if (const EditorFields* f = EditConf_Fields()) {
-            for (const auto& [box, text] : kEditorRangeBoxes)
-                t.*text = f->Text(box);
-        }
-        return t;
-    };
-    editorRangeAccess().write = [](const EditorRangeTexts& t) {
-        if (EditorFields* f = EditConf_Fields()) {
-            for (const auto& [box, text] : kEditorRangeBoxes)
-                f->SetText(box, t.*text);
-        }
-    };
-    // The PC print-outs validate the edited configuration first.
-    PrintSeams().Get_EditConf = [](std::int16_t& showMsg) { return Get_EditConf(showMsg != 0); };
     fileCommandHooks().getCustLinEnds = &Get_CustLinEnds;
     Install_MainWindowSinks();
     // Serial port and USB adapter -> the link's device settings and serial-line probe.

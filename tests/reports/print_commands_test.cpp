@@ -41,10 +41,6 @@ protected:
             platform::Printer().Print(QStringLiteral("label"));
             return platform::Printer().EndDoc();
         };
-        PrintSeams().Get_EditConf = [this](std::int16_t& flag) {
-            editChecks.push_back(flag);
-            return editValid;
-        };
         transmitterConf = test::Pt100Conf();
         transmitterConf.TagNo = QStringLiteral("FROM-TRANS");
     }
@@ -85,10 +81,8 @@ protected:
 
     TransConfRecord transmitterConf;
     bool readRefused = false;
-    bool editValid = true;
     int reads = 0;
     QStringList labels;
-    std::vector<std::int16_t> editChecks;
 
 private:
     ConfigReadHooks savedRead_;
@@ -200,19 +194,20 @@ TEST_F(PrintCommands, PCReportNeedsTheEditorAndItsValidation)
 {
     CurConf = test::Pt100Conf();
     CurConf.TagNo = QStringLiteral("ON-THE-PC");
+    CurConf.InpMin = -1000; // below the sensor's range: the editor's validation refuses it
     Print_PCConfiguration(); // the editor is closed: nothing happens
     Print_PCLabel();
     EXPECT_EQ(test::fakes().printDialog.shown, 0);
-    EXPECT_TRUE(editChecks.empty());
+    EXPECT_TRUE(messages().isEmpty()) << "no validation ran";
 
     Set_MenuEnabled(Mnu::mnuPriPC, true);
     Set_MenuEnabled(Mnu::mnuPriLPC, true);
-    editValid = false;
     Print_PCConfiguration();
-    EXPECT_EQ(editChecks, std::vector<std::int16_t>{-1});
+    EXPECT_EQ(messages().size(), 1) << "validated once, with its messages shown";
     EXPECT_EQ(test::fakes().printDialog.shown, 0);
+    test::fakes().messages.shown.clear();
 
-    editValid = true;
+    CurConf.InpMin = 0;
     TransConf = test::Pt100Conf();
     TransConf.TagNo = QStringLiteral("IN-TRANS");
     TransConf.InpType = InpTypeCode::TcK;
