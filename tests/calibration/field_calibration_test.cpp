@@ -18,8 +18,11 @@
 #include "sim/sim_line.h"
 #include "sim/sim_transmitter.h"
 #include "support/fakes.h"
+#include "support/hook_guard.h"
 
 #include <QApplication>
+#include <functional>
+#include <optional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -213,14 +216,14 @@ TEST_F(FieldCalTest, SensorCorrectionUnderFahrenheitShowsWholeDegrees)
 
 TEST_F(FieldCalTest, AResistanceInputIsReadThenRefused)
 {
-    ConfigReadHooks kept = ConfReadHooks;
-    ConfReadHooks.Ulvo_ReadConfig = [] {
+    std::optional<test::HookGuard<std::function<bool()>>> reader;
+    reader.emplace(ConfReadHooks.Ulvo_ReadConfig, [] {
         TransConf.InpType = InpTypeCode::Resistance;
         TransConf.InpMax = 400;
         return true;
-    };
+    });
     FormErrorCorrection& w = AtFirstPoint();
-    ConfReadHooks = kept;
+    reader.reset();
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].text, LangText[232]);
     EXPECT_EQ(Shown()[0].style, platform::OkOnly);

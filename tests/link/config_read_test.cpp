@@ -12,6 +12,7 @@
 #include "dialogs/status_indicator.h"
 #include "sim/sim_line.h"
 #include "support/fakes.h"
+#include "support/hook_guard.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -40,7 +41,6 @@ class ConfigRead : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_ = ConfReadHooks;
         Init_Edition();
         Set_DefaultTexts();
         ConfReadHooks.Ulvo_ReadConfig = [this] { return ulvoReadConfig(); };
@@ -69,7 +69,6 @@ protected:
     }
     void TearDown() override
     {
-        ConfReadHooks = saved_;
         Unload_StatusIndicator();
     }
 
@@ -194,7 +193,7 @@ protected:
     Seen seenUlvo, seenTorn, seenText;
 
 private:
-    ConfigReadHooks saved_;
+    test::HookGuard<ConfigReadHooks> saved_{ConfReadHooks};
 };
 
 const QString kTransmitterText = padded(QStringLiteral("Boiler 3, outlet, installed 2019"), 128);

@@ -11,6 +11,7 @@
 #include "reports/print_configuration.h"
 #include "reports/report_test_support.h"
 #include "sim/sim_line.h"
+#include "support/hook_guard.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -28,8 +29,6 @@ protected:
     void SetUp() override
     {
         ReportPage::SetUp();
-        savedRead_ = ConfReadHooks;
-        savedSeams_ = PrintSeams();
         ConfReadHooks = ConfigReadHooks{};
         ConfReadHooks.Ulvo_ReadConfig = [this] { return read(); };
         ConfReadHooks.Torn_ReadConfig = [this] { return read(); };
@@ -46,8 +45,6 @@ protected:
     }
     void TearDown() override
     {
-        ConfReadHooks = savedRead_;
-        PrintSeams() = savedSeams_;
         Unload_PrintConf();
         QApplication::processEvents();
     }
@@ -85,8 +82,8 @@ protected:
     QStringList labels;
 
 private:
-    ConfigReadHooks savedRead_;
-    PrintCommandSeams savedSeams_;
+    test::HookGuard<ConfigReadHooks> savedRead_{ConfReadHooks};
+    test::HookGuard<PrintCommandSeams> savedSeams_{PrintSeams()};
 };
 
 } // namespace

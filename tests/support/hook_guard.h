@@ -2,6 +2,7 @@
 // stand-in a test installed, and no lambda capturing a finished test's locals, stays installed.
 #pragma once
 
+#include <type_traits>
 #include <utility>
 
 namespace calvex::test {
@@ -11,7 +12,7 @@ class HookGuard {
 public:
     explicit HookGuard(T& hook) : hook_(hook), saved_(hook) {}
     // Saves the hook and installs `standIn` for the guard's lifetime.
-    HookGuard(T& hook, T standIn) : HookGuard(hook) { hook_ = std::move(standIn); }
+    HookGuard(T& hook, std::type_identity_t<T> standIn) : HookGuard(hook) { hook_ = std::move(standIn); }
     ~HookGuard() { hook_ = std::move(saved_); }
     HookGuard(const HookGuard&) = delete;
     HookGuard& operator=(const HookGuard&) = delete;
