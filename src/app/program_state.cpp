@@ -1,11 +1,8 @@
 #include "app/program_state.h"
 
-#include "calibration/basic_calib.h"
 #include "calibration/calib_save.h"
 #include "calibration/error_correction_window.h"
-#include "calibration/field_calibration.h"
 #include "calibration/force_output.h"
-#include "calibration/service_panel.h"
 #include "curves/curve_state.h"
 #include "custlin/cust_linear.h"
 #include "gen1/lin_poly.h"
@@ -31,7 +28,6 @@
 #include "link/memory_image.h"
 #include "platform/printer.h"
 #include "custlin/cust_widgets.h"
-#include "custlin/editor_range.h"
 #include "reports/custlin_print.h"
 #include "reports/form_print_conf.h"
 #include "reports/print_commands.h"
@@ -46,16 +42,12 @@
 #include "core/settings_actions.h"
 #include "core/shared_state.h"
 #include "shell/startup.h"
-#include "shell/about_box.h"
-#include "dialogs/status_indicator.h"
 #include "editor/edit_buttons.h"
 #include "editor/form_editconf.h"
 #include "custlin/cust_linear_window.h"
 #include "custlin/datapair_window.h"
 #include "custlin/polynomial_window.h"
 
-#include <QLabel>
-#include <utility>
 
 namespace calvex {
 
@@ -95,6 +87,35 @@ void Reset_ProgramState()
     Reset_FieldCalState();
 }
 
+// The hooks that remain. Every other call goes directly, from the higher library to the lower
+// (platform, core, dialogs, link, curves, gen1, gen2, editor, views, custlin, calibration,
+// reports, shell, app). A hook stays only where a lower library has to call a higher one:
+//
+//   platform serial/USB lookups and probes  platform -> link: the device names live in the
+//                                           link's settings, the identification frames in the link
+//                                           (Install_LinkHooks)
+//   MenuEnabledChanged                      core -> reports: the print choice window follows the PC
+//                                           print items, whose state core holds
+//   FileCommandHooks                        core -> editor, gen2: the file commands open, fill and
+//                                           validate the editor window and publish a second-
+//                                           generation custom table's ends (Install_EditorHooks
+//                                           fills the editor's part)
+//   ConfigReadHooks                         link -> gen1, gen2, editor: the whole read runs the
+//                                           drivers' readers and the editor's information panel
+//   CurveDriverHooks (CurveHooks)           curves -> gen1, gen2: the curve dispatch runs the
+//                                           drivers' linearisations and corrections
+//   UlvoEditorHooks (UlvoEditHooks)         gen1 -> editor: a model-4 read sets the unit of the
+//                                           editor's limit captions (Install_EditorHooks)
+//   EditConfButtonHooks (EditConfButtons)   editor -> shell, custlin: the editor's Export and
+//                                           custom-linearisation buttons
+//   CustLinPrintHooks                       custlin -> reports: the custom-linearisation windows'
+//                                           Print buttons
+//
+// Three seams exist for tests only and are left empty or at their default here:
+// PrintSeams().PrintLabel (the label commands' tests count the labels through a stand-in),
+// editorRangeAccess() (the custom-linearisation window tests serve the editor's range boxes and
+// count the writes) and statusIndicatorWatch() (the transfer tests see the progress window's
+// fractions and headings in order).
 void Install_Hooks()
 {
     // The custom-linearisation editors' Print buttons -> their pages in the reports.
@@ -108,7 +129,7 @@ void Install_Hooks()
                 w->Follow_PCPrintItems();
         }
     };
-    // File commands and the configuration read -> the editor window.
+    // File commands, the configuration read and the first-generation read -> the editor window.
     Install_EditorHooks();
     // The editor's Export and custom-linearisation buttons -> the main window's export and the
     // custom-linearisation windows, which come after the editor.
