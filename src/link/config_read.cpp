@@ -137,7 +137,7 @@ bool Read_ConfigQuiet(int model)
         result = ConfReadHooks.Torn_ReadConfig();
         ShowProgress = -1;
     }
-    unloadStatus();
+    StatusIndicator_Close();
     return result;
 }
 
