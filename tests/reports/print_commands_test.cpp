@@ -3,6 +3,7 @@
 #include "core/command_state.h"
 #include "core/lang_tables.h"
 #include "core/settings.h"
+#include "core/shared_state.h"
 #include "link/config_read.h"
 #include "link/frames.h"
 #include "link/identify.h"
@@ -190,6 +191,9 @@ TEST_F(PrintCommands, TransmitterLabelLeavesTheEditedConfigurationAlone)
 TEST_F(PrintCommands, PCReportNeedsTheEditorAndItsValidation)
 {
     CurConf = test::Pt100Conf();
+    // The editor validates the model among those it offers: this edition's offer only models
+    // without a label, so model 2 is offered here.
+    EditionStrings.ModelList[static_cast<std::size_t>(ModelIndexOfCode(2))].Enabled = -1;
     CurConf.TagNo = QStringLiteral("ON-THE-PC");
     CurConf.InpMin = -1000; // below the sensor's range: the editor's validation refuses it
     Print_PCConfiguration(); // the editor is closed: nothing happens
