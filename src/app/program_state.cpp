@@ -1,11 +1,8 @@
 #include "app/program_state.h"
 
-#include "calibration/basic_calib.h"
 #include "calibration/calib_save.h"
 #include "calibration/error_correction_window.h"
-#include "calibration/field_calibration.h"
 #include "calibration/force_output.h"
-#include "calibration/service_panel.h"
 #include "curves/curve_state.h"
 #include "custlin/cust_linear.h"
 #include "gen1/lin_poly.h"
@@ -31,7 +28,6 @@
 #include "link/memory_image.h"
 #include "platform/printer.h"
 #include "custlin/cust_widgets.h"
-#include "custlin/editor_range.h"
 #include "reports/custlin_print.h"
 #include "reports/form_print_conf.h"
 #include "reports/print_commands.h"
@@ -46,16 +42,12 @@
 #include "core/settings_actions.h"
 #include "core/shared_state.h"
 #include "shell/startup.h"
-#include "shell/about_box.h"
-#include "dialogs/status_indicator.h"
 #include "editor/edit_buttons.h"
 #include "editor/form_editconf.h"
 #include "custlin/cust_linear_window.h"
 #include "custlin/datapair_window.h"
 #include "custlin/polynomial_window.h"
 
-#include <QLabel>
-#include <utility>
 
 namespace calvex {
 
@@ -95,20 +87,35 @@ void Reset_ProgramState()
     Reset_FieldCalState();
 }
 
-namespace {
-
-// The editor's boxes behind the range texts of the custom-linearisation windows.
-constexpr std::pair<Ctl, QString EditorRangeTexts::*> kEditorRangeBoxes[] = {
-    {Ctl::Txt_EngMin, &EditorRangeTexts::Txt_EngMin},
-    {Ctl::Txt_EngMax, &EditorRangeTexts::Txt_EngMax},
-    {Ctl::Txt_Min, &EditorRangeTexts::Txt_Min},
-    {Ctl::Txt_Max, &EditorRangeTexts::Txt_Max},
-    {Ctl::Lbl_InsignalMin, &EditorRangeTexts::Lbl_InsignalMin},
-    {Ctl::Lbl_InsignalMax, &EditorRangeTexts::Lbl_InsignalMax},
-};
-
-} // namespace
-
+// The hooks that remain. Every other call goes directly, from the higher library to the lower
+// (platform, core, dialogs, link, curves, gen1, gen2, editor, views, custlin, calibration,
+// reports, shell, app). A hook stays only where a lower library has to call a higher one:
+//
+//   platform serial/USB lookups and probes  platform -> link: the device names live in the
+//                                           link's settings, the identification frames in the link
+//                                           (Install_LinkHooks)
+//   MenuEnabledChanged                      core -> reports: the print choice window follows the PC
+//                                           print items, whose state core holds
+//   FileCommandHooks                        core -> editor, gen2: the file commands open, fill and
+//                                           validate the editor window and publish a second-
+//                                           generation custom table's ends (Install_EditorHooks
+//                                           fills the editor's part)
+//   ConfigReadHooks                         link -> gen1, gen2, editor: the whole read runs the
+//                                           drivers' readers and the editor's information panel
+//   CurveDriverHooks (CurveHooks)           curves -> gen1, gen2: the curve dispatch runs the
+//                                           drivers' linearisations and corrections
+//   UlvoEditorHooks (UlvoEditHooks)         gen1 -> editor: a model-4 read sets the unit of the
+//                                           editor's limit captions (Install_EditorHooks)
+//   EditConfButtonHooks (EditConfButtons)   editor -> shell, custlin: the editor's Export and
+//                                           custom-linearisation buttons
+//   CustLinPrintHooks                       custlin -> reports: the custom-linearisation windows'
+//                                           Print buttons
+//
+// Three seams exist for tests only and are left empty or at their default here:
+// PrintSeams().PrintLabel (the label commands' tests count the labels through a stand-in),
+// editorRangeAccess() (the custom-linearisation window tests serve the editor's range boxes and
+// count the writes) and statusIndicatorWatch() (the transfer tests see the progress window's
+// fractions and headings in order).
 void Install_Hooks()
 {
     // The custom-linearisation editors' Print buttons -> their pages in the reports.
@@ -122,7 +129,7 @@ void Install_Hooks()
                 w->Follow_PCPrintItems();
         }
     };
-    // File commands and the configuration read -> the editor window.
+    // File commands, the configuration read and the first-generation read -> the editor window.
     Install_EditorHooks();
     // The editor's Export and custom-linearisation buttons -> the main window's export and the
     // custom-linearisation windows, which come after the editor.
@@ -131,51 +138,10 @@ void Install_Hooks()
     editButtons.Show_CustLinear = &Show_CustLinear;
     editButtons.Show_EnterDatapairs = &Show_EnterDatapairs;
     editButtons.Show_EnterPolynomials = &Show_EnterPolynomials;
-    // The custom-linearisation windows read the editor's range boxes and write back the input
-    // range that follows from an accepted table.
-    editorRangeAccess().read = [] {
-        EditorRangeTexts t;
-        if (const EditorFields* f = EditConf_Fields()) {
-            for (const auto& [box, text] : kEditorRangeBoxes)
-                t.*text = f->Text(box);
-        }
-        return t;
-    };
-    editorRangeAccess().write = [](const EditorRangeTexts& t) {
-        if (EditorFields* f = EditConf_Fields()) {
-            for (const auto& [box, text] : kEditorRangeBoxes)
-                f->SetText(box, t.*text);
-        }
-    };
-    // The PC print-outs validate the edited configuration first.
-    PrintSeams().Get_EditConf = [](std::int16_t& showMsg) { return Get_EditConf(showMsg != 0); };
-    // Start-up and the main window's commands -> the link; the tool-bar hold-off around the
-    // file dialogs.
-    ShellCommandHooks& shell = ShellHooks();
-    shell.Clear_Images = &Clear_Images;
-    shell.mnuFieldCalTwo_Click = &FieldCal_Command;
-    shell.ClearCommError = [] { CommError = 0; };
-    // Basic calibration lives below the shell and is reached through its command hook.
-    shell.mnuOptCal_Click = &Run_BasicCalibration;
-    // So is forced output, with the minutes it last confirmed.
-    shell.mnuOptFor_Click = &Run_ForceOutput;
-    shell.ClearForceMinutes = [] { ForceMinutes = 0; };
-    shell.SaveComPortDevice = [](int n, const QString& device) { return Save_ComPortDevice(n, device); };
-    fileCommandHooks().setToolbarOff = &form_main::SetToolbarOff;
-    fileCommandHooks().waitToolbarOn = &form_main::WaitToolbarOn;
     fileCommandHooks().getCustLinEnds = &Get_CustLinEnds;
     Install_MainWindowSinks();
     // Serial port and USB adapter -> the link's device settings and serial-line probe.
     Install_LinkHooks();
-    // Whole-configuration read -> the progress window.
-    StatusWindowHooks& status = ConfReadHooks.Status;
-    status.UpDateStatus = [](float fraction) { StatusIndicator().UpDateStatus(fraction); };
-    status.SetHead = [](const QString& text) { StatusIndicator().Lbl_Head->setText(text); };
-    status.SetWarning = [](const QString& text) { StatusIndicator().Pnl_Warning->setText(text); };
-    status.ShowWarning = [](bool visible) { StatusIndicator().Pnl_Warning->setVisible(visible); };
-    status.Show = [] { StatusIndicator().show(); };
-    status.Unload = &Unload_StatusIndicator;
-    status.Loaded = &StatusIndicator_Loaded;
     // Whole-configuration read -> the first-generation reader.
     ConfReadHooks.Ulvo_ReadConfig = &Ulvo_ReadConfig;
     // Whole-configuration read -> the second-generation readers.
@@ -190,8 +156,6 @@ void Install_Hooks()
     CurveHooks.Interp_CustTableRead = &Interp_CustTableRead;
     CurveHooks.Calc_InputLoadCorr = &Calc_InputLoadCorr;
     CurveHooks.Calc_InputLoadCorrRead = &Calc_InputLoadCorrRead;
-    // The about box -> the calibration's service controls on it.
-    AboutBoxHooks().AddServiceControls = &Add_ServicePanel;
 }
 
 } // namespace calvex

@@ -7,8 +7,8 @@ namespace calvex {
 // start-of-run value. Each subsystem's reset is called from here.
 void Reset_ProgramState();
 
-// Fills the hooks through which lower layers call into higher ones (whole-configuration read
-// -> drivers, curve dispatch -> driver corrections, menus -> subsystem commands).
+// Fills the hooks through which a lower library calls a higher one; the list and the reason for
+// each are at its definition in program_state.cpp.
 void Install_Hooks();
 
 } // namespace calvex

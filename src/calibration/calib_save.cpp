@@ -180,9 +180,7 @@ void FormViewCalibTime::Command3D1_Click()
         else
             Save_BasicCalib_Gen1B(progress);
     } else if (TransConf.TransType <= 199) {
-        TornSaveHooks.SetTimeText = progress;
-        Torn_WriteCalibration();
-        TornSaveHooks.SetTimeText = nullptr;
+        Torn_WriteCalibration(progress);
     }
     platform::MsgBox(CalMsgAnswer == 0 ? LangErr[79] : LangErr[66], platform::Exclamation);
     platform::SetBusy(false);

@@ -58,9 +58,9 @@ bool Menu_Displayed(Mnu item);
 void Set_MenuCaption(Mnu item, const QString& caption);
 void Set_MenuEnabled(Mnu item, bool enabled);
 void Set_MenuChecked(Mnu item, bool checked);
-// Told after an item's enabled state was set. Windows below the shell that follow a menu item
-// (the print choice window offers the PC source only while the PC print items are enabled)
-// cannot be reached from here, so they listen through this hook, filled at start-up.
+// Hook: told after an item's enabled state was set; the windows that follow a menu item (the print
+// choice window of reports offers the PC source only while the PC print items are enabled) lie
+// above core, so they listen through this hook, filled at start-up.
 extern std::function<void(Mnu, bool)> MenuEnabledChanged;
 
 // ---- tool-bar buttons -------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "core/file_commands.h"
 
+#include "core/command_state.h"
 #include "core/conf_fields.h"
 
 #include "platform/platform.h"
@@ -237,16 +238,13 @@ platform::FileDialogRequest confDialogRequest()
 
 std::optional<QString> runFileDialog(bool open)
 {
-    const FileCommandHooks& h = fileCommandHooks();
     const platform::FileDialogRequest req = confDialogRequest();
-    if (h.setToolbarOff)
-        h.setToolbarOff();
+    form_main::SetToolbarOff();
     platform::FileDialogs* dialogs = platform::services().files;
     std::optional<QString> chosen;
     if (dialogs)
         chosen = open ? dialogs->Open(req) : dialogs->Save(req);
-    if (h.waitToolbarOn)
-        h.waitToolbarOn();
+    form_main::WaitToolbarOn();
     return chosen;
 }
 

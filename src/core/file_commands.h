@@ -25,13 +25,11 @@ extern std::int16_t OverwriteAnswer;
 // writes there.
 extern QString ConfFileLastPath;
 
-// The places where the file commands reach windows and services of the layers above and of the
-// main window. An empty hook means the part is not there (no editor window, nothing to wait for).
-// They are filled once at start-up and are not start-of-run state.
+// The places where the file commands reach the editor window and the second-generation custom
+// table, both in layers above this one (hook: core lies below the editor and the drivers). An
+// empty hook means the part is not there (no editor window). They are filled once at start-up
+// and are not start-of-run state.
 struct FileCommandHooks {
-    // The tool-bar hold-off around a file dialog.
-    std::function<void()> setToolbarOff;
-    std::function<void()> waitToolbarOn;
     // The configuration editor.
     std::function<bool()> editConfOpen;                 // the editor window is loaded
     std::function<void()> openEditConf;                 // opens it when it is not open

@@ -29,9 +29,9 @@ extern float LinInMax;
 extern float LinEngMin;
 extern float LinEngMax;
 
-// The driver routines the dispatch calls for custom linearisations and per-generation
-// corrections. Filled by Install_Hooks(); an empty hook behaves as "no linearisation / no
-// correction" (the value itself in milli-units, or the signal unchanged).
+// Hook: the curve dispatch (curves) calls the drivers' custom linearisations and corrections of
+// gen1 and gen2, which lie above it. Filled by Install_Hooks(); an empty hook behaves as "no
+// linearisation / no correction" (the value itself in milli-units, or the signal unchanged).
 struct CurveDriverHooks {
     // First generation: linearisation polynomial at T, milli-units.
     float (*Eval_LinPoly)(float T) = nullptr;

@@ -18,7 +18,7 @@ namespace calvex {
 class form_EnterDatapairs;
 class form_EnterPolynomials;
 
-// The print-outs of the two editors live with the reports, above this folder; they fill these
+// Hook: the windows' Print buttons reach the print-outs of reports, which lie above custlin. Filled
 // at start-up. While a hook is empty its window's Print button is disabled.
 struct CustLinPrintHooks {
     std::function<void(form_EnterDatapairs&)> printDatapairs;

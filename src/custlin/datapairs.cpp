@@ -4,11 +4,14 @@
 #include "core/shared_state.h"
 #include "curves/curve_state.h"
 #include "curves/sensor_signal.h"
+#include "editor/editor_fields.h"
+#include "editor/form_editconf.h"
 #include "custlin/cust_numbers.h"
 #include "custlin/cust_snapshot.h"
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <optional>
 
@@ -32,7 +35,21 @@ CheckResult Refuse_Check(const QString& message, BoxRef focus)
     return {false, focus};
 }
 
-// ---- editor seam ------------------------------------------------------------------------------
+// ---- the editor's range boxes -----------------------------------------------------------------
+
+namespace {
+
+// The editor's boxes behind the range texts.
+constexpr std::pair<Ctl, QString EditorRangeTexts::*> kEditorRangeBoxes[] = {
+    {Ctl::Txt_EngMin, &EditorRangeTexts::Txt_EngMin},
+    {Ctl::Txt_EngMax, &EditorRangeTexts::Txt_EngMax},
+    {Ctl::Txt_Min, &EditorRangeTexts::Txt_Min},
+    {Ctl::Txt_Max, &EditorRangeTexts::Txt_Max},
+    {Ctl::Lbl_InsignalMin, &EditorRangeTexts::Lbl_InsignalMin},
+    {Ctl::Lbl_InsignalMax, &EditorRangeTexts::Lbl_InsignalMax},
+};
+
+} // namespace
 
 EditorRangeAccess& editorRangeAccess()
 {
@@ -43,14 +60,27 @@ EditorRangeAccess& editorRangeAccess()
 EditorRangeTexts Read_EditorRange()
 {
     const EditorRangeAccess& a = editorRangeAccess();
-    return a.read ? a.read() : EditorRangeTexts{};
+    if (a.read)
+        return a.read();
+    EditorRangeTexts t;
+    if (const EditorFields* f = EditConf_Fields()) {
+        for (const auto& [box, text] : kEditorRangeBoxes)
+            t.*text = f->Text(box);
+    }
+    return t;
 }
 
 void Write_EditorRange(const EditorRangeTexts& texts)
 {
     const EditorRangeAccess& a = editorRangeAccess();
-    if (a.write)
+    if (a.write) {
         a.write(texts);
+        return;
+    }
+    if (EditorFields* f = EditConf_Fields()) {
+        for (const auto& [box, text] : kEditorRangeBoxes)
+            f->SetText(box, texts.*text);
+    }
 }
 
 // ---- boxes ------------------------------------------------------------------------------------

@@ -14,14 +14,18 @@ struct EditorRangeTexts {
     QString Lbl_InsignalMin, Lbl_InsignalMax;
 };
 
-// How the windows reach the editor's boxes; empty parts read as empty texts and write nothing.
+// The range boxes of the open editor; with no editor open they read as empty texts and take
+// nothing.
+EditorRangeTexts Read_EditorRange();
+void Write_EditorRange(const EditorRangeTexts& texts);
+
+// Test seam only, empty in the program: a stand-in for the editor's boxes, so that the window
+// tests serve the range texts and count the writes without an editor window.
 struct EditorRangeAccess {
     std::function<EditorRangeTexts()> read;
     std::function<void(const EditorRangeTexts&)> write;
 };
 EditorRangeAccess& editorRangeAccess();
-EditorRangeTexts Read_EditorRange();
-void Write_EditorRange(const EditorRangeTexts& texts);
 
 // A box of one of the custom-linearisation windows.
 enum class CustBox {

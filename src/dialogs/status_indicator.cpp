@@ -153,4 +153,36 @@ void Unload_StatusIndicator() { g_status.Unload(); }
 
 void Reset_StatusIndicator() { g_status.Destroy(); }
 
+StatusIndicatorWatch& statusIndicatorWatch()
+{
+    static StatusIndicatorWatch watch;
+    return watch;
+}
+
+void StatusIndicator_Update(float fraction)
+{
+    if (statusIndicatorWatch().progressed)
+        statusIndicatorWatch().progressed(fraction);
+    StatusIndicator().UpDateStatus(fraction);
+}
+
+void StatusIndicator_SetHead(const QString& text)
+{
+    if (statusIndicatorWatch().headSet)
+        statusIndicatorWatch().headSet(text);
+    StatusIndicator().Lbl_Head->setText(text);
+}
+
+void StatusIndicator_SetWarning(const QString& text) { StatusIndicator().Pnl_Warning->setText(text); }
+
+void StatusIndicator_ShowWarning(bool visible) { StatusIndicator().Pnl_Warning->setVisible(visible); }
+
+void StatusIndicator_Show() { StatusIndicator().show(); }
+
+void StatusIndicator_Close()
+{
+    if (StatusIndicator_Loaded())
+        Unload_StatusIndicator();
+}
+
 } // namespace calvex

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 
 namespace calvex {
@@ -58,5 +60,22 @@ void Unload_StatusIndicator();
 
 // Start-of-run state: the window unloaded.
 void Reset_StatusIndicator();
+
+// The window as the whole-configuration transfers drive it; each loads it when it is not loaded.
+void StatusIndicator_Update(float fraction);          // the bar at a fraction 0..1
+void StatusIndicator_SetHead(const QString& text);    // the heading (Lbl_Head)
+void StatusIndicator_SetWarning(const QString& text); // the caption of the warning panel
+void StatusIndicator_ShowWarning(bool visible);       // the warning panel shown or hidden
+void StatusIndicator_Show();                          // shown, not modal
+// Unloads the window when it is loaded.
+void StatusIndicator_Close();
+
+// Test seam only, empty in the program: sees each fraction and heading given to the window, in
+// order (the transfer tests assert the sequence, which the drawn window no longer holds).
+struct StatusIndicatorWatch {
+    std::function<void(float)> progressed;
+    std::function<void(const QString&)> headSet;
+};
+StatusIndicatorWatch& statusIndicatorWatch();
 
 } // namespace calvex

@@ -8,8 +8,8 @@ namespace calvex {
 
 class EditorFields;
 
-// What these buttons call in the layers above the editor (the main window's export, the
-// custom-linearisation windows). Filled once at start-up; an empty entry does nothing.
+// Hook: the editor's buttons open windows of custlin and the shell, which lie above the editor.
+// Filled once at start-up; an empty entry does nothing.
 struct EditConfButtonHooks {
     std::function<void()> Export_ToDatabase;   // the tool bar's Export: File > Export to database
     std::function<void()> Show_CustLinear;       // first-generation linearisation table (modal)

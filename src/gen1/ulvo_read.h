@@ -8,9 +8,9 @@
 
 namespace calvex {
 
-// The editor's output-limit captions: their unit suffix follows the output kind read from a
-// model 4 ("(V):" for a voltage output, "(mA):" for a current output). The editor fills it at
-// start-up; an empty hook changes nothing.
+// Hook: the read (gen1) sets the unit of the editor's output-limit captions, and the editor lies
+// above it. The suffix follows the output kind read from a model 4 ("(V):" for a voltage output,
+// "(mA):" for a current output). The editor fills it at start-up; an empty hook changes nothing.
 struct UlvoEditorHooks {
     std::function<void(bool voltage)> SetLimitUnit;
 };

@@ -24,8 +24,6 @@
 
 namespace calvex {
 
-TornSaveHooksRec TornSaveHooks;
-
 namespace {
 
 using namespace tornui;
@@ -121,15 +119,11 @@ void Torn_WriteConfig()
 {
     WriteRefused = 0;
     CalcErrorCode = 0;
-    StatusWindowHooks& s = ConfReadHooks.Status;
     Head(LangText[kPreparing]);
-    if (s.SetWarning)
-        s.SetWarning(LangCtrlText[kWarningCable]);
-    if (s.ShowWarning)
-        s.ShowWarning(true);
+    StatusIndicator_SetWarning(LangCtrlText[kWarningCable]);
+    StatusIndicator_ShowWarning(true);
     platform::DoEvents();
-    if (s.Show)
-        s.Show();
+    StatusIndicator_Show();
     Progress(0);
     platform::DoEvents();
 
@@ -262,11 +256,11 @@ bool Set_CalDefaultConfig()
     return coefRead && CalcErrorCode == 0;
 }
 
-void Torn_WriteCalibration()
+void Torn_WriteCalibration(const std::function<void(const QString&)>& setTimeText)
 {
-    auto panel = [](const QString& text) {
-        if (TornSaveHooks.SetTimeText)
-            TornSaveHooks.SetTimeText(text);
+    auto panel = [&setTimeText](const QString& text) {
+        if (setTimeText)
+            setTimeText(text);
     };
     do {
         CalMsgAnswer = 0;

@@ -27,13 +27,8 @@ bool Set_CalDefaultConfig();
 // The calibration save: ":G" ":I", the default configuration, 408 bytes in 29 blocks with the
 // elapsed-time texts, the date stamp; after a failure anywhere the retry question (LangErr 78,
 // OK repeats from ":G"). Afterwards CalMsgAnswer is 0 (saved) or 2 (given up or refused) and
-// CommError 0. Sends no ":F".
-void Torn_WriteCalibration();
-
-// The save window's elapsed-time panel (Pnl_Time), which the window fills in.
-struct TornSaveHooksRec {
-    std::function<void(const QString&)> SetTimeText;
-};
-extern TornSaveHooksRec TornSaveHooks;
+// CommError 0. Sends no ":F". setTimeText, when given, receives the texts of the save window's
+// elapsed-time panel (Pnl_Time) as the blocks go out.
+void Torn_WriteCalibration(const std::function<void(const QString&)>& setTimeText = {});
 
 } // namespace calvex

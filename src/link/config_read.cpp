@@ -1,5 +1,6 @@
 #include "link/config_read.h"
 
+#include "dialogs/status_indicator.h"
 #include "link/exchange_guard.h"
 #include "link/frames.h"
 #include "link/memory_image.h"
@@ -21,16 +22,6 @@ constexpr int kBeyondGen2 = 200;
 constexpr std::size_t kWarningCable = 117;  // LangCtrlText: "Warning, Do not remove cable. Data transmission"
 constexpr std::size_t kReceivingConf = 159; // LangText: "Receiving configuration"
 constexpr std::size_t kReceivingText = 160; // LangText: "Receiving transmitter text"
-
-StatusWindowHooks& status() { return ConfReadHooks.Status; }
-
-bool statusLoaded() { return status().Loaded && status().Loaded(); }
-
-void unloadStatus()
-{
-    if (statusLoaded() && status().Unload)
-        status().Unload();
-}
 
 // A read that reports failure (false, or CommError -1) changes nothing: the transmitter record
 // gets back what it held before the read, the transmitter text included.
@@ -73,36 +64,30 @@ void showEditInfo(bool visible)
 
 bool readGen2WithStatus()
 {
-    StatusWindowHooks& s = status();
     ShowProgress = -1;
-    if (s.UpDateStatus)
-        s.UpDateStatus(0);
-    if (s.SetHead)
-        s.SetHead(LangText[kReceivingConf]);
-    if (s.SetWarning)
-        s.SetWarning(LangCtrlText[kWarningCable]);
-    if (s.ShowWarning)
-        s.ShowWarning(true);
+    StatusIndicator_Update(0);
+    StatusIndicator_SetHead(LangText[kReceivingConf]);
+    StatusIndicator_SetWarning(LangCtrlText[kWarningCable]);
+    StatusIndicator_ShowWarning(true);
     // The window is painted before the first frame goes out.
     YieldToEvents();
-    if (s.Show)
-        s.Show();
+    StatusIndicator_Show();
     YieldToEvents();
 
     const bool result = ConfReadHooks.Torn_ReadConfig();
     YieldToEvents();
     if (CommError == 0) {
         // On a failure the reader has closed the window; nothing here loads it again.
-        if (statusLoaded() && s.SetHead)
-            s.SetHead(LangText[kReceivingText]);
+        if (StatusIndicator_Loaded())
+            StatusIndicator_SetHead(LangText[kReceivingText]);
         readTransText();
-        if (statusLoaded() && s.ShowWarning)
-            s.ShowWarning(false);
+        if (StatusIndicator_Loaded())
+            StatusIndicator_ShowWarning(false);
     }
     // Whatever happened, the window is not left behind.
-    if (statusLoaded()) {
+    if (StatusIndicator_Loaded()) {
         YieldToEvents();
-        unloadStatus();
+        Unload_StatusIndicator();
         YieldToEvents();
     }
     return result;
@@ -165,7 +150,7 @@ bool Read_ConfigQuiet(int model)
         result = ConfReadHooks.Torn_ReadConfig();
         ShowProgress = -1;
     }
-    unloadStatus();
+    StatusIndicator_Close();
     return keepOnFailure(before, result);
 }
 

@@ -9,8 +9,9 @@
 // either failure changes nothing: TransConf (its transmitter text included) keeps what it held
 // before the read, and CurConf is never touched by a failed read.
 //
-// The readers belong to the drivers and the windows to the editor and the shell: they are reached
-// through ConfReadHooks, which Install_Hooks() fills at start-up. Each read holds the link for its
+// The readers belong to the drivers and the information panel to the editor, all above the link:
+// they are reached through ConfReadHooks, which Install_Hooks() fills at start-up. The progress
+// window (dialogs) lies below and is called directly. Each read holds the link for its
 // whole length (exchange_guard.h); refused, it reads nothing, gives false and CommError -1.
 #pragma once
 
@@ -23,17 +24,8 @@ namespace calvex {
 // -1 while the second-generation readers may drive the progress window, 0 while they keep silent.
 extern std::int16_t ShowProgress;
 
-// The progress window (StatusIndicator). An empty hook does nothing (Loaded: false).
-struct StatusWindowHooks {
-    std::function<void(float)> UpDateStatus;          // the bar at a fraction 0..1
-    std::function<void(const QString&)> SetHead;      // the heading (Lbl_Head)
-    std::function<void(const QString&)> SetWarning;  // the caption of the warning panel
-    std::function<void(bool)> ShowWarning;            // the warning panel shown or hidden
-    std::function<void()> Show;                       // loads it when needed and shows it, not modal
-    std::function<void()> Unload;
-    std::function<bool()> Loaded;
-};
-
+// Hook: the whole-configuration read (link) calls the drivers' readers and the editor's panel,
+// which lie above it.
 struct ConfigReadHooks {
     // The drivers' readers. A missing reader reads nothing and the read gives false.
     // First generation: fills TransConf by the layout of TransConf.TransType; false when the
@@ -47,7 +39,6 @@ struct ConfigReadHooks {
     // The configuration editor's information panel (Pnl_Info): caption and visibility.
     std::function<void(const QString&)> SetEditInfo;
     std::function<void(bool)> ShowEditInfo;
-    StatusWindowHooks Status;
 };
 extern ConfigReadHooks ConfReadHooks;
 

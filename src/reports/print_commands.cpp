@@ -4,6 +4,7 @@
 #include "core/lang_tables.h"
 #include "core/settings.h"
 #include "core/shared_state.h"
+#include "editor/form_editconf.h"
 #include "link/config_read.h"
 #include "link/frames.h"
 #include "link/identify.h"
@@ -55,10 +56,7 @@ bool pcConfigValid()
 {
     if (!Menu_Enabled(Mnu::mnuPriPC))
         return false;
-    if (!PrintSeams().Get_EditConf)
-        return true;
-    std::int16_t showMessages = -1;
-    return PrintSeams().Get_EditConf(showMessages);
+    return Get_EditConf(true);
 }
 
 bool printLabel() { return PrintSeams().PrintLabel ? PrintSeams().PrintLabel() : true; }
@@ -98,7 +96,7 @@ void Print_Copies(int copies, const std::function<std::optional<bool>()>& printO
 
 PrintCommandSeams& PrintSeams()
 {
-    static PrintCommandSeams seams{.PrintLabel = &PrintLabel, .Get_EditConf = {}};
+    static PrintCommandSeams seams{.PrintLabel = &PrintLabel};
     return seams;
 }
 

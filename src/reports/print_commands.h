@@ -10,15 +10,13 @@
 
 namespace calvex {
 
-// The pieces the commands call through a slot; an empty entry keeps the commands that need it
-// unavailable.
+// Test seam only: the label commands print through this slot, PrintLabel (print_label.h) in the
+// program; the command tests put a stand-in here to count the labels, and an empty slot keeps
+// the label commands unavailable.
 struct PrintCommandSeams {
     // The transmitter label of PrintConf with its placement window, one document; false when the
-    // printer failed. PrintLabel (print_label.h) unless a test puts a stand-in here.
+    // printer failed.
     std::function<bool()> PrintLabel;
-    // The configuration editor's validation into CurConf (message flag -1: show messages).
-    // Empty: CurConf is taken as it stands.
-    std::function<bool(std::int16_t&)> Get_EditConf;
 };
 PrintCommandSeams& PrintSeams();
 

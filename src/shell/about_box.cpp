@@ -1,5 +1,6 @@
 #include "shell/about_box.h"
 
+#include "calibration/service_panel.h"
 #include "dialogs/window_holder.h"
 
 #include "platform/usb_adapter.h"
@@ -90,14 +91,8 @@ FormAboutBox::FormAboutBox(QWidget* parent) : QDialog(parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(Twips(360), Twips(120), Twips(255), Twips(255));
     Image1->setPixmap(QIcon(QStringLiteral(":/icons/about_mark.svg")).pixmap(Image1->size(), devicePixelRatioF()));
-    if (AboutBoxHooks().AddServiceControls)
-        AboutBoxHooks().AddServiceControls(*this);
-}
-
-AboutBoxHookSet& AboutBoxHooks()
-{
-    static AboutBoxHookSet hooks;
-    return hooks;
+    // The workshop's service controls of the calibration subsystem.
+    Add_ServicePanel(*this);
 }
 
 void FormAboutBox::Form_Load()

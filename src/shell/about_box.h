@@ -43,13 +43,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// The about box also carries the workshop's service controls, which belong to the calibration
-// subsystem: it calls this hook once it has built its own controls (Install_Hooks fills it).
-struct AboutBoxHookSet {
-    std::function<void(QDialog&)> AddServiceControls;
-};
-AboutBoxHookSet& AboutBoxHooks();
-
 // Help > About: shows the about box modally and unloads it when it closes.
 void Show_AboutBox();
 bool form_AboutBox_Loaded();

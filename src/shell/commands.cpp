@@ -1,5 +1,8 @@
 #include "shell/commands.h"
 
+#include "calibration/basic_calib.h"
+#include "calibration/field_calibration.h"
+#include "calibration/force_output.h"
 #include "link/exchange_guard.h"
 #include "views/chart_windows.h"
 #include "views/view_commands.h"
@@ -29,14 +32,6 @@
 namespace calvex {
 
 namespace {
-
-ShellCommandHooks g_hooks;
-
-void run(const std::function<void()>& hook)
-{
-    if (hook)
-        hook();
-}
 
 // The password step of the mains-frequency and serial-port commands: a refused entry gets
 // "Bad Password" once more, a cancelled prompt ends silently.
@@ -88,7 +83,7 @@ constexpr std::pair<Tb, Mnu> kButtonMenus[] = {
     {Tb::Cmd_LogInp, Mnu::mnuLogInp},    {Tb::Cmd_BasicCal, Mnu::mnuOptCal},
 };
 
-// Whether a button's command is reachable: as its menu item's, or through its own hook.
+// Whether a button's command is reachable: as its menu item's, else always.
 bool buttonAvailable(Tb b)
 {
     for (const auto& [button, menu] : kButtonMenus) {
@@ -100,20 +95,13 @@ bool buttonAvailable(Tb b)
 
 } // namespace
 
-ShellCommandHooks& ShellHooks() { return g_hooks; }
-
 namespace form_main {
 
 bool Menu_CommandAvailable(Mnu item)
 {
-    const ShellCommandHooks& h = g_hooks;
     switch (item) {
     case Mnu::mnuPriLTr:
     case Mnu::mnuPriLPC: return PrintLabel_Available();
-    case Mnu::mnuFieldCalTwo:
-    case Mnu::mnuMisFieldCal: return static_cast<bool>(h.mnuFieldCalTwo_Click);
-    case Mnu::mnuOptFor: return static_cast<bool>(h.mnuOptFor_Click);
-    case Mnu::mnuOptCal: return static_cast<bool>(h.mnuOptCal_Click);
     default: return true;
     }
 }
@@ -202,10 +190,10 @@ void mnuPriPC_Click() { Print_PCConfiguration(); }
 void mnuPriLPC_Click() { Print_PCLabel(); }
 void mnuPriDisplay_Click() { Print_DisplayLabels(); }
 void mnuFieldCalOne_Click() {}
-void mnuFieldCalTwo_Click() { run(g_hooks.mnuFieldCalTwo_Click); }
+void mnuFieldCalTwo_Click() { FieldCal_Command(); }
 void mnuMisFieldCal_Click() { mnuFieldCalTwo_Click(); }
-void mnuOptFor_Click() { run(g_hooks.mnuOptFor_Click); }
-void mnuOptCal_Click() { run(g_hooks.mnuOptCal_Click); }
+void mnuOptFor_Click() { Run_ForceOutput(); }
+void mnuOptCal_Click() { Run_BasicCalibration(); }
 
 void mnuMisSet_Click()
 {

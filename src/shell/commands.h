@@ -1,41 +1,17 @@
 // The commands of the main window's menus and tool bar. The shell sits on top of the program
-// and calls each subsystem's commands directly. ShellHooks() holds only the commands of
-// subsystems that are not part of the program yet (a command whose entry is empty is shown
-// disabled, never a silent no-op; each entry goes once its subsystem's command is called
-// directly) and the start-up steps whose order the start-up tests observe.
+// and calls each subsystem's commands directly.
 #pragma once
 
 #include "shell/main_window.h"
 
-#include <functional>
-
 namespace calvex {
-
-struct ShellCommandHooks {
-    // Calibration.
-    std::function<void()> mnuOptCal_Click;
-    std::function<void()> mnuOptFor_Click;
-    std::function<void()> mnuFieldCalTwo_Click;
-
-    // Start-up steps that set state of higher layers.
-    std::function<void()> Clear_Images;        // WriteImage and ReadImage entries 0..2099 := 0
-    std::function<void()> ClearCommError;      // CommError := 0
-    std::function<void()> ClearReadFillActive; // ReadFillActive := 0
-    std::function<void()> ClearForceMinutes;   // ForceMinutes := 0
-
-    // Names the device of a serial port number in the settings (a device path typed in the
-    // settings dialog); false when it could not be stored.
-    std::function<bool(int, const QString&)> SaveComPortDevice;
-};
-// The hooks in force. They are wiring, not start-of-run state: filled once by Install_Hooks().
-ShellCommandHooks& ShellHooks();
 
 namespace form_main {
 
 // Runs the command of a menu item (what a click on it does).
 void Menu_Click(Mnu item);
-// Whether the command of the item can run: false for the items of a subsystem whose hook is
-// empty. Menus and separators are always available.
+// Whether the command of the item can run: false for the label items while no label print-out
+// is there. Menus, separators and every other item are always available.
 bool Menu_CommandAvailable(Mnu item);
 
 // File.

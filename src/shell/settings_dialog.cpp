@@ -1,5 +1,6 @@
 #include "shell/settings_dialog.h"
 
+#include "link/link_setup.h"
 #include "dialogs/window_holder.h"
 
 #include "platform/platform.h"
@@ -90,9 +91,6 @@ int portOfDevice(const QString& typed, const QComboBox& offered)
         if (!dev.isEmpty() && QDir::cleanPath(dev) == clean)
             return n;
     }
-    const auto& save = ShellHooks().SaveComPortDevice;
-    if (!save)
-        return 0;
     int n = 0;
     for (int k = 1; k <= kHighestPort && n == 0; ++k) {
         if (platform::SerialDeviceOfPort(k).isEmpty())
@@ -104,7 +102,7 @@ int portOfDevice(const QString& typed, const QComboBox& offered)
     }
     if (n == 0)
         n = kHighestPort;
-    return save(n, clean) ? n : 0;
+    return Save_ComPortDevice(n, clean) ? n : 0;
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "shell/startup.h"
 
+#include "calibration/force_output.h"
+#include "gen2/cust_table.h"
+#include "link/frames.h"
+#include "link/memory_image.h"
 #include "platform/platform.h"
 #include "platform/serial_port.h"
 #include "platform/usb_adapter.h"
@@ -44,12 +48,6 @@ QString g_startText1;
 constexpr int kStartWidthTwips = 7320;
 constexpr int kStartHeightTwips = 4920;
 constexpr int kTimer1Ms = 5000;
-
-void run(const std::function<void()>& hook)
-{
-    if (hook)
-        hook();
-}
 
 // Closes every open dialog (their modal loops end) and hides the other windows.
 void closeAllWindows()
@@ -244,7 +242,7 @@ void Main_Init()
 {
     Init_SensorLimits();
     CurConf.CustNoOfPairs = 40;
-    run(ShellHooks().ClearForceMinutes);
+    ForceMinutes = 0;
 
     // mnuPolyFil stays hidden and mnuFil shown: hidden menus never reach the screen.
     Set_MenuEnabled(Mnu::mnuFieldCal, false);
@@ -253,13 +251,13 @@ void Main_Init()
         Set_MenuEnabled(m, false);
     Set_ToolEnabled(Tb::Cmd_Save, false);
 
-    run(ShellHooks().ClearCommError);
+    CommError = 0;
     Read_Settings();
     // Without a default configuration file the start-up record is what counts as saved, so
     // nothing is offered for saving until the user edits something.
     if (!Load_DefaultConf())
         DefConf = CurConf;
-    run(fileCommandHooks().getCustLinEnds);
+    Get_CustLinEnds();
     Load_Language(AppSettings.Language);
     Init_Edition();
 
@@ -290,7 +288,7 @@ void Main_InitComm2400()
 void MDIForm_Load(FormMain& window)
 {
     ToolbarOff = 0;
-    run(ShellHooks().Clear_Images);
+    Clear_Images();
     Init_Edition();
     platform::SetDefaultCaption(EditionStrings.ProductName);
     Install_PasswordPrompt();
@@ -302,7 +300,6 @@ void MDIForm_Load(FormMain& window)
     window.SetInputEnabled(false);
     window.ShowToolBar();
     Set_ToolTips();
-    run(ShellHooks().ClearReadFillActive);
 
     FormStart& start = g_start.Get();
     start.Form_Load();

@@ -181,5 +181,4 @@ TEST_F(CalibSave, SecondGenerationSavesThroughItsDriver)
     EXPECT_EQ(Shown(), QStringList{LangErr[79]});
     EXPECT_EQ(lastProgress, "100 ");
     EXPECT_EQ(CurConf.TransType, 101);
-    EXPECT_FALSE(TornSaveHooks.SetTimeText);
 }

@@ -18,8 +18,11 @@
 #include "sim/sim_line.h"
 #include "sim/sim_transmitter.h"
 #include "support/fakes.h"
+#include "support/hook_guard.h"
 
 #include <QApplication>
+#include <functional>
+#include <optional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -214,14 +217,14 @@ TEST_F(FieldCalTest, SensorCorrectionUnderFahrenheitShowsWholeDegrees)
 
 TEST_F(FieldCalTest, AResistanceInputIsReadThenRefused)
 {
-    ConfigReadHooks kept = ConfReadHooks;
-    ConfReadHooks.Ulvo_ReadConfig = [] {
+    std::optional<test::HookGuard<std::function<bool()>>> reader;
+    reader.emplace(ConfReadHooks.Ulvo_ReadConfig, [] {
         TransConf.InpType = InpTypeCode::Resistance;
         TransConf.InpMax = 400;
         return true;
-    };
+    });
     FormErrorCorrection& w = AtFirstPoint();
-    ConfReadHooks = kept;
+    reader.reset();
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].text, LangText[232]);
     EXPECT_EQ(Shown()[0].style, platform::OkOnly);
@@ -419,17 +422,16 @@ TEST_F(FieldCalTest, FlagsSetOnEntryWriteNothing)
 
 TEST_F(FieldCalTest, MenuCommandOpensTheWizardOnlyForAnIdleTransmitter)
 {
-    ASSERT_TRUE(ShellHooks().mnuFieldCalTwo_Click);
     Connect(test::SimTransmitter::Gen1(1));
     sim.calibrationMode = true;
-    ShellHooks().mnuFieldCalTwo_Click();
+    form_main::mnuFieldCalTwo_Click();
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].text, LangErr[81]);
 
     test::fakes().messages.shown.clear();
     sim.calibrationMode = false;
     sim.SetFault(test::SimFault::Silence, -1);
-    ShellHooks().mnuFieldCalTwo_Click();
+    form_main::mnuFieldCalTwo_Click();
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_TRUE(Shown()[0].text.startsWith(LangErr[80]));
 
@@ -446,7 +448,7 @@ TEST_F(FieldCalTest, MenuCommandOpensTheWizardOnlyForAnIdleTransmitter)
         }
     });
     closer.start();
-    ShellHooks().mnuFieldCalTwo_Click();
+    form_main::mnuFieldCalTwo_Click();
     EXPECT_EQ(opened, QStringLiteral("form_ErrorCorrection"));
     EXPECT_TRUE(Shown().empty());
 }

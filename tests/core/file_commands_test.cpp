@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "support/conf_fields_walk.h"
 #include "support/fakes.h"
+#include "support/hook_guard.h"
 
 #include "conf_test_support.h"
 
@@ -32,7 +33,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
-        savedHooks_ = fileCommandHooks();
         fileCommandHooks() = FileCommandHooks{};
         fakes().clock.localNow = QDateTime(QDate(2024, 3, 1), QTime(9, 30));
         Init_Edition();
@@ -47,7 +47,6 @@ protected:
     }
     void TearDown() override
     {
-        fileCommandHooks() = savedHooks_;
         QDir::setCurrent(savedCwd_);
     }
 
@@ -84,7 +83,7 @@ protected:
     }
 
     QTemporaryDir dir_;
-    FileCommandHooks savedHooks_;
+    HookGuard<FileCommandHooks> savedHooks_{fileCommandHooks()};
     QString savedCwd_;
 };
 

@@ -5,6 +5,7 @@
 #include "gen2/cust_table.h"
 #include "printed.h"
 #include "core/shared_state.h"
+#include "support/hook_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,6 @@ class Inversion : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_ = CurveHooks;
         gRealScale = CurveHooks.Scale_Resistance;
         CurveHooks.Scale_Resistance = &CountingScale;
         gEvaluations = 0;
@@ -42,8 +42,7 @@ protected:
         SignalAtMax = Calc_SensorSignal(CurConf.InpMax);
         gEvaluations = 0;
     }
-    void TearDown() override { CurveHooks = saved_; }
-    CurveDriverHooks saved_;
+    test::HookGuard<CurveDriverHooks> saved_{CurveHooks};
 };
 
 } // namespace

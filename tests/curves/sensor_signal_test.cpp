@@ -6,6 +6,7 @@
 #include "core/shared_state.h"
 #include "straight_line_fit.h"
 #include "support/fakes.h"
+#include "support/hook_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -223,12 +224,10 @@ TEST(SensorSignal, CallerTemperatureUnchangedAndEmptyHooksAreNeutral)
     (void)Calc_SensorSignal(t);
     EXPECT_EQ(t, 100.0f);
 
-    const CurveDriverHooks saved = CurveHooks;
-    CurveHooks = CurveDriverHooks{};
+    const test::HookGuard noDrivers(CurveHooks, CurveDriverHooks{});
     SetBoth(5, 3, kGen2Model);
     EXPECT_EQ(Calc_SensorSignal(12.5f, true), 12.5f);
     SetBoth(2, 3, kGen1Model);
     ResScaleActive = -1;
     EXPECT_EQ(Calc_SensorSignalRead(1500.0f), 1500.0f);
-    CurveHooks = saved;
 }

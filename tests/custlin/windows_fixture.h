@@ -5,6 +5,7 @@
 #include "custlin/cust_widgets.h"
 #include "custlin/editor_range.h"
 #include "custlin_fixture.h"
+#include "support/hook_guard.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -51,7 +52,6 @@ protected:
         editorRangeAccess().read = [this] { return editor; };
         editorRangeAccess().write = [this](const EditorRangeTexts& t) { written = t; ++writes; };
     }
-    void TearDown() override { editorRangeAccess() = {}; }
     // Leaves `box` for `next` as a user would (the box's leave handler runs).
     static void Leave(QLineEdit* box, QWidget* next)
     {
@@ -60,6 +60,9 @@ protected:
     }
     EditorRangeTexts written;
     int writes = 0;
+
+private:
+    HookGuard<EditorRangeAccess> editorRange_{editorRangeAccess()};
 };
 
 } // namespace calvex::test

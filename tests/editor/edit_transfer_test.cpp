@@ -13,6 +13,7 @@
 #include "sim/sim_line.h"
 #include "support/fake_usb_adapter.h"
 #include "support/fakes.h"
+#include "support/hook_guard.h"
 
 #include <QCoreApplication>
 #include <memory>
@@ -312,7 +313,7 @@ TEST_F(TransferTest, TransferOffersToSaveAChangedConfiguration)
 TEST_F(TransferTest, SaveAndExportGuardTheSecondGenerationTable)
 {
     int exports = 0;
-    EditConfButtons().Export_ToDatabase = [&exports] { ++exports; };
+    const test::HookGuard exportHook(EditConfButtons().Export_ToDatabase, [&exports] { ++exports; });
     edit(101);
     CustLinDefined = 0;
     CurConf.LinType = 3;
@@ -354,10 +355,10 @@ TEST_F(TransferTest, PolynomialWindowFallsBackToTheSensorRange)
     edit(101);
     int shown = 0;
     // The window leaves a range the validation refuses.
-    EditConfButtons().Show_EnterPolynomials = [this, &shown] {
+    const test::HookGuard polynomials(EditConfButtons().Show_EnterPolynomials, [this, &shown] {
         ++shown;
         f.SetText(Ctl::Txt_Max, QStringLiteral("5000"));
-    };
+    });
     Cmd_EnterPolynomial_Click(f);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(messages().size(), 1);
@@ -367,8 +368,8 @@ TEST_F(TransferTest, PolynomialWindowFallsBackToTheSensorRange)
 
     // Data pairs: the window of the generation, after the validation.
     int tables = 0, pairs = 0;
-    EditConfButtons().Show_CustLinear = [&tables] { ++tables; };
-    EditConfButtons().Show_EnterDatapairs = [&pairs] { ++pairs; };
+    const test::HookGuard table(EditConfButtons().Show_CustLinear, [&tables] { ++tables; });
+    const test::HookGuard datapairs(EditConfButtons().Show_EnterDatapairs, [&pairs] { ++pairs; });
     edit(101);
     Cmd_EnterDatapairs_Click(f);
     edit(1);

@@ -5,6 +5,7 @@
 #include "editor/form_editconf.h"
 #include "custlin/editor_range.h"
 #include "support/fakes.h"
+#include "support/hook_guard.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,7 +23,6 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        saved_ = fileCommandHooks().getEditConf;
         CurConf.TransType = 1;
         CurConf.InpMax = 100;
         CurConf.SensBreakOut = 21.6f;
@@ -33,14 +33,13 @@ protected:
     void TearDown() override
     {
         Unload_EditConf();
-        fileCommandHooks().getEditConf = saved_;
     }
     FormEditConf& window()
     {
         Show_EditConf();
         return *EditConf_Window();
     }
-    std::function<bool(bool)> saved_;
+    test::HookGuard<std::function<bool(bool)>> saved_{fileCommandHooks().getEditConf};
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "sim/sim_gen1.h"
 #include "sim/sim_line.h"
 #include "support/fakes.h"
+#include "support/hook_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -480,9 +481,10 @@ TEST_F(Gen1Transfer, ReadOfModel4WithItsLimits)
 {
     Use(4);
     std::vector<bool> units;
-    UlvoEditHooks.SetLimitUnit = [&units](bool voltage) { units.push_back(voltage); };
-    ASSERT_TRUE(Ulvo_ReadConfig());
-    UlvoEditHooks.SetLimitUnit = nullptr;
+    {
+        const test::HookGuard limitUnit(UlvoEditHooks.SetLimitUnit, [&units](bool voltage) { units.push_back(voltage); });
+        ASSERT_TRUE(Ulvo_ReadConfig());
+    }
     EXPECT_EQ(CommError, 0);
     QStringList expected = Block('C', 176, 20);
     expected << Fixed({"I0000", "D0020"}) << Block('D', 144, 16) << Block('D', 176, 32) << Fixed({"D008C", "D0088"})

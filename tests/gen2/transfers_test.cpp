@@ -3,6 +3,7 @@
 // forced output, with faults at chosen frames.
 #include "core/default_texts.h"
 #include "core/lang_tables.h"
+#include "dialogs/status_indicator.h"
 #include "gen2/image_map.h"
 #include "gen2/lin_table.h"
 #include "gen2/torn_force.h"
@@ -16,6 +17,7 @@
 #include "link/identify.h"
 #include "link/transfer_state.h"
 #include "sim/sim_line.h"
+#include "support/hook_guard.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -38,16 +40,11 @@ class Gen2Transfer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_ = ConfReadHooks;
         Set_DefaultTexts();
         AppSettings.TemperatureStandard = 1;
         ConnectedTransType = 101;
-        ConfReadHooks.Status = {};
-        ConfReadHooks.Status.UpDateStatus = [this](float f) { progress.push_back(f); };
-        ConfReadHooks.Status.SetHead = [this](const QString& h) { heads.push_back(h); };
-        ConfReadHooks.Status.Show = [this] { shown = true; };
-        ConfReadHooks.Status.Loaded = [this] { return shown; };
-        ConfReadHooks.Status.Unload = [this] { shown = false; ++closes; };
+        statusIndicatorWatch().progressed = [this](float f) { progress.push_back(f); };
+        statusIndicatorWatch().headSet = [this](const QString& h) { heads.push_back(h); };
         // Blocks silent at chosen addresses; every other frame as the transmitter answers it.
         for (char letter : {'B', 'D'}) {
             sim.SetHandler(letter, [this](SimTransmitter& t, const SimFrame& f) -> std::optional<QByteArray> {
@@ -58,7 +55,6 @@ protected:
         }
         SetPt100();
     }
-    void TearDown() override { ConfReadHooks = saved_; }
 
     // A valid configuration: Pt100 0..150 degC four-wire on model 101.
     static void SetPt100()
@@ -140,11 +136,12 @@ protected:
     std::set<int> silent;
     std::vector<float> progress;
     QStringList heads;
-    bool shown = false;
-    int closes = 0;
+    // Whether the progress window is loaded; loads it for a transfer that finds it open.
+    static bool shown() { return StatusIndicator_Loaded(); }
+    static void Open_ProgressWindow() { StatusIndicator(); }
 
 private:
-    ConfigReadHooks saved_;
+    HookGuard<StatusIndicatorWatch> watch_{statusIndicatorWatch()};
 };
 
 } // namespace
@@ -169,7 +166,7 @@ TEST_F(Gen2Transfer, WriteSendsTheBlocksAndTheText)
     EXPECT_EQ(sim.memD[288], 0);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&sim.memD[384]), 8), QByteArray("Boiler 3"));
     EXPECT_EQ(TransVersion, 14);
-    EXPECT_FALSE(shown);
+    EXPECT_FALSE(shown());
     EXPECT_EQ(heads, (QStringList{QStringLiteral("Preparing transmitter"), QStringLiteral("Calculating configuration"),
                                   QStringLiteral("Transmitting configuration"), QStringLiteral("Transmitting text")}));
     // The block progress ends at 312/312 before the text starts its own.
@@ -207,7 +204,7 @@ TEST_F(Gen2Transfer, FailureInATestedBlockEndsWithoutClosingFrame)
     EXPECT_EQ(CommError, -1);
     EXPECT_EQ(Count(":F00000000000000!"), 0);
     EXPECT_EQ(Addrs('B'), std::vector<int>{48});
-    EXPECT_FALSE(shown);
+    EXPECT_FALSE(shown());
     EXPECT_EQ(progress.back(), 20.0f / 312.0f);
 }
 
@@ -220,7 +217,7 @@ TEST_F(Gen2Transfer, FailureInAnUntestedBlockIsReportedAfterTheClosingFrame)
     const std::vector<int> addrs = Addrs('B');
     EXPECT_NE(std::find(addrs.begin(), addrs.end(), 860), addrs.end()); // still tried
     EXPECT_EQ(std::find(addrs.begin(), addrs.end(), 384), addrs.end()); // no text
-    EXPECT_FALSE(shown);
+    EXPECT_FALSE(shown());
 }
 
 TEST_F(Gen2Transfer, FailedVersionOrConstantsStopBeforeTheFirstBlock)
@@ -257,7 +254,7 @@ TEST_F(Gen2Transfer, RefusedConfigurationEndsBeforeAnyBlock)
     EXPECT_EQ(sim.received.back(), QByteArray(":F00000000000000!"));
     EXPECT_EQ(Shown(), QStringList{QStringLiteral("Calculation error. Errorcode 101.")});
     EXPECT_EQ(CurConf.InpMax, 600.0f); // as edited, the correction taken off again
-    EXPECT_FALSE(shown);
+    EXPECT_FALSE(shown());
     // The next write starts clean.
     SetPt100();
     Torn_WriteConfig();
@@ -290,15 +287,13 @@ TEST_F(Gen2Transfer, CorrectionWrite)
 TEST_F(Gen2Transfer, CalibrationSave)
 {
     QStringList panel;
-    TornSaveHooks.SetTimeText = [&panel](const QString& t) { panel.push_back(t); };
     fakes().clock.localNow = QDateTime(QDate(2020, 3, 15), QTime(10, 20, 30));
     CalDac4 = 8192;
     CalDac20 = 40960;
     CalResB = {1040000, 1041000, 1042000, 1043000, 1044000, 1045000};
     CalMv = {1030000, 1031000, 1032000, 1033000, 1034000};
     CalCjc = 300000;
-    Torn_WriteCalibration();
-    TornSaveHooks.SetTimeText = nullptr;
+    Torn_WriteCalibration([&panel](const QString& t) { panel.push_back(t); });
     EXPECT_EQ(CalMsgAnswer, 0);
     EXPECT_EQ(CommError, 0);
     // 408 bytes: 256..287 (cold-junction table) and 352..699 are not sent.
@@ -343,7 +338,7 @@ TEST_F(Gen2Transfer, ReadWithProgress)
 {
     TransConf.TransType = 101;
     ShowProgress = -1;
-    shown = true;
+    Open_ProgressWindow();
     EXPECT_TRUE(Torn_ReadConfig());
     EXPECT_EQ(CommError, 0);
     EXPECT_EQ(Frames('D').size(), 70u);
@@ -385,9 +380,9 @@ TEST_F(Gen2Transfer, SilentReadFailingMidwayLeavesTransConf)
     EXPECT_EQ(Addrs('D').back(), 552);
     // With the window: it is closed.
     ShowProgress = -1;
-    shown = true;
+    Open_ProgressWindow();
     Torn_ReadConfig();
-    EXPECT_FALSE(shown);
+    EXPECT_FALSE(shown());
     EXPECT_EQ(TransConf.InpMax, 777.0f);
     // A failure in the first of the two last blocks counts although the second went through.
     silent = {692};
@@ -479,7 +474,7 @@ TEST_F(Gen2Transfer, UninterpretableTableGivesFalseRead)
 {
     TransConf.TransType = 101;
     ShowProgress = -1;
-    shown = true;
+    Open_ProgressWindow();
     sim.memD[297] = 5;
     sim.memD[79] = 200;
     EXPECT_FALSE(Torn_ReadConfig());

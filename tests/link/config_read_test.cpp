@@ -12,6 +12,7 @@
 #include "dialogs/status_indicator.h"
 #include "sim/sim_line.h"
 #include "support/fakes.h"
+#include "support/hook_guard.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -41,7 +42,6 @@ class ConfigRead : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_ = ConfReadHooks;
         Init_Edition();
         Set_DefaultTexts();
         ConfReadHooks.Ulvo_ReadConfig = [this] { return ulvoReadConfig(); };
@@ -70,7 +70,6 @@ protected:
     }
     void TearDown() override
     {
-        ConfReadHooks = saved_;
         Unload_StatusIndicator();
     }
 
@@ -195,7 +194,7 @@ protected:
     Seen seenUlvo, seenTorn, seenText;
 
 private:
-    ConfigReadHooks saved_;
+    test::HookGuard<ConfigReadHooks> saved_{ConfReadHooks};
 };
 
 const QString kTransmitterText = padded(QStringLiteral("Boiler 3, outlet, installed 2019"), 128);

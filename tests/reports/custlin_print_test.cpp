@@ -8,6 +8,7 @@
 #include "custlin/datapair_window.h"
 #include "custlin/polynomial_window.h"
 #include "custlin/windows_fixture.h"
+#include "support/hook_guard.h"
 
 #include <QFile>
 #include <QToolButton>
@@ -212,12 +213,10 @@ TEST_F(CustLinPage, DatapairPageAsPdf)
 // The editors' Print buttons print what their boxes hold: the data pairs sorted first.
 TEST_F(CustLinPage, PrintButtonsOfTheEditorWindows)
 {
-    custLinPrintHooks().printDatapairs = &Print_DatapairWindow;
-    custLinPrintHooks().printPolynomials = &Print_PolynomialWindow;
+    const test::HookGuard printHooks(custLinPrintHooks(), {&Print_DatapairWindow, &Print_PolynomialWindow});
     const EditorRangeTexts range{QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("0"),
                                  QStringLiteral("4.1"), QStringLiteral("0"), QStringLiteral("4.1")};
-    editorRangeAccess().read = [&] { return range; };
-    editorRangeAccess().write = [](const EditorRangeTexts&) {};
+    const test::HookGuard editor(editorRangeAccess(), {[&] { return range; }, [](const EditorRangeTexts&) {}});
     CurConf.LinType = 3;
     CurConf.CustNoOfPairs = 3;
 
@@ -241,6 +240,4 @@ TEST_F(CustLinPage, PrintButtonsOfTheEditorWindows)
         w.Cmd_Print_Click();
     });
     EXPECT_EQ(printer().printed().size(), 2U);
-    custLinPrintHooks() = {};
-    editorRangeAccess() = {};
 }

@@ -3,6 +3,7 @@
 #include "core/command_state.h"
 #include "core/lang_tables.h"
 #include "core/settings.h"
+#include "core/shared_state.h"
 #include "link/config_read.h"
 #include "link/frames.h"
 #include "link/identify.h"
@@ -11,6 +12,7 @@
 #include "reports/print_configuration.h"
 #include "reports/report_test_support.h"
 #include "sim/sim_line.h"
+#include "support/hook_guard.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -28,8 +30,6 @@ protected:
     void SetUp() override
     {
         ReportPage::SetUp();
-        savedRead_ = ConfReadHooks;
-        savedSeams_ = PrintSeams();
         ConfReadHooks = ConfigReadHooks{};
         ConfReadHooks.Ulvo_ReadConfig = [this] { return read(); };
         ConfReadHooks.Torn_ReadConfig = [this] { return read(); };
@@ -41,17 +41,11 @@ protected:
             platform::Printer().Print(QStringLiteral("label"));
             return platform::Printer().EndDoc();
         };
-        PrintSeams().Get_EditConf = [this](std::int16_t& flag) {
-            editChecks.push_back(flag);
-            return editValid;
-        };
         transmitterConf = test::Pt100Conf();
         transmitterConf.TagNo = QStringLiteral("FROM-TRANS");
     }
     void TearDown() override
     {
-        ConfReadHooks = savedRead_;
-        PrintSeams() = savedSeams_;
         Unload_PrintConf();
         QApplication::processEvents();
     }
@@ -85,14 +79,12 @@ protected:
 
     TransConfRecord transmitterConf;
     bool readRefused = false;
-    bool editValid = true;
     int reads = 0;
     QStringList labels;
-    std::vector<std::int16_t> editChecks;
 
 private:
-    ConfigReadHooks savedRead_;
-    PrintCommandSeams savedSeams_;
+    test::HookGuard<ConfigReadHooks> savedRead_{ConfReadHooks};
+    test::HookGuard<PrintCommandSeams> savedSeams_{PrintSeams()};
 };
 
 } // namespace
@@ -199,20 +191,24 @@ TEST_F(PrintCommands, TransmitterLabelLeavesTheEditedConfigurationAlone)
 TEST_F(PrintCommands, PCReportNeedsTheEditorAndItsValidation)
 {
     CurConf = test::Pt100Conf();
+    // The editor validates the model among those it offers: this edition's offer only models
+    // without a label, so model 2 is offered here.
+    EditionStrings.ModelList[static_cast<std::size_t>(ModelIndexOfCode(2))].Enabled = -1;
     CurConf.TagNo = QStringLiteral("ON-THE-PC");
+    CurConf.InpMin = -1000; // below the sensor's range: the editor's validation refuses it
     Print_PCConfiguration(); // the editor is closed: nothing happens
     Print_PCLabel();
     EXPECT_EQ(test::fakes().printDialog.shown, 0);
-    EXPECT_TRUE(editChecks.empty());
+    EXPECT_TRUE(messages().isEmpty()) << "no validation ran";
 
     Set_MenuEnabled(Mnu::mnuPriPC, true);
     Set_MenuEnabled(Mnu::mnuPriLPC, true);
-    editValid = false;
     Print_PCConfiguration();
-    EXPECT_EQ(editChecks, std::vector<std::int16_t>{-1});
+    EXPECT_EQ(messages().size(), 1) << "validated once, with its messages shown";
     EXPECT_EQ(test::fakes().printDialog.shown, 0);
+    test::fakes().messages.shown.clear();
 
-    editValid = true;
+    CurConf.InpMin = 0;
     TransConf = test::Pt100Conf();
     TransConf.TagNo = QStringLiteral("IN-TRANS");
     TransConf.InpType = InpTypeCode::TcK;

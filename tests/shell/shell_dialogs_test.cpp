@@ -244,6 +244,27 @@ protected:
             out << d.ComboComPort->itemText(i) + QLatin1Char('=') + d.ComboComPort->itemData(i).toString();
         return out;
     }
+    // The devices the settings name for the port numbers.
+    static QMap<QString, QString> StoredPorts()
+    {
+        QMap<QString, QString> ports;
+        const QString prefix = FakeSettings::Path(EditionStrings.RegAppName, QStringLiteral("Ports"), QString());
+        for (auto it = fakes().settings.values.cbegin(); it != fakes().settings.values.cend(); ++it) {
+            if (it.key().startsWith(prefix))
+                ports.insert(it.key(), it.value());
+        }
+        return ports;
+    }
+    // The port number whose stored device is `device`; 0 when none.
+    static int StoredPortOf(const QString& device)
+    {
+        for (int n = 1; n <= 15; ++n) {
+            if (fakes().settings.values.value(FakeSettings::Path(EditionStrings.RegAppName, QStringLiteral("Ports"),
+                                                                 QStringLiteral("COM%1").arg(n))) == device)
+                return n;
+        }
+        return 0;
+    }
 };
 
 TEST_F(SettingsDialogTest, PortListOffersThePortsThatOpen)
@@ -338,25 +359,17 @@ TEST_F(SettingsDialogTest, PortChoicesThatStoreNoPort)
 
 TEST_F(SettingsDialogTest, TypedDevicePathIsAccepted)
 {
-    QString savedDevice;
-    int savedNumber = 0;
-    ShellHooks().SaveComPortDevice = [&](int n, const QString& dev) {
-        savedNumber = n;
-        savedDevice = dev;
-        fakes().settings.values.insert(
-            FakeSettings::Path(EditionStrings.RegAppName, QStringLiteral("Ports"), QStringLiteral("COM%1").arg(n)), dev);
-        return true;
-    };
     // A path that is the device of a configured number takes that number.
     port.available = {FakeComDevice(7)};
     AppSettings.ComPort = 0;
     {
+        const QMap<QString, QString> portsBefore = StoredPorts();
         FormMisc d;
         d.ComboComPort->setEditText(FakeComDevice(7));
         d.Cmd_OK_Click();
         EXPECT_EQ(AppSettings.ComPort, 7);
         EXPECT_TRUE(port.IsOpen());
-        EXPECT_EQ(savedNumber, 0);
+        EXPECT_EQ(StoredPorts(), portsBefore) << "no device named for a number";
     }
     // Any other device path (a pseudo-terminal) is named for a number and opened.
     fakes().settings.values.remove(
@@ -366,7 +379,8 @@ TEST_F(SettingsDialogTest, TypedDevicePathIsAccepted)
     d.ComboComPort->setEditText(QStringLiteral(" /dev/pts/9 "));
     d.Cmd_OK_Click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(savedDevice, QStringLiteral("/dev/pts/9"));
+    const int savedNumber = StoredPortOf(QStringLiteral("/dev/pts/9"));
+    EXPECT_NE(savedNumber, 0) << "the device is named for a number";
     EXPECT_EQ(AppSettings.ComPort, savedNumber);
     EXPECT_TRUE(port.IsOpen());
     EXPECT_EQ(port.Device(), QStringLiteral("/dev/pts/9"));
@@ -374,20 +388,13 @@ TEST_F(SettingsDialogTest, TypedDevicePathIsAccepted)
 
 TEST_F(SettingsDialogTest, TypedDevicePathNeverTakesTheDeviceOfAWorkingPort)
 {
-    int savedNumber = 0;
-    ShellHooks().SaveComPortDevice = [&](int n, const QString& dev) {
-        savedNumber = n;
-        fakes().settings.values.insert(
-            FakeSettings::Path(EditionStrings.RegAppName, QStringLiteral("Ports"), QStringLiteral("COM%1").arg(n)), dev);
-        return true;
-    };
     // Every number has a device; COM1 and COM15 open, the others do not.
     port.available = {FakeComDevice(1), FakeComDevice(15), QStringLiteral("/dev/pts/4")};
     AppSettings.ComPort = 0;
     FormMisc d;
     d.ComboComPort->setEditText(QStringLiteral("/dev/pts/4"));
     d.Cmd_OK_Click();
-    EXPECT_EQ(savedNumber, 2);
+    EXPECT_EQ(StoredPortOf(QStringLiteral("/dev/pts/4")), 2);
     EXPECT_EQ(AppSettings.ComPort, 2);
     EXPECT_EQ(port.Device(), QStringLiteral("/dev/pts/4"));
     EXPECT_EQ(platform::SerialDeviceOfPort(1), FakeComDevice(1));

@@ -1,6 +1,10 @@
 // Start-up in its order, the serial line set-up, the start dialog, the USB check, the first-run
 // settings dialog and the ways the program ends.
 #include "shell/commands.h"
+#include "calibration/force_output.h"
+#include "curves/curve_state.h"
+#include "link/frames.h"
+#include "link/memory_image.h"
 #include "core/default_texts.h"
 #include "dialogs/input_dialog.h"
 #include "editor/form_editconf.h"
@@ -32,14 +36,22 @@ protected:
         ShellFixture::SetUp();
         ASSERT_TRUE(folder.isValid());
         Set_ProgramFolder(folder.path());
-        ShellCommandHooks& h = ShellHooks();
-        h.Clear_Images = [this] { steps << QStringLiteral("images"); };
-        h.ClearForceMinutes = [this] { steps << QStringLiteral("force"); };
-        h.ClearCommError = [this] { steps << QStringLiteral("commerror"); };
-        fileCommandHooks().getCustLinEnds = [this] { steps << QStringLiteral("custlin"); };
-        h.ClearReadFillActive = [this] {
-            steps << QStringLiteral("readfill ports=%1").arg(port.opened.size());
-        };
+        // What the start-up steps put back: left over as a previous use of them might.
+        WriteImage[0] = 7;
+        ReadImage[2099] = 9;
+        ForceMinutes = 5;
+        CommError = -1;
+        CustLinDefined = -1;
+    }
+    // The start-up steps cleared the images, the forced-output minutes and the communication
+    // error, and published the (absent) custom table's ends.
+    void ExpectStartupStepsRan() const
+    {
+        EXPECT_EQ(WriteImage[0], 0);
+        EXPECT_EQ(ReadImage[2099], 0);
+        EXPECT_EQ(ForceMinutes, 0);
+        EXPECT_EQ(CommError, 0);
+        EXPECT_EQ(CustLinDefined, 0);
     }
     QString appFolder() const { return QDir(folder.path()).absolutePath() + QLatin1Char('/'); }
 
@@ -119,9 +131,8 @@ TEST_F(StartupTest, FirstRunShowsStartDialogThenUsbMessageThenSettings)
     EXPECT_TRUE(disabledDuringStart);
     EXPECT_TRUE(window.InputEnabled());
     EXPECT_TRUE(window.ToolBarWindow()->isVisibleTo(&window));
-    EXPECT_EQ(steps, (QStringList{QStringLiteral("images"), QStringLiteral("force"), QStringLiteral("commerror"),
-                                  QStringLiteral("custlin"), QStringLiteral("readfill ports=0"),
-                                  QStringLiteral("start dialog"), QStringLiteral("settings")}));
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("start dialog"), QStringLiteral("settings")}));
+    ExpectStartupStepsRan();
     // The language message of the missing language file comes during the load, the USB
     // message before the settings dialog.
     const QStringList texts = fakes().messages.texts();
@@ -150,7 +161,7 @@ TEST_F(StartupTest, LaterRunOpensTheStoredPortAndSkipsTheSettings)
     EXPECT_TRUE(script.unexpected.isEmpty());
     EXPECT_EQ(port.opened, QStringList{FakeComDevice(2)});
     EXPECT_TRUE(port.IsOpen());
-    EXPECT_TRUE(steps.contains(QStringLiteral("readfill ports=1")));
+    ExpectStartupStepsRan();
     // The editor opened after the start dialog: Save, Save As, the PC print items and the
     // tool-bar Save are there while it is open, the calibration buttons are not.
     ASSERT_TRUE(EditConf_Loaded());

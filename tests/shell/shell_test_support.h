@@ -14,6 +14,7 @@
 #include "shell/startup.h"
 #include "support/fake_usb_adapter.h"
 #include "support/fakes.h"
+#include "support/hook_guard.h"
 
 #include <QApplication>
 #include <QDir>
@@ -177,8 +178,6 @@ class ShellFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedHooks = ShellHooks();
-        savedFileHooks = fileCommandHooks();
         Init_Edition();
         platform::SetDefaultCaption(EditionStrings.ProductName);
         for (int n = 1; n <= 15; ++n)
@@ -197,8 +196,6 @@ protected:
         Set_ProgramExit(nullptr);
         platform::SetSerialPort(nullptr);
         platform::SetUsbAdapter(nullptr);
-        ShellHooks() = savedHooks;
-        fileCommandHooks() = savedFileHooks;
     }
     // The stored text of a setting of section "Settings".
     QString Stored(const char* key) const
@@ -214,8 +211,7 @@ protected:
 
     ScriptedSerialPort port;
     FakeUsbAdapter usb;
-    ShellCommandHooks savedHooks;
-    FileCommandHooks savedFileHooks;
+    HookGuard<FileCommandHooks> fileHooks{fileCommandHooks()};
 };
 
 // ShellFixture with the program's folder in a temporary folder that holds the files the program

@@ -121,37 +121,33 @@ TEST_F(WindowsTest, ToolBarHoldsFifteenButtonsInTheirPlaces)
         EXPECT_EQ(w.ToolButton(below), nullptr);
 }
 
-TEST_F(WindowsTest, CommandsOfOtherSubsystemsAreUnavailableUntilFilled)
+TEST_F(WindowsTest, CommandsOfTheCalibrationSubsystemAreReached)
 {
-    ShellHooks() = ShellCommandHooks{};
-    {
-        FormMain w;
-        for (Mnu m : {Mnu::mnuOptFor, Mnu::mnuMisFieldCal, Mnu::mnuOptCal})
-            EXPECT_FALSE(w.Action(m)->isEnabled()) << MenuDef(m).name;
-        for (Tb b : {Tb::Cmd_InstrCal, Tb::Cmd_FieldCal2})
-            EXPECT_FALSE(w.ToolButton(b)->isEnabled()) << ToolDef(b).name;
-        // The shell's own commands and those of the subsystems built are there.
-        for (Mnu m : {Mnu::mnuConEdi, Mnu::mnuConVie, Mnu::mnuVieInp, Mnu::mnuVieOut, Mnu::mnuVieSen, Mnu::mnuVieGau,
-                      Mnu::mnuVieBar, Mnu::mnuFilOpe, Mnu::mnuFilExp, Mnu::mnuFilExi, Mnu::mnuPriDisplay, Mnu::mnuMisSet,
-                      Mnu::mnuOptPas, Mnu::mnuHelCon, Mnu::mnuHelAbo})
-            EXPECT_TRUE(w.Action(m)->isEnabled()) << MenuDef(m).name;
-        for (Tb b : {Tb::Cmd_EdiConf, Tb::Cmd_Open, Tb::Cmd_Misc, Tb::Cmd_Help, Tb::Cmd_Exit})
-            EXPECT_TRUE(w.ToolButton(b)->isEnabled()) << ToolDef(b).name;
-    }
-    int forces = 0;
-    int fieldCal = 0;
-    ShellHooks().mnuOptFor_Click = [&] { ++forces; };
-    ShellHooks().mnuFieldCalTwo_Click = [&] { ++fieldCal; };
     FormMain w;
-    ASSERT_TRUE(w.Action(Mnu::mnuOptFor)->isEnabled());
+    for (Mnu m : {Mnu::mnuOptFor, Mnu::mnuMisFieldCal, Mnu::mnuOptCal})
+        EXPECT_TRUE(w.Action(m)->isEnabled()) << MenuDef(m).name;
+    for (Tb b : {Tb::Cmd_InstrCal, Tb::Cmd_FieldCal2})
+        EXPECT_TRUE(w.ToolButton(b)->isEnabled()) << ToolDef(b).name;
+    // The shell's own commands and those of the other subsystems are there.
+    for (Mnu m : {Mnu::mnuConEdi, Mnu::mnuConVie, Mnu::mnuVieInp, Mnu::mnuVieOut, Mnu::mnuVieSen, Mnu::mnuVieGau,
+                  Mnu::mnuVieBar, Mnu::mnuFilOpe, Mnu::mnuFilExp, Mnu::mnuFilExi, Mnu::mnuPriDisplay, Mnu::mnuMisSet,
+                  Mnu::mnuOptPas, Mnu::mnuHelCon, Mnu::mnuHelAbo})
+        EXPECT_TRUE(w.Action(m)->isEnabled()) << MenuDef(m).name;
+    for (Tb b : {Tb::Cmd_EdiConf, Tb::Cmd_Open, Tb::Cmd_Misc, Tb::Cmd_Help, Tb::Cmd_Exit})
+        EXPECT_TRUE(w.ToolButton(b)->isEnabled()) << ToolDef(b).name;
+    // Without a transmitter each run of forced output and of field calibration ends with the
+    // communication message: one message, one run.
+    const auto runs = [] { return static_cast<int>(fakes().messages.shown.size()); };
     w.Action(Mnu::mnuOptFor)->trigger();
     w.ToolButton(Tb::Cmd_InstrCal)->click();
-    EXPECT_EQ(forces, 2);
+    EXPECT_EQ(runs(), 2);
     // Field calibration is reached from its hidden menu, the Miscellaneous item and the button.
     w.Action(Mnu::mnuMisFieldCal)->trigger();
     form_main::Menu_Click(Mnu::mnuFieldCalTwo);
     ToolBar::Click(Tb::Cmd_FieldCal2);
-    EXPECT_EQ(fieldCal, 3);
+    EXPECT_EQ(runs(), 5);
+    for (const auto& shown : fakes().messages.shown)
+        EXPECT_TRUE(shown.text.startsWith(LangErr[80])) << shown.text.toStdString();
 }
 
 TEST_F(WindowsTest, MenuStatesSetByOtherPartsShowInTheWindow)
@@ -200,14 +196,18 @@ TEST_F(WindowsTest, ButtonIsDisabledWhileItsCommandRunsAndShowsTheWaitCursor)
 
     // A command that sets its own button's state keeps what it set, and the disabled button
     // takes no further click.
+    // Field calibration without a transmitter ends with its communication message; the button is
+    // disabled while that message is shown, as a command of its own would.
+    fakes().messages.shown.clear();
     int outs = 0;
-    ShellHooks().mnuFieldCalTwo_Click = [&] {
+    fakes().messages.whileShown = [&](const QString&) {
         ++outs;
         Set_ToolEnabled(Tb::Cmd_FieldCal2, false);
     };
     ToolBar::Click(Tb::Cmd_FieldCal2);
     EXPECT_FALSE(Tool_Enabled(Tb::Cmd_FieldCal2));
     ToolBar::Click(Tb::Cmd_FieldCal2);
+    fakes().messages.whileShown = nullptr;
     EXPECT_EQ(outs, 1);
 }
 
