@@ -166,7 +166,7 @@ void engUnit(int index, const TransConfRecord& rec, bool trimUserText)
     if (index >= 0 && index <= 17) {
         EngUnitStr = QString::fromUtf8(kEngUnitTexts[index]);
     } else if (index == EngUnitIndex::UserText) {
-        if (UnitModel < 100)
+        if (TransTypeCode::IsBeforeGen2(UnitModel))
             EngUnitStr = QStringLiteral("-");
         else if (UnitModel <= 199)
             EngUnitStr = trimUserText ? rec.CustEngUnit.trimmed() : rec.CustEngUnit.str();

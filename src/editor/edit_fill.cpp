@@ -280,7 +280,7 @@ void Fill_SensorBreakList(EditorFields& f)
     f.SetVisible(Ctl::Pnl_Sen, false);
     f.SetCaption(Ctl::Pnl_Sen, blank(LangCaption[14]));
     f.SetCaption(Ctl::Pnl_Sen2, blank(LangCtrlText[62]));
-    if (isSignalInput(c.InpType)) {
+    if (InpTypeCode::IsSignal(c.InpType)) {
         f.SetVisible(Ctl::Pnl_Sen, false);
         f.SetVisible(Ctl::Pnl_Sen2, false);
         return;
@@ -409,7 +409,7 @@ void Fill_ConnectionList(EditorFields& f)
     f.SetVisible(Ctl::Pnl_Con, false);
     f.SetVisible(Ctl::Cmb_Con, false);
     f.SetCaption(Ctl::Pnl_Con, QStringLiteral(" "));
-    if (!isSignalInput(t)) {
+    if (!InpTypeCode::IsSignal(t)) {
         f.SetEnabled(Ctl::Pnl_Con, true);
         f.SetEnabled(Ctl::Cmb_Con, true);
         f.SetVisible(Ctl::Pnl_Con, true);
@@ -439,9 +439,9 @@ void Fill_ConnectionList(EditorFields& f)
         add(wires3);
         add(wires4);
         sel = (conn == 3 || conn == 4) ? conn - 3 : 0;
-    } else if (isThermocouple(t)) {
+    } else if (InpTypeCode::IsThermocouple(t)) {
         f.SetCaption(Ctl::Pnl_Con, blank(LangCtrlText[22]));
-        add(model < 100 ? LangCtrlText[107] : LangCtrlText[23]);
+        add(TransTypeCode::IsBeforeGen2(model) ? LangCtrlText[107] : LangCtrlText[23]);
         const int cjc = c.CjcMode;
         if (t == 6) {
             if (caps.tcBMonitoring) {
@@ -528,7 +528,7 @@ void Fill_EngUnitList(EditorFields& f)
                                                "ms", "s",  "mA", "mV",  "V",    "pH", "ppm", "1/min", "ohm"};
         for (const char* u : kUnits)
             f.ListAdd(Ctl::Cmb_Eng, QString::fromUtf8(u));
-        if (c.TransType < 100)
+        if (TransTypeCode::IsBeforeGen2(c.TransType))
             f.ListAdd(Ctl::Cmb_Eng, QStringLiteral("-"));
         else if (c.TransType <= 199)
             f.ListAdd(Ctl::Cmb_Eng, LangCtrlText[31]);
@@ -605,7 +605,7 @@ void Fill_EditConf(EditorFields& f)
     }
     // The sensor errors are temperature differences: in degF for every temperature input, the
     // differential connection included, as their captions say and as the check reads them back.
-    const bool errorsInF = degF() && tempInput(c.InpType);
+    const bool errorsInF = degF() && InpTypeCode::IsTemperatureInput(c.InpType);
     f.SetText(Ctl::Txt_AdjMin, shown(errorsInF ? static_cast<double>(c.SensorErrorMin) * 1.8 : c.SensorErrorMin));
     f.SetText(Ctl::Txt_AdjMax, shown(errorsInF ? static_cast<double>(c.SensorErrorMax) * 1.8 : c.SensorErrorMax));
     // The engineering range is a temperature only for the custom thermocouple.

@@ -20,9 +20,6 @@ using namespace edit_units;
 
 namespace {
 
-// The thermocouples of the EMF span rule (the custom one has its own).
-bool thermocouple(int t) { return (t >= 6 && t <= 15) || t == 17; }
-
 class Validation {
 public:
     Validation(EditorFields& fields, bool showMsg) : f(fields), show(showMsg) {}
@@ -83,7 +80,7 @@ float Validation::rangeEntry(float v) const
 
 float Validation::errorEntry(float v) const
 {
-    return degF() && tempInput(CurConf.InpType) ? static_cast<float>(v / 1.8) : v;
+    return degF() && InpTypeCode::IsTemperatureInput(CurConf.InpType) ? static_cast<float>(v / 1.8) : v;
 }
 
 void Validation::numberBoxes()
@@ -152,13 +149,13 @@ void Validation::sensorLimits()
         return;
     const auto i = static_cast<std::size_t>(t);
     const float lo = *rangeMin, hi = *rangeMax;
-    const bool inF = degF() && tempInput(t);
+    const bool inF = degF() && InpTypeCode::IsTemperatureInput(t);
     // A bound as the message writes it: on the display scale of a temperature input.
     auto limitText = [inF](float bound) { return inF ? NumText(bound * 1.8 + 32) : SingleText(bound); };
     auto spanText = [inF](float bound) { return inF ? NumText(bound * 1.8) : SingleText(bound); };
     // The span message; a fixed bound text ("5 ", "100 ") already ends in its blank.
     auto span = [t](const QString& bound, bool fixedText) {
-        const QString gap = !fixedText && !tempInput(t) ? QStringLiteral(" ") : QString();
+        const QString gap = !fixedText && !InpTypeCode::IsTemperatureInput(t) ? QStringLiteral(" ") : QString();
         return LangErr[0] + bound + gap + InpUnitStr + LangErr[15];
     };
 
@@ -172,8 +169,8 @@ void Validation::sensorLimits()
     }
     const float width = hi - lo;
     const int model = CurConf.TransType;
-    if (thermocouple(t)) {
-        // The EMF span; 1.98 mV passes, as the message's 2 mV was meant to.
+    if (InpTypeCode::IsStandardThermocouple(t)) {
+        // The EMF span (the custom thermocouple has its own rule); 1.98 mV passes, as the message's 2 mV was meant to.
         const float emf = Calc_SensorSignal(hi, false) - Calc_SensorSignal(lo, false);
         if (emf < 1.98f)
             fail(LangMsg[18], Ctl::Txt_Max);
@@ -356,7 +353,7 @@ void Validation::lists()
 {
     if (f.ListIndex(Ctl::Cmb_Inp) == -1)
         fail(LangErr[10]);
-    else if (f.ListIndex(Ctl::Cmb_Con) == -1 && !isSignalInput(CurConf.InpType))
+    else if (f.ListIndex(Ctl::Cmb_Con) == -1 && !InpTypeCode::IsSignal(CurConf.InpType))
         fail(LangErr[11]);
     if (f.ListIndex(Ctl::Cmb_Lin) == -1)
         fail(LangErr[42]);

@@ -22,7 +22,7 @@ constexpr float kReportFrom = 0.3f; // the message is due from this largest erro
 bool IsChecked(const TransConfRecord& c)
 {
     const int t = c.InpType;
-    return ((t >= 6 && t <= 15) || t == 17) && c.LinType == 0;
+    return InpTypeCode::IsStandardThermocouple(t) && c.LinType == 0;
 }
 
 } // namespace

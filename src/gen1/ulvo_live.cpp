@@ -21,7 +21,6 @@ std::array<std::int32_t, 7> CustLinBreak{};
 namespace {
 
 bool IsRotaryModel() { return Ulvo_IsRotaryModel(TransConf.TransType); }
-bool IsElectrical(int t) { return t == 2 || t == 4 || t == 5 || t == 30; }
 bool DegF() { return AppSettings.TemperatureUnit == 0; }
 double ToDisplay(double c) { return c * 1.8 + 32; }
 
@@ -133,19 +132,19 @@ Scale ChooseScale(Read r)
     case Read::InpOutFull:
         if (t == 30)
             return TransConf.LinType == 1 ? InputScale(0) : EngScale(0, true);
-        if (IsElectrical(t))
+        if (InpTypeCode::IsElectrical(t))
             return lin12 ? InputScale(0) : EngScale(0, true);
         if (t == 16)
             return EngScale(0, true);
         return lin12 ? SignalScale(0, true) : InputScale(0);
     case Read::InputFull:
-        if (IsElectrical(t))
+        if (InpTypeCode::IsElectrical(t))
             return lin12 ? InputScale(0.05) : EngScale(0.05, true);
         if (t == 16)
             return EngScale(0.05, false);
         return lin12 ? SignalScale(0.05, true) : InputScale(0.01);
     case Read::Input:
-        if (IsElectrical(t))
+        if (InpTypeCode::IsElectrical(t))
             return lin12 ? InputScale(0.05) : EngScale(0.05, false);
         if (t == 16)
             return EngScale(0.05, false);
@@ -220,7 +219,7 @@ void ReadScale(CommSequence& seq)
 void ScaleToDisplayUnit()
 {
     const int t = TransConf.InpType;
-    if (!DegF() || IsElectrical(t) || t == 16)
+    if (!DegF() || !InpTypeCode::IsTemperatureInput(t))
         return;
     LiveValues.LiveInputMin = ToDisplay(LiveValues.LiveInputMin);
     LiveValues.LiveInputMax = ToDisplay(LiveValues.LiveInputMax);
@@ -413,7 +412,7 @@ void Ulvo_ReadInpOut()
     seq.Note();
     bool mapped = true;
     if (ReadLong(seq, RawFrame(), LiveValues.LiveRawCount) && LiveValues.CustLinActive == 1
-        && (IsElectrical(TransConf.InpType) || TransConf.InpType == 16))
+        && !InpTypeCode::IsTemperatureInput(TransConf.InpType))
         mapped = Apply_CustomLin();
     if (seq.Send(DacFrame())) {
         Get_ReplyBytes();

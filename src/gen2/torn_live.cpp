@@ -60,7 +60,6 @@ std::optional<int> ReadByte(char letter, int addr)
 
 bool HasStatusRegister() { return TransConf.TransType >= 101 && TransConf.TransType <= 104; }
 bool InDegF() { return AppSettings.TemperatureUnit == 0; }
-bool Temperature(int t) { return !InpTypeCode::IsElectrical(t) && t != 16; }
 bool SignalLin(int L) { return L == 1 || L == 2; }
 
 // Sensor signal of TransConf at a scale end given in the display unit.
@@ -93,7 +92,7 @@ void Input_On(std::int32_t count, double lo, double hi)
 
 void DegF_Conversion(int t)
 {
-    if (InDegF() && Temperature(t)) {
+    if (InDegF() && InpTypeCode::IsTemperatureInput(t)) {
         LiveValues.LiveInputMin = LiveValues.LiveInputMin * 1.8 + 32.0;
         LiveValues.LiveInputMax = LiveValues.LiveInputMax * 1.8 + 32.0;
     }

@@ -12,7 +12,6 @@ namespace calvex {
 
 namespace {
 
-bool isThermocouple(int inpType) { return inpType >= 6 && inpType <= 17; }
 
 // Temperature inputs are shown in the display unit; resistance, voltage, current and the custom
 // thermocouple stay as stored.
@@ -36,7 +35,7 @@ QString connectionSuffix(const TransConfRecord& c)
 {
     if (c.Connection < 3 || c.Connection > 6)
         return QString();
-    if (isThermocouple(c.InpType)) {
+    if (InpTypeCode::IsThermocouple(c.InpType)) {
         switch (c.CjcMode) {
         case 0: return QStringLiteral(", ") + LangText[208];
         case 1: return QStringLiteral(", CJC");

@@ -25,11 +25,8 @@ using platform::Printer;
 
 constexpr int kTextWidth = 45; // characters of a transmitter-text line
 
-bool isGen1(int model) { return model < 100; }
-bool isGen2(int model) { return model >= 100 && model <= 199; }
 bool degC() { return AppSettings.TemperatureUnit == 1; }
 QString degreeUnit() { return degC() ? QStringLiteral("°C") : QStringLiteral("°F"); }
-bool isThermocouple(int inpType) { return inpType >= 6 && inpType <= 17; }
 bool voltageOutput() { return PrintConf.OutType > 4; }
 
 using page::Arrow;
@@ -102,7 +99,7 @@ void printDiagram()
     }
     Arrow(6000, 7500, 1900);
     TextAt(6100, 2000, (range(PrintConf.OutMin, PrintConf.OutMax) + QLatin1Char(' ') + outputUnit()).trimmed());
-    if (isGen2(PrintConf.TransType)) {
+    if (TransTypeCode::IsGen2(PrintConf.TransType)) {
         Printer().DrawStyle = LineStyle::Dot;
         Line(4950, 1350, 8550, 1350);
         Line(4950, 2450, 8550, 2450);
@@ -146,9 +143,9 @@ void printTransmitterSection()
     TextAt(1500, 5500, QStringLiteral("Tag:"));
     TextAt(4000, 5500, StoredText(PrintConf.TagNo.str()));
     TextAt(1500, 5750, LangCtrlText[54]);
-    if (isGen1(model))
+    if (TransTypeCode::IsBeforeGen2(model))
         TextAt(4000, 5750, PrintConf.Filter.asFlag() ? LangCtrlText[29] : LangCtrlText[28]);
-    else if (isGen2(model))
+    else if (TransTypeCode::IsGen2(model))
         TextAt(4000, 5750, TaggedNumberText(PrintConf.Filter) + QStringLiteral(" s"));
 
     const int inp = PrintConf.InpType;
@@ -163,7 +160,7 @@ void printTransmitterSection()
         TextAt(1500, 6250, LangCaption[15]);
         TextAt(4000, 6250, Print_BreakOutText(PrintConf.LowIsoOut));
     }
-    if (isGen2(model)) {
+    if (TransTypeCode::IsGen2(model)) {
         TextAt(1500, 6500, LangText[113] + QLatin1Char(':'));
         const QString text = Trim_Blanks(StoredText(PrintConf.TransText.str()));
         PrintConf.TransText = text;
@@ -217,16 +214,16 @@ QString Print_ConnectionText()
     case 30: return LangVoltOut[1];
     default: break;
     }
-    if (isThermocouple(inp)) {
+    if (InpTypeCode::IsThermocouple(inp)) {
         switch (PrintConf.CjcMode) {
         case 1: return LangCtrlText[13] + LangPrint[17];
         case 2: return LangCtrlText[13] + LangPrint[12];
         case 3: return LangCtrlText[13] + LangPrint[15];
         default: break;
         }
-        if (isGen1(model))
+        if (TransTypeCode::IsBeforeGen2(model))
             return LangCtrlText[13] + LangPrint[18];
-        if (isGen2(model)) {
+        if (TransTypeCode::IsGen2(model)) {
             const double ref = degC() ? PrintConf.ExtRefTemp : PrintConf.ExtRefTemp * 1.8 + 32.0;
             return LangCtrlText[13] + LangPrint[18] + QLatin1Char(' ') + LangText[170] + QStringLiteral(": ")
                 + RoundText(ref) + (degC() ? QStringLiteral(" °C") : QStringLiteral(" °F"));
@@ -316,7 +313,7 @@ std::array<QString, 4> Cut_TransText(const QString& trimmedText)
 bool Test_PrintInputKind()
 {
     const int inp = PrintConf.InpType;
-    if (inp == 2 || inp == 4 || inp == 5 || inp == 30)
+    if (InpTypeCode::IsElectrical(inp))
         return false;
     return PrintConf.LinType == 1 || PrintConf.LinType == 2;
 }
@@ -325,7 +322,7 @@ QString Print_TheoreticalOutput(int i)
 {
     const int lin = PrintConf.LinType;
     const int inp = PrintConf.InpType;
-    const bool electrical = inp == 2 || inp == 4 || inp == 5 || inp == 30;
+    const bool electrical = InpTypeCode::IsElectrical(inp);
     double f = 0;
     bool plain = true;
     if (lin == 0 || lin == 3 || ((lin == 1 || lin == 2) && electrical)) {
@@ -394,9 +391,9 @@ void Print_CalibrationTable()
         // Column 2: the input in the unit of the sensor signal.
         QString c2;
         if (electrical && lin == 3) {
-            if (isGen2(model)) {
+            if (TransTypeCode::IsGen2(model)) {
                 c2 = RoundText(signalAt(atRow(PrintConf.EngMin, PrintConf.EngMax, i)));
-            } else if (isGen1(model)) {
+            } else if (TransTypeCode::IsBeforeGen2(model)) {
                 double v = PrintConf.InpMin;
                 if (i == 8)
                     v = PrintConf.InpMax;

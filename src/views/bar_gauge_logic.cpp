@@ -14,8 +14,6 @@ namespace calvex {
 namespace {
 
 QString DegreeText() { return AppSettings.TemperatureUnit == 1 ? QStringLiteral("°C") : QStringLiteral("°F"); }
-bool IsRtdCurve(int t) { return t == 0 || t == 1 || t == 3 || t == 18 || t == 19; }
-bool IsElectrical(int t) { return t == 2 || t == 4 || t == 5 || t == 30; }
 QString Shortest(double v) { return NumText(v); }
 bool LowIsolation() { return LiveValues.LowIsoMonitor != 0 && LiveValues.LowIsoAlarm != 0; }
 
@@ -56,7 +54,7 @@ int Bargraph_InputDecimals(double span)
 QString Bargraph_InputUnit(const QString& current)
 {
     const int inp = TransConf.InpType;
-    if (IsRtdCurve(inp)) {
+    if (InpTypeCode::IsRtdCurve(inp)) {
         switch (TransConf.LinType) {
         case 0: return DegreeText();
         case 1: return QStringLiteral("mV");
@@ -64,7 +62,7 @@ QString Bargraph_InputUnit(const QString& current)
         default: return current;
         }
     }
-    if (IsElectrical(inp))
+    if (InpTypeCode::IsElectrical(inp))
         return (TransConf.EngUnit <= 17 && TransConf.LinType == 3) ? EngUnitStr : InpUnitStr;
     return DegreeText();
 }
@@ -160,7 +158,7 @@ float Gauge_Needle(double v, double a, double b)
 QString Gauge_InputUnit(const QString& current)
 {
     const int inp = TransConf.InpType;
-    if (IsRtdCurve(inp)) {
+    if (InpTypeCode::IsRtdCurve(inp)) {
         switch (TransConf.LinType) {
         case 0: return DegreeText();
         case 1: return QStringLiteral("mV");
@@ -168,7 +166,7 @@ QString Gauge_InputUnit(const QString& current)
         default: return current;
         }
     }
-    if (IsElectrical(inp)) {
+    if (InpTypeCode::IsElectrical(inp)) {
         if (TransConf.EngUnit > 17)
             return InpUnitStr;
         return TransConf.LinType == 3 ? EngUnitStr : current;

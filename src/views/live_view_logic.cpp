@@ -68,11 +68,6 @@ SampIntervalResult Check_SampInterval(const QString& entry)
 
 namespace {
 
-bool IsRtdCurve(int inpType)
-{
-    return inpType == 0 || inpType == 1 || inpType == 3 || inpType == 18 || inpType == 19;
-}
-bool IsElectrical(int inpType) { return inpType == 2 || inpType == 4 || inpType == 5 || inpType == 30; }
 QString DegreeText() { return AppSettings.TemperatureUnit == 1 ? QStringLiteral("°C") : QStringLiteral("°F"); }
 QString Shortest(double value) { return NumText(value); }
 
@@ -82,7 +77,7 @@ QString InputView_UnitPart(QString& unitText)
 {
     const int inp = TransConf.InpType;
     const int lin = TransConf.LinType;
-    if (IsRtdCurve(inp)) {
+    if (InpTypeCode::IsRtdCurve(inp)) {
         if (lin == 1)
             return QStringLiteral(" (mV)");
         if (lin == 2)
@@ -91,7 +86,7 @@ QString InputView_UnitPart(QString& unitText)
             unitText = DegreeText();
         return QStringLiteral(" (") + unitText + QStringLiteral(")");
     }
-    if (IsElectrical(inp)) {
+    if (InpTypeCode::IsElectrical(inp)) {
         if (lin == 3 && TransConf.EngUnit <= 17)
             return QStringLiteral(" (") + EngUnitStr + QStringLiteral(")");
         return QStringLiteral(" (") + unitText + QStringLiteral(")");
@@ -142,7 +137,7 @@ std::optional<QString> InpOut_InputLabel(const QString& inpUnitText)
     const int inp = TransConf.InpType;
     const QString temperatureLabel = QStringLiteral(" ") + LangCtrlText[84] + QStringLiteral(" (") + DegreeText() +
                                      QStringLiteral("):");
-    if (IsRtdCurve(inp)) {
+    if (InpTypeCode::IsRtdCurve(inp)) {
         switch (TransConf.LinType) {
         case 0: return temperatureLabel;
         case 1: return QStringLiteral(" ") + LangCtrlText[84] + QStringLiteral(" (mV):");
@@ -150,7 +145,7 @@ std::optional<QString> InpOut_InputLabel(const QString& inpUnitText)
         default: return std::nullopt;
         }
     }
-    if (IsElectrical(inp)) {
+    if (InpTypeCode::IsElectrical(inp)) {
         const QString unit = (TransConf.EngUnit <= 17 && TransConf.LinType == 3) ? EngUnitStr : inpUnitText;
         return QStringLiteral(" ") + LangCtrlText[84] + QStringLiteral(" (") + unit + QStringLiteral("):");
     }

@@ -78,7 +78,7 @@ ViewConfigRows Build_ViewConfigRows()
     const TransConfRecord& c = TransConf;
     const int model = c.TransType;
     const int inp = c.InpType;
-    const bool gen2 = model >= 100 && model <= 199;
+    const bool gen2 = TransTypeCode::IsGen2(model);
     const bool voltageOut = c.OutType > 4;
 
     // Rotary switch: models 0 and 10 only, two hexadecimal digits.
@@ -148,11 +148,11 @@ ViewConfigRows Build_ViewConfigRows()
         ViewConfigRow con{QString(), QString(), true};
         if (inp == 4 || inp == 5 || inp == 30) {
             con.visible = false;
-        } else if (inp >= 6 && inp <= 17) {
+        } else if (InpTypeCode::IsThermocouple(inp)) {
             con.caption = B(LangCtrlText[22]);
             switch (c.CjcMode) {
             case 1: con.value = B(LangCtrlText[24]); break;
-            case 0: con.value = B(model < 100 ? LangCtrlText[107] : LangCtrlText[23]); break;
+            case 0: con.value = B(TransTypeCode::IsBeforeGen2(model) ? LangCtrlText[107] : LangCtrlText[23]); break;
             case 3: con.value = B(LangCtrlText[50]); break;
             default: con.value = B(LangCtrlText[38]); break;
             }
@@ -169,7 +169,7 @@ ViewConfigRows Build_ViewConfigRows()
         ViewConfigRow ext;
         ext.caption = B(LangText[170]) + (Fahrenheit() ? QStringLiteral(" (°F):") : QStringLiteral(" (°C):"));
         ext.value = Rounded(Fahrenheit() ? c.ExtRefTemp * 1.8 + 32 : c.ExtRefTemp);
-        ext.visible = gen2 && inp >= 6 && inp <= 17;
+        ext.visible = gen2 && InpTypeCode::IsThermocouple(inp);
         rows[QStringLiteral("Pnl_ExtRefTemp")] = ext;
     }
 
@@ -245,7 +245,7 @@ ViewConfigRows Build_ViewConfigRows()
 
     // Low isolation and the isolation-resistance limit.
     {
-        const bool shown = (c.Connection == 5 && inp == 0) || (c.CjcMode >= 2 && inp >= 6 && inp <= 17);
+        const bool shown = (c.Connection == 5 && inp == 0) || (c.CjcMode >= 2 && InpTypeCode::IsThermocouple(inp));
         ViewConfigRow iso{B(voltageOut ? LangText[205] : LangCtrlText[35]), QString(), shown};
         ViewConfigRow res{B(LangCaption[6]), Rounded(c.IsoResLimit), shown};
         const float v = c.LowIsoOut;
@@ -273,7 +273,7 @@ ViewConfigRows Build_ViewConfigRows()
     // Filter.
     {
         ViewConfigRow fil{B(LangCtrlText[54]), QString(), true};
-        if (model < 100 || model == 101 || model == 102) {
+        if (TransTypeCode::IsBeforeGen2(model) || model == 101 || model == 102) {
             const bool off = c.Filter.isEmpty() || (c.Filter.isNumeric() ? c.Filter.number() == 0
                                                                          : Parse_Number(c.Filter.asText()).value_or(0) == 0);
             fil.value = B(off ? LangCtrlText[28] : LangCtrlText[29]);
