@@ -36,7 +36,7 @@ void FieldCal_Command()
 
 QString FieldCal_ShownTemperature(float degC)
 {
-    if (AppSettings.TemperatureUnit == 1)
+    if (!IsDegF())
         return SingleText(degC);
     const double f = num::RoundHalfEven(double(degC) * 1.8 + 32.0);
     return QString::number(static_cast<long long>(f));
@@ -44,7 +44,7 @@ QString FieldCal_ShownTemperature(float degC)
 
 float FieldCal_TypedTemperature(double value)
 {
-    if (AppSettings.TemperatureUnit == 1)
+    if (!IsDegF())
         return static_cast<float>(value);
     return static_cast<float>((value - 32.0) / 1.8);
 }

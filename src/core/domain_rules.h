@@ -1,8 +1,9 @@
 // The codes of input types and models, and the rules that speak of them, each in one place:
-// which inputs are thermocouples, RTDs, resistances or electrical inputs, and which model codes
-// belong to which generation.
+// which inputs are thermocouples, RTDs, resistances or electrical inputs, which model codes
+// belong to which generation, whether temperatures show in degF, and the degree text.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 namespace calvex {
@@ -56,5 +57,17 @@ constexpr bool IsGen2(int code) { return code >= 100 && code <= 199; }
 // the windows and print-outs handle as the first generation.
 constexpr bool IsBeforeGen2(int code) { return code < 100; }
 } // namespace TransTypeCode
+
+// ---- the temperature unit ---------------------------------------------------------------------
+// Temperatures are shown and entered in degF: the setting's unit is anything but 1 (degC).
+bool IsDegF();
+// "°C" or "°F" by the setting.
+QString DegreeText();
+// The temperatures of an input (its range, sensor errors and reference) show in degF: the degF
+// setting and a temperature input.
+bool IsInputInDegF(int inpType);
+// The engineering range, data pairs and polynomial limits of a custom thermocouple show in degF:
+// the degF setting and the custom thermocouple.
+bool IsCustomTcInDegF(int inpType);
 
 } // namespace calvex

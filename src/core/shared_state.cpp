@@ -143,8 +143,6 @@ bool Test_PrintNonTempInput() { return InpTypeCode::IsPrintedElectrical(PrintCon
 // ---- unit texts ------------------------------------------------------------------------------
 namespace {
 
-QString degreeText() { return AppSettings.TemperatureUnit == 1 ? QStringLiteral("°C") : QStringLiteral("°F"); }
-
 QString inpUnitOf(int inpType)
 {
     switch (inpType) {
@@ -152,7 +150,7 @@ QString inpUnitOf(int inpType)
     case InpTypeCode::MilliVolt: case InpTypeCode::TcCustom: return QStringLiteral("mV");
     case InpTypeCode::MilliAmp: return QStringLiteral("mA");
     case InpTypeCode::Volt: return QStringLiteral("V");
-    default: return degreeText();
+    default: return DegreeText();
     }
 }
 
@@ -172,7 +170,7 @@ void engUnit(int index, const TransConfRecord& rec, bool trimUserText)
             EngUnitStr = trimUserText ? rec.CustEngUnit.trimmed() : rec.CustEngUnit.str();
     }
     if (rec.InpType == InpTypeCode::TcCustom)
-        EngUnitStr = degreeText();
+        EngUnitStr = DegreeText();
 }
 
 } // namespace

@@ -22,7 +22,7 @@ bool entersEmfs() { return CurConf.InpType == InpTypeCode::TcCustom && CurConf.C
 
 std::array<QString, 4> cjcTemperatures()
 {
-    if (AppSettings.TemperatureUnit == 1)
+    if (!IsDegF())
         return {QStringLiteral("0"), QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("75")};
     return {QStringLiteral("32"), QStringLiteral("77"), QStringLiteral("122"), QStringLiteral("167")};
 }
@@ -48,7 +48,7 @@ CustLinColumns CustLin_Columns()
     const TransConfRecord& c = CurConf;
     CustLinColumns col;
     col.showCjc = tableHasCjc(c);
-    col.InpGrc = LangCtrlText[75] + (AppSettings.TemperatureUnit == 1 ? QStringLiteral(" (°C)") : QStringLiteral(" (°F)"));
+    col.InpGrc = LangCtrlText[75] + QStringLiteral(" (") + DegreeText() + QStringLiteral(")");
     col.CjcTemp = cjcTemperatures();
     col.Emf = shownEmfs(c, QString());
     if (c.LinType == 3)
@@ -74,7 +74,7 @@ CustLinColumns CustLin_Columns()
     col.InpText = QStringLiteral(" ") + LangCtrlText[84] + QStringLiteral(" (") + unit + QStringLiteral(")");
     const double inMin = c.LinType == 3 ? c.EngMin : c.InpMin;
     const double inMax = c.LinType == 3 ? c.EngMax : c.InpMax;
-    const bool degF = c.LinType == 3 && c.InpType == InpTypeCode::TcCustom && AppSettings.TemperatureUnit == 0;
+    const bool degF = c.LinType == 3 && IsCustomTcInDegF(c.InpType);
     for (int k = 0; k <= 8; ++k) {
         double v = k == 0 ? inMin : (k == 8 ? inMax : inMin + (inMax - inMin) * k / 8.0);
         if (degF)

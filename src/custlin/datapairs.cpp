@@ -62,11 +62,6 @@ DatapairBoxes::DatapairBoxes()
     CJC.fill(kZero);
 }
 
-bool Datapairs_InFahrenheit()
-{
-    return AppSettings.TemperatureUnit == 0 && CurConf.InpType == InpTypeCode::TcCustom;
-}
-
 namespace {
 
 void setFirstPair(DatapairBoxes& b, const EditorRangeTexts& ed)
@@ -105,7 +100,7 @@ void Load_DatapairBoxes(DatapairBoxes& b, const EditorRangeTexts& ed)
     } else {
         // A record holding more pairs than the editor has rows shows the first 40.
         b.NoOfPairs = std::min(b.NoOfPairs, kMaxPairs);
-        const bool degF = Datapairs_InFahrenheit();
+        const bool degF = IsCustomTcInDegF(CurConf.InpType);
         for (int i = 0; i < b.NoOfPairs; ++i) {
             const double x = c.CustX[at(i)];
             b.X[at(i)] = Cust_Shown(degF ? ToFahrenheit(x) : x);
@@ -164,7 +159,7 @@ QString UnitY_Caption(const QString& unitXCaption)
 
 std::array<QString, kCjcBoxes> CjcPanel_Captions()
 {
-    if (AppSettings.TemperatureUnit == 1)
+    if (!IsDegF())
         return {QStringLiteral(" -50°C"), QStringLiteral(" -25°C"), QStringLiteral(" 0°C"), QStringLiteral(" 25°C"),
                 QStringLiteral(" 50°C"), QStringLiteral(" 75°C"), QStringLiteral(" 100°C")};
     return {QStringLiteral(" -58°F"), QStringLiteral(" -13°F"), QStringLiteral(" 32°F"), QStringLiteral(" 77°F"),
@@ -224,7 +219,7 @@ CheckResult TestDatapairs(const DatapairBoxes& b, EditorRangeTexts& editor)
     }
 
     TransConfRecord& c = CurConf;
-    const bool degF = Datapairs_InFahrenheit();
+    const bool degF = IsCustomTcInDegF(CurConf.InpType);
     const float lower = degF ? static_cast<float>(ToFahrenheit(c.EngMin)) : c.EngMin;
     const float upper = degF ? static_cast<float>(ToFahrenheit(c.EngMax)) : c.EngMax;
     if (xs[0] > lower || xs[at(n - 1)] < upper)
@@ -269,7 +264,7 @@ QString cjcTemperatureText(int box)
 {
     static const char* const c[kCjcBoxes] = {" -50 °C ", " -25 °C ", " 0 °C ", " 25 °C ", " 50 °C ", " 75 °C ", " 100 °C "};
     static const char* const f[kCjcBoxes] = {" -58 °F ", " -13 °F ", " 32 °F ", " 77 °F ", " 122 °F ", " 167 °F ", " 212 °F "};
-    return QString::fromUtf8(AppSettings.TemperatureUnit == 1 ? c[box] : f[box]);
+    return QString::fromUtf8(IsDegF() ? f[box] : c[box]);
 }
 
 } // namespace

@@ -21,8 +21,6 @@ struct DatapairBoxes {
     DatapairBoxes();
 };
 
-// X is shown and entered in degF: a custom thermocouple under the degF setting.
-bool Datapairs_InFahrenheit();
 
 // Fills the boxes from CurConf (stored pairs, end pairs from the editor or the record, CJC
 // voltages of a compensated custom thermocouple).

@@ -162,7 +162,7 @@ CheckResult testSections(const PolyBoxes& b, EditorRangeTexts& editor)
         return r;
     if (r = orderAndJoins(*l, n, false); !r.ok)
         return r;
-    const bool degF = Poly_InFahrenheit();
+    const bool degF = IsCustomTcInDegF(CurConf.InpType);
     const float lower = degF ? static_cast<float>(ToFahrenheit(c.EngMin)) : c.EngMin;
     const float upper = degF ? static_cast<float>(ToFahrenheit(c.EngMax)) : c.EngMax;
     if (!(l->low[0] <= lower))
@@ -219,7 +219,7 @@ CheckResult testCjcSections(const PolyBoxes& b)
         return r;
     if (r = orderAndJoins(*l, m, true); !r.ok)
         return r;
-    const bool degF = PolyCjc_InFahrenheit();
+    const bool degF = IsDegF();
     if (!(l->low[0] <= (degF ? -58.0f : -50.0f)))
         return refuse(LangText[41] + (degF ? QStringLiteral(" -58°F") : QStringLiteral(" -50°C")),
                       {CustBox::LowLimitCJC, 0});

@@ -98,16 +98,13 @@ std::optional<double> PolyRowBoxes::Coefficient(int j) const
     return Cust_Number(P[at(j)]);
 }
 
-bool Poly_InFahrenheit() { return AppSettings.TemperatureUnit == 0 && CurConf.InpType == InpTypeCode::TcCustom; }
-bool PolyCjc_InFahrenheit() { return AppSettings.TemperatureUnit != 1; }
-
 void Load_PolyBoxes(PolyBoxes& b)
 {
     const TransConfRecord& c = CurConf;
     const std::optional<int> n = PolyText.NoOfPolynomials.isEmpty() ? std::optional<int>(c.CustNoOfPoly)
                                                                      : countOf(PolyText.NoOfPolynomials);
     b.NoOfPoly = (!n || *n < 1 || *n > kMaxPoly) ? kMaxPoly : *n;
-    const bool degF = Poly_InFahrenheit();
+    const bool degF = IsCustomTcInDegF(CurConf.InpType);
     const Remembered r = remembered();
     for (int k = 0; k < kMaxPoly; ++k)
         fillRow(b.Rows[at(k)], c.CustPoly[at(k)], *r.low, *r.high, r.p, k, degF);
@@ -119,7 +116,7 @@ void Load_PolyBoxes(PolyBoxes& b)
         // The window has four cold-junction rows; a record holding more shows four.
         b.NoOfCJCPoly = std::clamp(m.value_or(kMaxCjcPoly), 0, kMaxCjcPoly);
         const RememberedCjc rc = rememberedCjc();
-        const bool cjcF = PolyCjc_InFahrenheit();
+        const bool cjcF = IsDegF();
         for (int k = 0; k < kMaxCjcPoly; ++k)
             fillRow(b.CJCRows[at(k)], c.CustCJCPoly[at(k)], *rc.low, *rc.high, rc.p, k, cjcF);
     }
@@ -134,7 +131,7 @@ void UpdatePolyScreen(PolyBoxes& b)
     if (PolyFileLoading != -1) {
         PolyRowBoxes& first = b.Rows[0];
         PolyRowBoxes& last = b.Rows[at(b.NoOfPoly - 1)];
-        if (Poly_InFahrenheit()) {
+        if (IsCustomTcInDegF(CurConf.InpType)) {
             first.LowLimit = Cust_Text15(ToFahrenheit(c.EngMin));
             last.HighLimit = Cust_Text15(ToFahrenheit(c.EngMax));
         } else {
@@ -155,7 +152,7 @@ void UpdatePolyScreen(PolyBoxes& b)
         const QString& keptLow = PolyText.CJCLowLimit[0];
         const QString& keptHigh = PolyText.CJCHighLimit[at(m - 1)];
         if (PolyFileLoading != -1) {
-            const bool degF = PolyCjc_InFahrenheit();
+            const bool degF = IsDegF();
             if (!keptLow.isEmpty())
                 low = keptLow;
             else if (!degF)

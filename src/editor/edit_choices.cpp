@@ -59,7 +59,7 @@ QString insignalText(const QString& box)
 // An engineering end as the linearisation tab shows it when the window opens.
 QString engLabelAsOpened(float value)
 {
-    if (engInF())
+    if (IsCustomTcInDegF(CurConf.InpType))
         return NumText(static_cast<double>(value) * 1.8 + 32);
     return SingleText(value);
 }

@@ -15,7 +15,6 @@ using namespace edit_units;
 namespace {
 
 QString shown(double v) { return NumText(Round_Display(v)); }
-QString degreeSuffix() { return AppSettings.TemperatureUnit == 1 ? QStringLiteral("°C") : QStringLiteral("°F"); }
 
 // ---- the input list ---------------------------------------------------------------------------
 enum class TextFrom { Fixed, CtrlText, VoltOut, Thermocouple };
@@ -535,7 +534,7 @@ void Fill_EngUnitList(EditorFields& f)
         f.SetListIndex(Ctl::Cmb_Eng, c.EngUnit);
         showEngPanels();
     } else if (t == InpTypeCode::TcCustom) {
-        f.ListAdd(Ctl::Cmb_Eng, degreeSuffix());
+        f.ListAdd(Ctl::Cmb_Eng, DegreeText());
         f.SetListIndex(Ctl::Cmb_Eng, 0);
         showEngPanels();
         f.SetVisible(Ctl::Pnl_CustEngUnit, false);
@@ -543,7 +542,7 @@ void Fill_EngUnitList(EditorFields& f)
         f.SetLeftWidth(Ctl::Txt_EngMin, 2400, 1700);
         f.SetText(Ctl::Txt_EngMin, SingleText(c.PtXR0));
         f.SetCaption(Ctl::Pnl_EngMin, blank(LangCaption[9])
-                                          + (AppSettings.TemperatureUnit == 1 ? QStringLiteral("0°C:") : QStringLiteral("32°F:")));
+                                          + zeroDegrees() + DegreeText() + QStringLiteral(":"));
         f.SetEnabled(Ctl::Pnl_EngMin, true);
         f.SetVisible(Ctl::Pnl_EngMin, true);
     }
@@ -605,12 +604,12 @@ void Fill_EditConf(EditorFields& f)
     }
     // The sensor errors are temperature differences: in degF for every temperature input, the
     // differential connection included, as their captions say and as the check reads them back.
-    const bool errorsInF = degF() && InpTypeCode::IsTemperatureInput(c.InpType);
+    const bool errorsInF = IsInputInDegF(c.InpType);
     f.SetText(Ctl::Txt_AdjMin, shown(errorsInF ? static_cast<double>(c.SensorErrorMin) * 1.8 : c.SensorErrorMin));
     f.SetText(Ctl::Txt_AdjMax, shown(errorsInF ? static_cast<double>(c.SensorErrorMax) * 1.8 : c.SensorErrorMax));
     // The engineering range is a temperature only for the custom thermocouple.
-    f.SetText(Ctl::Txt_EngMin, shown(engInF() ? static_cast<double>(c.EngMin) * 1.8 + 32 : c.EngMin));
-    f.SetText(Ctl::Txt_EngMax, shown(engInF() ? static_cast<double>(c.EngMax) * 1.8 + 32 : c.EngMax));
+    f.SetText(Ctl::Txt_EngMin, shown(IsCustomTcInDegF(CurConf.InpType) ? static_cast<double>(c.EngMin) * 1.8 + 32 : c.EngMin));
+    f.SetText(Ctl::Txt_EngMax, shown(IsCustomTcInDegF(CurConf.InpType) ? static_cast<double>(c.EngMax) * 1.8 + 32 : c.EngMax));
 
     // 12-17: output.
     f.SetCaption(Ctl::Pnl_Out, blank(LangCtrlText[53]));
@@ -647,9 +646,8 @@ void Fill_EditConf(EditorFields& f)
     Fill_ConnectionList(f);
     Fill_EngUnitList(f);
     Set_LinTabLabels(f);
-    f.SetCaption(Ctl::Pnl_ExtRef, blank(LangText[170]) + (AppSettings.TemperatureUnit == 1 ? QStringLiteral(" (°C):")
-                                                                                           : QStringLiteral(" (°F):")));
-    f.SetText(Ctl::Txt_ExtRef, shown(degF() ? static_cast<double>(c.ExtRefTemp) * 1.8 + 32 : c.ExtRefTemp));
+    f.SetCaption(Ctl::Pnl_ExtRef, blank(LangText[170]) + QStringLiteral(" (") + DegreeText() + QStringLiteral("):"));
+    f.SetText(Ctl::Txt_ExtRef, shown(IsDegF() ? static_cast<double>(c.ExtRefTemp) * 1.8 + 32 : c.ExtRefTemp));
 
     // 24-28: the linearisation kind, the display, the output once more and the limits.
     f.SetListIndex(Ctl::CmbSensOrTrans, c.LinType == 5 ? 1 : 0);
@@ -669,8 +667,8 @@ void Set_LinTabLabels(EditorFields& f)
     f.SetCaption(Ctl::Lbl_EngUnit, EngUnitStr);
     Get_InpUnit();
     f.SetCaption(Ctl::Lbl_InpUnit, InpUnitStr);
-    f.SetCaption(Ctl::Lbl_EngMin, shown(engInF() ? static_cast<double>(c.EngMin) * 1.8 + 32 : c.EngMin));
-    f.SetCaption(Ctl::Lbl_EngMax, shown(engInF() ? static_cast<double>(c.EngMax) * 1.8 + 32 : c.EngMax));
+    f.SetCaption(Ctl::Lbl_EngMin, shown(IsCustomTcInDegF(CurConf.InpType) ? static_cast<double>(c.EngMin) * 1.8 + 32 : c.EngMin));
+    f.SetCaption(Ctl::Lbl_EngMax, shown(IsCustomTcInDegF(CurConf.InpType) ? static_cast<double>(c.EngMax) * 1.8 + 32 : c.EngMax));
 }
 
 } // namespace calvex

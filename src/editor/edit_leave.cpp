@@ -22,8 +22,8 @@ using namespace edit_units;
 
 namespace {
 
-float engFromBox(double v) { return static_cast<float>(engInF() ? (v - 32) / 1.8 : v); }
-double engToBox(double degC) { return engInF() ? degC * 1.8 + 32 : degC; }
+float engFromBox(double v) { return static_cast<float>(IsCustomTcInDegF(CurConf.InpType) ? (v - 32) / 1.8 : v); }
+double engToBox(double degC) { return IsCustomTcInDegF(CurConf.InpType) ? degC * 1.8 + 32 : degC; }
 
 // ---- input side ------------------------------------------------------------------------------
 LeaveCheck inputEnd(const EditorFields& f, bool isMin)
@@ -78,7 +78,7 @@ LeaveCheck engineeringEnd(const EditorFields& f, bool isMin)
         r.message = LangText[168];
         // The bound of the box's own end, whichever side was left.
         shown = isMin ? engToBox(LinEngMin) : engToBox(LinEngMax);
-        r.text = engInF() ? NumText(shown) : SingleText(static_cast<float>(shown));
+        r.text = IsCustomTcInDegF(CurConf.InpType) ? NumText(shown) : SingleText(static_cast<float>(shown));
     }
     const float value = engFromBox(static_cast<float>(shown));
     r.store = [isMin, value] { (isMin ? CurConf.EngMin : CurConf.EngMax) = value; };
@@ -122,13 +122,13 @@ LeaveCheck extRef(const EditorFields& f)
         r.focusBack = true;
         return r;
     }
-    const float v = degF() ? static_cast<float>((*typed - 32) / 1.8) : *typed;
+    const float v = IsDegF() ? static_cast<float>((*typed - 32) / 1.8) : *typed;
     if (v >= lo && v <= hi) {
         r.store = [v] { CurConf.ExtRefTemp = v; };
         return r;
     }
     const float bound = v < lo ? lo : hi;
-    const QString boundText = degF() ? NumText(Round_DisplayCoarse(bound * 1.8 + 32)) + QStringLiteral(" °F")
+    const QString boundText = IsDegF() ? NumText(Round_DisplayCoarse(bound * 1.8 + 32)) + QStringLiteral(" °F")
                                      : SingleText(bound) + QStringLiteral(" °C");
     r.text = zeroDegrees();
     r.message = LangText[171] + (v < lo ? LangText[172] : LangText[173]) + boundText + LangText[174];

@@ -80,7 +80,7 @@ float Validation::rangeEntry(float v) const
 
 float Validation::errorEntry(float v) const
 {
-    return degF() && InpTypeCode::IsTemperatureInput(CurConf.InpType) ? static_cast<float>(v / 1.8) : v;
+    return IsInputInDegF(CurConf.InpType) ? static_cast<float>(v / 1.8) : v;
 }
 
 void Validation::numberBoxes()
@@ -131,7 +131,7 @@ void Validation::engineeringMin()
         if (!v)
             return fail(LangMsg[23], Ctl::Txt_EngMin);
         if (*v < 10 || *v > 1000)
-            return fail(degF() ? LangMsg[51] : LangMsg[22], Ctl::Txt_EngMin);
+            return fail(IsDegF() ? LangMsg[51] : LangMsg[22], Ctl::Txt_EngMin);
         CurConf.PtXR0 = *v;
         return;
     }
@@ -139,7 +139,7 @@ void Validation::engineeringMin()
         return fail(LangMsg[9], Ctl::Txt_EngMin);
     if (*v < -100001 || *v > 100001)
         return fail(LangMsg[8], Ctl::Txt_EngMin);
-    CurConf.EngMin = engInF() ? static_cast<float>((*v - 32.0) / 1.8) : *v;
+    CurConf.EngMin = IsCustomTcInDegF(CurConf.InpType) ? static_cast<float>((*v - 32.0) / 1.8) : *v;
 }
 
 void Validation::sensorLimits()
@@ -149,7 +149,7 @@ void Validation::sensorLimits()
         return;
     const auto i = static_cast<std::size_t>(t);
     const float lo = *rangeMin, hi = *rangeMax;
-    const bool inF = degF() && InpTypeCode::IsTemperatureInput(t);
+    const bool inF = IsInputInDegF(t);
     // A bound as the message writes it: on the display scale of a temperature input.
     auto limitText = [inF](float bound) { return inF ? NumText(bound * 1.8 + 32) : SingleText(bound); };
     auto spanText = [inF](float bound) { return inF ? NumText(bound * 1.8) : SingleText(bound); };
@@ -184,7 +184,7 @@ void Validation::sensorLimits()
         if (width < minSpan)
             fail(span(spanText(minSpan), false));
         else if (width < minSpan + 17)
-            warn(AppSettings.TemperatureUnit == 1 ? LangErr[115] : LangErr[116]);
+            warn(IsDegF() ? LangErr[116] : LangErr[115]);
     } else if (t == InpTypeCode::Cu10) {
         if (width < minSpan + 17)
             fail(span(spanText(minSpan + 17), false), Ctl::Txt_Max);
@@ -244,7 +244,7 @@ void Validation::engineeringMax()
         return fail(LangMsg[12], Ctl::Txt_EngMax);
     if (*v < -100001 || *v > 100001)
         return fail(LangMsg[11], Ctl::Txt_EngMax);
-    c.EngMax = engInF() ? static_cast<float>((*v - 32.0) / 1.8) : *v;
+    c.EngMax = IsCustomTcInDegF(CurConf.InpType) ? static_cast<float>((*v - 32.0) / 1.8) : *v;
     // An engineering range the user sees and typed with equal ends has no span.
     if (t != InpTypeCode::PtX && f.Visible(Ctl::Pnl_EngMin) && f.Visible(Ctl::Pnl_EngMax) && c.EngMin == c.EngMax)
         fail(LangMsg[10], Ctl::Txt_EngMax);

@@ -376,7 +376,7 @@ void CalStep_A4()
         return;
     }
     double t = *typed;
-    if (AppSettings.TemperatureUnit == 0)
+    if (IsDegF())
         t = (t - 32) / 1.8;
     CalEntryValue = static_cast<float>(t);
     const float temp = CalEntryValue;

@@ -21,7 +21,6 @@ std::array<std::int32_t, 7> CustLinBreak{};
 namespace {
 
 bool IsRotaryModel() { return Ulvo_IsRotaryModel(TransConf.TransType); }
-bool DegF() { return AppSettings.TemperatureUnit == 0; }
 double ToDisplay(double c) { return c * 1.8 + 32; }
 
 // The frames of the registers whose address differs on the rotary-switch models.
@@ -93,7 +92,7 @@ struct Scale {
 void SignalEnds(double& lo, double& hi)
 {
     double a = LiveValues.LiveInputMin, b = LiveValues.LiveInputMax;
-    if (DegF()) {
+    if (IsDegF()) {
         a = (a - 32) / 1.8;
         b = (b - 32) / 1.8;
     }
@@ -219,7 +218,7 @@ void ReadScale(CommSequence& seq)
 void ScaleToDisplayUnit()
 {
     const int t = TransConf.InpType;
-    if (!DegF() || !InpTypeCode::IsTemperatureInput(t))
+    if (!IsInputInDegF(t))
         return;
     LiveValues.LiveInputMin = ToDisplay(LiveValues.LiveInputMin);
     LiveValues.LiveInputMax = ToDisplay(LiveValues.LiveInputMax);
@@ -230,7 +229,7 @@ void TakeEngRange()
 {
     TransConf.EngUnit = static_cast<std::int16_t>(ReadImageAt(183));
     double lo = Get_FloatImage(184), hi = Get_FloatImage(187);
-    if (TransConf.InpType == 16 && DegF()) {
+    if (IsCustomTcInDegF(TransConf.InpType)) {
         lo = ToDisplay(lo);
         hi = ToDisplay(hi);
     }

@@ -59,13 +59,12 @@ std::optional<int> ReadByte(char letter, int addr)
 }
 
 bool HasStatusRegister() { return TransConf.TransType >= 101 && TransConf.TransType <= 104; }
-bool InDegF() { return AppSettings.TemperatureUnit == 0; }
 bool SignalLin(int L) { return L == 1 || L == 2; }
 
 // Sensor signal of TransConf at a scale end given in the display unit.
 double SignalAt(double end)
 {
-    const double t = InDegF() ? (end - 32.0) / 1.8 : end;
+    const double t = IsDegF() ? (end - 32.0) / 1.8 : end;
     return Calc_SensorSignalRead(static_cast<float>(t));
 }
 
@@ -92,7 +91,7 @@ void Input_On(std::int32_t count, double lo, double hi)
 
 void DegF_Conversion(int t)
 {
-    if (InDegF() && InpTypeCode::IsTemperatureInput(t)) {
+    if (IsInputInDegF(t)) {
         LiveValues.LiveInputMin = LiveValues.LiveInputMin * 1.8 + 32.0;
         LiveValues.LiveInputMax = LiveValues.LiveInputMax * 1.8 + 32.0;
     }
@@ -203,7 +202,7 @@ void Read_RangesAndUnit(std::int32_t* count)
         if (auto v = ReadFloat(308)) tc.EngMin = *v;
     if (Ok())
         if (auto v = ReadFloat(311)) tc.EngMax = *v;
-    if (InDegF() && tc.InpType == 16) {
+    if (IsCustomTcInDegF(tc.InpType)) {
         tc.EngMin = tc.EngMin * 1.8f + 32.0f;
         tc.EngMax = tc.EngMax * 1.8f + 32.0f;
     }

@@ -15,15 +15,7 @@ namespace {
 
 // Temperature inputs are shown in the display unit; resistance, voltage, current and the custom
 // thermocouple stay as stored.
-bool convertsToFahrenheit(int inpType)
-{
-    if (AppSettings.TemperatureUnit == 1)
-        return false;
-    switch (inpType) {
-    case 2: case 4: case 5: case 16: case 30: return false;
-    default: return true;
-    }
-}
+bool convertsToFahrenheit(int inpType) { return IsInputInDegF(inpType); }
 
 QString modelText(int transType)
 {

@@ -25,8 +25,6 @@ using platform::Printer;
 
 constexpr int kTextWidth = 45; // characters of a transmitter-text line
 
-bool degC() { return AppSettings.TemperatureUnit == 1; }
-QString degreeUnit() { return degC() ? QStringLiteral("°C") : QStringLiteral("°F"); }
 bool voltageOutput() { return PrintConf.OutType > 4; }
 
 using page::Arrow;
@@ -56,7 +54,7 @@ QString processRange()
 {
     if (Test_PrintNonTempInput())
         return (range(PrintConf.EngMin, PrintConf.EngMax) + QLatin1Char(' ') + EngUnitStr).trimmed();
-    return range(Print_Temperature(PrintConf.InpMin), Print_Temperature(PrintConf.InpMax)) + degreeUnit();
+    return range(Print_Temperature(PrintConf.InpMin), Print_Temperature(PrintConf.InpMax)) + DegreeText();
 }
 
 QString sensorName()
@@ -127,7 +125,7 @@ void printSensorSection()
     TextAt(4000, 3500, Print_ConnectionText());
     TextAt(1500, 3750, LangCtrlText[52]);
     TextAt(4000, 3750, Print_LinearisationText());
-    const QString errorUnit = Test_PrintNonTempInput() ? InpUnitStr : degreeUnit();
+    const QString errorUnit = Test_PrintNonTempInput() ? InpUnitStr : DegreeText();
     TextAt(1500, 4000, LangSensorErr[0]);
     TextAt(4000, 4000, RoundText(PrintConf.SensorErrorMin) + QLatin1Char(' ') + errorUnit);
     TextAt(1500, 4250, LangSensorErr[1]);
@@ -199,7 +197,7 @@ double atRow(float a, float b, int i) { return a + i / 8.0 * (static_cast<double
 
 double Print_Temperature(float x)
 {
-    if (!degC() && !Test_PrintNonTempInput())
+    if (IsDegF() && !Test_PrintNonTempInput())
         return x * 1.8 + 32.0;
     return x;
 }
@@ -224,9 +222,9 @@ QString Print_ConnectionText()
         if (TransTypeCode::IsBeforeGen2(model))
             return LangCtrlText[13] + LangPrint[18];
         if (TransTypeCode::IsGen2(model)) {
-            const double ref = degC() ? PrintConf.ExtRefTemp : PrintConf.ExtRefTemp * 1.8 + 32.0;
+            const double ref = !IsDegF() ? PrintConf.ExtRefTemp : PrintConf.ExtRefTemp * 1.8 + 32.0;
             return LangCtrlText[13] + LangPrint[18] + QLatin1Char(' ') + LangText[170] + QStringLiteral(": ")
-                + RoundText(ref) + (degC() ? QStringLiteral(" °C") : QStringLiteral(" °F"));
+                + RoundText(ref) + QStringLiteral(" ") + DegreeText();
         }
         return QString();
     }
@@ -364,7 +362,7 @@ void Print_CalibrationTable()
     const int model = PrintConf.TransType;
     if (linearInSignal) {
         InpUnitStr = lin == 1 ? QStringLiteral("mV") : QStringLiteral("Ohm");
-        EngUnitStr = degreeUnit();
+        EngUnitStr = DegreeText();
     }
     TextAt(1500, 8750, (linearInSignal || electrical) ? QStringLiteral("In (") + EngUnitStr + QLatin1Char(')')
                                                       : QStringLiteral("In (%)"));

@@ -46,15 +46,7 @@ QString connectionSuffix()
     return QStringLiteral(", ") + c;
 }
 
-bool fahrenheitRange()
-{
-    if (AppSettings.TemperatureUnit == 1)
-        return false;
-    switch (PrintConf.InpType) {
-    case 2: case 4: case 5: case 16: case 30: return false;
-    default: return true;
-    }
-}
+bool fahrenheitRange() { return IsInputInDegF(PrintConf.InpType); }
 
 QString limitText(double v)
 {

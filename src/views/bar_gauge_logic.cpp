@@ -13,7 +13,6 @@ namespace calvex {
 
 namespace {
 
-QString DegreeText() { return AppSettings.TemperatureUnit == 1 ? QStringLiteral("°C") : QStringLiteral("°F"); }
 QString Shortest(double v) { return NumText(v); }
 bool LowIsolation() { return LiveValues.LowIsoMonitor != 0 && LiveValues.LowIsoAlarm != 0; }
 

@@ -210,7 +210,7 @@ void FormViewLineprinter::UnitRule()
 {
     const int inp = TransConf.InpType;
     const int lin = TransConf.LinType;
-    const QString degree = AppSettings.TemperatureUnit == 1 ? QStringLiteral("°C") : QStringLiteral("°F");
+    const QString degree = DegreeText();
     if (InpTypeCode::IsRtdCurve(inp)) {
         if (lin == 1)
             Model.ChartUnit = QStringLiteral("mV");

@@ -68,7 +68,6 @@ SampIntervalResult Check_SampInterval(const QString& entry)
 
 namespace {
 
-QString DegreeText() { return AppSettings.TemperatureUnit == 1 ? QStringLiteral("°C") : QStringLiteral("°F"); }
 QString Shortest(double value) { return NumText(value); }
 
 } // namespace
@@ -174,11 +173,11 @@ TerminalRow InpOut_TerminalRow()
 {
     if (LiveValues.InputInvalid == -1 && TransConf.TransType >= 100)
         return {std::nullopt, QStringLiteral(" N/A")};
-    const bool celsius = AppSettings.TemperatureUnit == 1;
+    const bool celsius = !IsDegF();
     const double t = celsius ? std::floor(static_cast<double>(LiveValues.TerminalTemp) * 10.0) / 10.0
                              : std::floor(static_cast<double>(LiveValues.TerminalTemp) * 10.0 * 1.8 + 320.0) / 10.0;
     TerminalRow row;
-    row.label = QStringLiteral(" ") + LangCtrlText[87] + (celsius ? QStringLiteral(" (°C):") : QStringLiteral(" (°F):"));
+    row.label = QStringLiteral(" ") + LangCtrlText[87] + QStringLiteral(" (") + DegreeText() + QStringLiteral("):");
     row.value = QStringLiteral(" ") + Fixed_Text(t, 1);
     return row;
 }

@@ -11,7 +11,6 @@ namespace calvex {
 
 namespace {
 
-bool Fahrenheit() { return AppSettings.TemperatureUnit == 0; }
 // One blank and the display rounding of the value, in its shortest form.
 QString Rounded(double value)
 {
@@ -105,7 +104,7 @@ ViewConfigRows Build_ViewConfigRows()
         rows[QStringLiteral("Pnl_Inp")] = {B(LangCtrlText[49]), name.isEmpty() ? QString() : B(name), true};
         Get_TransInpUnit();
         const QString u = InpUnitStr.trimmed();
-        const bool convert = Fahrenheit() && u == QStringLiteral("°F");
+        const bool convert = IsDegF() && u == QStringLiteral("°F");
         const double inMin = convert ? c.InpMin * 1.8 + 32 : c.InpMin;
         const double inMax = convert ? c.InpMax * 1.8 + 32 : c.InpMax;
         const double errMin = convert ? c.SensorErrorMin * 1.8 : c.SensorErrorMin;
@@ -127,8 +126,8 @@ ViewConfigRows Build_ViewConfigRows()
             unit.value = B(EngUnitStr);
             unit.visible = engMin.visible = engMax.visible = true;
         } else if (inp == 16) {
-            unit.value = Fahrenheit() ? QStringLiteral(" °F") : QStringLiteral(" °C");
-            if (Fahrenheit()) {
+            unit.value = QStringLiteral(" ") + DegreeText();
+            if (IsDegF()) {
                 engMin.value = Rounded(c.EngMin * 1.8 + 32);
                 engMax.value = Rounded(c.EngMax * 1.8 + 32);
             }
@@ -167,8 +166,8 @@ ViewConfigRows Build_ViewConfigRows()
         }
         rows[QStringLiteral("Pnl_Con")] = con;
         ViewConfigRow ext;
-        ext.caption = B(LangText[170]) + (Fahrenheit() ? QStringLiteral(" (°F):") : QStringLiteral(" (°C):"));
-        ext.value = Rounded(Fahrenheit() ? c.ExtRefTemp * 1.8 + 32 : c.ExtRefTemp);
+        ext.caption = B(LangText[170]) + QStringLiteral(" (") + DegreeText() + QStringLiteral("):");
+        ext.value = Rounded(IsDegF() ? c.ExtRefTemp * 1.8 + 32 : c.ExtRefTemp);
         ext.visible = gen2 && InpTypeCode::IsThermocouple(inp);
         rows[QStringLiteral("Pnl_ExtRefTemp")] = ext;
     }
