@@ -38,7 +38,7 @@ QString FieldCal_ShownTemperature(float degC)
 {
     if (!IsDegF())
         return SingleText(degC);
-    const double f = num::RoundHalfEven(double(degC) * 1.8 + 32.0);
+    const double f = num::RoundHalfEven(DegCToF(degC));
     return QString::number(static_cast<long long>(f));
 }
 
@@ -46,7 +46,7 @@ float FieldCal_TypedTemperature(double value)
 {
     if (!IsDegF())
         return static_cast<float>(value);
-    return static_cast<float>((value - 32.0) / 1.8);
+    return static_cast<float>(DegFToC(value));
 }
 
 int FieldCal_CheckFirstPoint(bool onePoint, float x1)

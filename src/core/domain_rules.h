@@ -1,6 +1,7 @@
 // The codes of input types and models, and the rules that speak of them, each in one place:
 // which inputs are thermocouples, RTDs, resistances or electrical inputs, which model codes
-// belong to which generation, whether temperatures show in degF, and the degree text.
+// belong to which generation, whether temperatures show in degF, the degree text and the
+// degC/degF conversions.
 #pragma once
 
 #include <QString>
@@ -69,5 +70,16 @@ bool IsInputInDegF(int inpType);
 // The engineering range, data pairs and polynomial limits of a custom thermocouple show in degF:
 // the degF setting and the custom thermocouple.
 bool IsCustomTcInDegF(int inpType);
+
+// degC to degF and back in double precision (a single is widened exactly before the arithmetic).
+constexpr double DegCToF(double c) { return c * 1.8 + 32.0; }
+constexpr double DegFToC(double f) { return (f - 32.0) / 1.8; }
+// The same for a temperature difference: the factor without the offset.
+constexpr double DegCDiffToF(double d) { return d * 1.8; }
+constexpr double DegFDiffToC(double d) { return d / 1.8; }
+// degC to degF in single precision throughout, for the values worked out as singles; a double is
+// refused rather than narrowed unseen.
+constexpr float DegCToFSingle(float c) { return c * 1.8f + 32.0f; }
+float DegCToFSingle(double) = delete;
 
 } // namespace calvex

@@ -78,7 +78,7 @@ CustLinColumns CustLin_Columns()
     for (int k = 0; k <= 8; ++k) {
         double v = k == 0 ? inMin : (k == 8 ? inMax : inMin + (inMax - inMin) * k / 8.0);
         if (degF)
-            v = ToFahrenheit(v);
+            v = DegCToF(v);
         col.Inp[at(k)] = QStringLiteral(" ") + Cust_Shown(v);
     }
 

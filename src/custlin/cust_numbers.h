@@ -30,8 +30,4 @@ QString Cust_Scientific(double value, const QLocale& loc = CustLin_Locale());
 // The display rounding (3 decimals below 100, else 2) as plain text.
 QString Cust_Shown(double value);
 
-// Degrees Celsius to Fahrenheit and back, in double precision.
-inline double ToFahrenheit(double c) { return c * 1.8 + 32.0; }
-inline double ToCelsius(double f) { return (f - 32.0) / 1.8; }
-
 } // namespace calvex

@@ -103,7 +103,7 @@ void Load_DatapairBoxes(DatapairBoxes& b, const EditorRangeTexts& ed)
         const bool degF = IsCustomTcInDegF(CurConf.InpType);
         for (int i = 0; i < b.NoOfPairs; ++i) {
             const double x = c.CustX[at(i)];
-            b.X[at(i)] = Cust_Shown(degF ? ToFahrenheit(x) : x);
+            b.X[at(i)] = Cust_Shown(degF ? DegCToF(x) : x);
             b.Y[at(i)] = Cust_Shown(c.CustY[at(i)]);
         }
         setFirstPair(b, ed);
@@ -220,15 +220,15 @@ CheckResult TestDatapairs(const DatapairBoxes& b, EditorRangeTexts& editor)
 
     TransConfRecord& c = CurConf;
     const bool degF = IsCustomTcInDegF(CurConf.InpType);
-    const float lower = degF ? static_cast<float>(ToFahrenheit(c.EngMin)) : c.EngMin;
-    const float upper = degF ? static_cast<float>(ToFahrenheit(c.EngMax)) : c.EngMax;
+    const float lower = degF ? static_cast<float>(DegCToF(c.EngMin)) : c.EngMin;
+    const float upper = degF ? static_cast<float>(DegCToF(c.EngMax)) : c.EngMax;
     if (xs[0] > lower || xs[at(n - 1)] < upper)
         return refuse(LangText[145]);
 
     c.CustNoOfPairs = static_cast<std::uint8_t>(n);
     for (int i = 0; i < n; ++i) {
         c.CustY[at(i)] = ys[at(i)];
-        c.CustX[at(i)] = degF ? static_cast<float>(ToCelsius(xs[at(i)])) : xs[at(i)];
+        c.CustX[at(i)] = degF ? static_cast<float>(DegFToC(xs[at(i)])) : xs[at(i)];
     }
 
     editor.Lbl_InsignalMin = Cust_Shown(Calc_SensorSignal(c.EngMin, false));

@@ -129,8 +129,8 @@ std::optional<BoxRef> storeRows(const std::array<PolyRowBoxes, R>& rows, std::ar
         }
         const double lo = Cust_Number(row.LowLimit).value_or(0.0);
         const double hi = Cust_Number(row.HighLimit).value_or(0.0);
-        rec.LowLimit = degF ? ToCelsius(lo) : lo;
-        rec.HighLimit = degF ? ToCelsius(hi) : hi;
+        rec.LowLimit = degF ? DegFToC(lo) : lo;
+        rec.HighLimit = degF ? DegFToC(hi) : hi;
     }
     return std::nullopt;
 }
@@ -163,8 +163,8 @@ CheckResult testSections(const PolyBoxes& b, EditorRangeTexts& editor)
     if (r = orderAndJoins(*l, n, false); !r.ok)
         return r;
     const bool degF = IsCustomTcInDegF(CurConf.InpType);
-    const float lower = degF ? static_cast<float>(ToFahrenheit(c.EngMin)) : c.EngMin;
-    const float upper = degF ? static_cast<float>(ToFahrenheit(c.EngMax)) : c.EngMax;
+    const float lower = degF ? static_cast<float>(DegCToF(c.EngMin)) : c.EngMin;
+    const float upper = degF ? static_cast<float>(DegCToF(c.EngMax)) : c.EngMax;
     if (!(l->low[0] <= lower))
         return refuse(LangText[38], {CustBox::LowLimit, 0});
     if (!(l->high[at(n - 1)] >= upper))

@@ -50,7 +50,7 @@ RememberedCjc rememberedCjc()
     return {&PolyText.CJCLowLimit, &PolyText.CJCHighLimit, {&PolyText.CJCP0, &PolyText.CJCP1, &PolyText.CJCP2, &PolyText.CJCP3}};
 }
 
-QString limitText(double stored, bool degF) { return Cust_Text15(degF ? ToFahrenheit(stored) : stored); }
+QString limitText(double stored, bool degF) { return Cust_Text15(degF ? DegCToF(stored) : stored); }
 
 template <class Arr>
 void fillRow(PolyRowBoxes& row, const CustPolyRec& rec, const Arr& low, const Arr& high,
@@ -132,8 +132,8 @@ void UpdatePolyScreen(PolyBoxes& b)
         PolyRowBoxes& first = b.Rows[0];
         PolyRowBoxes& last = b.Rows[at(b.NoOfPoly - 1)];
         if (IsCustomTcInDegF(CurConf.InpType)) {
-            first.LowLimit = Cust_Text15(ToFahrenheit(c.EngMin));
-            last.HighLimit = Cust_Text15(ToFahrenheit(c.EngMax));
+            first.LowLimit = Cust_Text15(DegCToF(c.EngMin));
+            last.HighLimit = Cust_Text15(DegCToF(c.EngMax));
         } else {
             first.LowLimit = Cust_Text7(c.EngMin);
             last.HighLimit = Cust_Text7(c.EngMax);
@@ -159,7 +159,7 @@ void UpdatePolyScreen(PolyBoxes& b)
                 low = row0.LowLimit == row0.HighLimit ? QStringLiteral("-50") : Cust_Text7(static_cast<float>(row0.LowLimit));
             else
                 low = row0.LowLimit == -50.0 ? QStringLiteral("-58")
-                                             : Cust_Text15(ToFahrenheit(static_cast<float>(row0.LowLimit)));
+                                             : Cust_Text15(DegCToF(static_cast<float>(row0.LowLimit)));
             if (!keptHigh.isEmpty())
                 high = keptHigh;
             else if (!degF)
@@ -167,7 +167,7 @@ void UpdatePolyScreen(PolyBoxes& b)
                                                              : Cust_Text7(static_cast<float>(rowLast.HighLimit));
             else
                 high = rowLast.HighLimit == 100.0 ? QStringLiteral("212")
-                                                  : Cust_Text15(ToFahrenheit(static_cast<float>(rowLast.HighLimit)));
+                                                  : Cust_Text15(DegCToF(static_cast<float>(rowLast.HighLimit)));
         }
     }
     b.NoOfCJCPolynomials = QString::number(b.NoOfCJCPoly);

@@ -60,7 +60,7 @@ QString insignalText(const QString& box)
 QString engLabelAsOpened(float value)
 {
     if (IsCustomTcInDegF(CurConf.InpType))
-        return NumText(static_cast<double>(value) * 1.8 + 32);
+        return NumText(DegCToF(value));
     return SingleText(value);
 }
 

@@ -599,17 +599,17 @@ void Fill_EditConf(EditorFields& f)
     f.SetText(Ctl::Txt_Min, shown(c.InpMin));
     f.SetText(Ctl::Txt_Max, shown(c.InpMax));
     if (rangeInF(c)) {
-        f.SetText(Ctl::Txt_Min, shown(static_cast<double>(c.InpMin) * 1.8 + 32));
-        f.SetText(Ctl::Txt_Max, shown(static_cast<double>(c.InpMax) * 1.8 + 32));
+        f.SetText(Ctl::Txt_Min, shown(DegCToF(c.InpMin)));
+        f.SetText(Ctl::Txt_Max, shown(DegCToF(c.InpMax)));
     }
     // The sensor errors are temperature differences: in degF for every temperature input, the
     // differential connection included, as their captions say and as the check reads them back.
     const bool errorsInF = IsInputInDegF(c.InpType);
-    f.SetText(Ctl::Txt_AdjMin, shown(errorsInF ? static_cast<double>(c.SensorErrorMin) * 1.8 : c.SensorErrorMin));
-    f.SetText(Ctl::Txt_AdjMax, shown(errorsInF ? static_cast<double>(c.SensorErrorMax) * 1.8 : c.SensorErrorMax));
+    f.SetText(Ctl::Txt_AdjMin, shown(errorsInF ? DegCDiffToF(c.SensorErrorMin) : c.SensorErrorMin));
+    f.SetText(Ctl::Txt_AdjMax, shown(errorsInF ? DegCDiffToF(c.SensorErrorMax) : c.SensorErrorMax));
     // The engineering range is a temperature only for the custom thermocouple.
-    f.SetText(Ctl::Txt_EngMin, shown(IsCustomTcInDegF(CurConf.InpType) ? static_cast<double>(c.EngMin) * 1.8 + 32 : c.EngMin));
-    f.SetText(Ctl::Txt_EngMax, shown(IsCustomTcInDegF(CurConf.InpType) ? static_cast<double>(c.EngMax) * 1.8 + 32 : c.EngMax));
+    f.SetText(Ctl::Txt_EngMin, shown(IsCustomTcInDegF(CurConf.InpType) ? DegCToF(c.EngMin) : c.EngMin));
+    f.SetText(Ctl::Txt_EngMax, shown(IsCustomTcInDegF(CurConf.InpType) ? DegCToF(c.EngMax) : c.EngMax));
 
     // 12-17: output.
     f.SetCaption(Ctl::Pnl_Out, blank(LangCtrlText[53]));
@@ -647,7 +647,7 @@ void Fill_EditConf(EditorFields& f)
     Fill_EngUnitList(f);
     Set_LinTabLabels(f);
     f.SetCaption(Ctl::Pnl_ExtRef, blank(LangText[170]) + QStringLiteral(" (") + DegreeText() + QStringLiteral("):"));
-    f.SetText(Ctl::Txt_ExtRef, shown(IsDegF() ? static_cast<double>(c.ExtRefTemp) * 1.8 + 32 : c.ExtRefTemp));
+    f.SetText(Ctl::Txt_ExtRef, shown(IsDegF() ? DegCToF(c.ExtRefTemp) : c.ExtRefTemp));
 
     // 24-28: the linearisation kind, the display, the output once more and the limits.
     f.SetListIndex(Ctl::CmbSensOrTrans, c.LinType == 5 ? 1 : 0);
@@ -667,8 +667,8 @@ void Set_LinTabLabels(EditorFields& f)
     f.SetCaption(Ctl::Lbl_EngUnit, EngUnitStr);
     Get_InpUnit();
     f.SetCaption(Ctl::Lbl_InpUnit, InpUnitStr);
-    f.SetCaption(Ctl::Lbl_EngMin, shown(IsCustomTcInDegF(CurConf.InpType) ? static_cast<double>(c.EngMin) * 1.8 + 32 : c.EngMin));
-    f.SetCaption(Ctl::Lbl_EngMax, shown(IsCustomTcInDegF(CurConf.InpType) ? static_cast<double>(c.EngMax) * 1.8 + 32 : c.EngMax));
+    f.SetCaption(Ctl::Lbl_EngMin, shown(IsCustomTcInDegF(CurConf.InpType) ? DegCToF(c.EngMin) : c.EngMin));
+    f.SetCaption(Ctl::Lbl_EngMax, shown(IsCustomTcInDegF(CurConf.InpType) ? DegCToF(c.EngMax) : c.EngMax));
 }
 
 } // namespace calvex

@@ -22,8 +22,8 @@ using namespace edit_units;
 
 namespace {
 
-float engFromBox(double v) { return static_cast<float>(IsCustomTcInDegF(CurConf.InpType) ? (v - 32) / 1.8 : v); }
-double engToBox(double degC) { return IsCustomTcInDegF(CurConf.InpType) ? degC * 1.8 + 32 : degC; }
+float engFromBox(double v) { return static_cast<float>(IsCustomTcInDegF(CurConf.InpType) ? DegFToC(v) : v); }
+double engToBox(double degC) { return IsCustomTcInDegF(CurConf.InpType) ? DegCToF(degC) : degC; }
 
 // ---- input side ------------------------------------------------------------------------------
 LeaveCheck inputEnd(const EditorFields& f, bool isMin)
@@ -122,13 +122,15 @@ LeaveCheck extRef(const EditorFields& f)
         r.focusBack = true;
         return r;
     }
+    // Not DegFToC: the typed value less 32 is formed as a single before the division, and the
+    // stored reference keeps those bits.
     const float v = IsDegF() ? static_cast<float>((*typed - 32) / 1.8) : *typed;
     if (v >= lo && v <= hi) {
         r.store = [v] { CurConf.ExtRefTemp = v; };
         return r;
     }
     const float bound = v < lo ? lo : hi;
-    const QString boundText = IsDegF() ? NumText(Round_DisplayCoarse(bound * 1.8 + 32)) + QStringLiteral(" °F")
+    const QString boundText = IsDegF() ? NumText(Round_DisplayCoarse(DegCToF(bound))) + QStringLiteral(" °F")
                                      : SingleText(bound) + QStringLiteral(" °C");
     r.text = zeroDegrees();
     r.message = LangText[171] + (v < lo ? LangText[172] : LangText[173]) + boundText + LangText[174];

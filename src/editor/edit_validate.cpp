@@ -74,13 +74,13 @@ private:
 float Validation::rangeEntry(float v) const
 {
     if (rangeInF(CurConf))
-        return static_cast<float>((v - 32.0) / 1.8);
+        return static_cast<float>(DegFToC(v));
     return v;
 }
 
 float Validation::errorEntry(float v) const
 {
-    return IsInputInDegF(CurConf.InpType) ? static_cast<float>(v / 1.8) : v;
+    return IsInputInDegF(CurConf.InpType) ? static_cast<float>(DegFDiffToC(v)) : v;
 }
 
 void Validation::numberBoxes()
@@ -139,7 +139,7 @@ void Validation::engineeringMin()
         return fail(LangMsg[9], Ctl::Txt_EngMin);
     if (*v < -100001 || *v > 100001)
         return fail(LangMsg[8], Ctl::Txt_EngMin);
-    CurConf.EngMin = IsCustomTcInDegF(CurConf.InpType) ? static_cast<float>((*v - 32.0) / 1.8) : *v;
+    CurConf.EngMin = IsCustomTcInDegF(CurConf.InpType) ? static_cast<float>(DegFToC(*v)) : *v;
 }
 
 void Validation::sensorLimits()
@@ -151,8 +151,8 @@ void Validation::sensorLimits()
     const float lo = *rangeMin, hi = *rangeMax;
     const bool inF = IsInputInDegF(t);
     // A bound as the message writes it: on the display scale of a temperature input.
-    auto limitText = [inF](float bound) { return inF ? NumText(bound * 1.8 + 32) : SingleText(bound); };
-    auto spanText = [inF](float bound) { return inF ? NumText(bound * 1.8) : SingleText(bound); };
+    auto limitText = [inF](float bound) { return inF ? NumText(DegCToF(bound)) : SingleText(bound); };
+    auto spanText = [inF](float bound) { return inF ? NumText(DegCDiffToF(bound)) : SingleText(bound); };
     // The span message; a fixed bound text ("5 ", "100 ") already ends in its blank.
     auto span = [t](const QString& bound, bool fixedText) {
         const QString gap = !fixedText && !InpTypeCode::IsTemperatureInput(t) ? QStringLiteral(" ") : QString();
@@ -244,7 +244,7 @@ void Validation::engineeringMax()
         return fail(LangMsg[12], Ctl::Txt_EngMax);
     if (*v < -100001 || *v > 100001)
         return fail(LangMsg[11], Ctl::Txt_EngMax);
-    c.EngMax = IsCustomTcInDegF(CurConf.InpType) ? static_cast<float>((*v - 32.0) / 1.8) : *v;
+    c.EngMax = IsCustomTcInDegF(CurConf.InpType) ? static_cast<float>(DegFToC(*v)) : *v;
     // An engineering range the user sees and typed with equal ends has no span.
     if (t != InpTypeCode::PtX && f.Visible(Ctl::Pnl_EngMin) && f.Visible(Ctl::Pnl_EngMax) && c.EngMin == c.EngMax)
         fail(LangMsg[10], Ctl::Txt_EngMax);

@@ -73,7 +73,7 @@ QString Format_LinErrorText(float E, float TE, int temperatureUnit)
     if (temperatureUnit != 0)
         text += NumText(t) + LangLinErr[2];
     else
-        text += NumText(1.8 * t + 32) + LangLinErrF;
+        text += NumText(DegCToF(t)) + LangLinErrF;
     text += NumText(w) + QStringLiteral(".") + NumText(f) + QStringLiteral(" % ") + LangLinErr[3];
     return text;
 }

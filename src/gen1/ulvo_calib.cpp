@@ -377,7 +377,7 @@ void CalStep_A4()
     }
     double t = *typed;
     if (IsDegF())
-        t = (t - 32) / 1.8;
+        t = DegFToC(t);
     CalEntryValue = static_cast<float>(t);
     const float temp = CalEntryValue;
     if (!(15.0f < temp && temp < 35.0f)) {

@@ -21,7 +21,6 @@ std::array<std::int32_t, 7> CustLinBreak{};
 namespace {
 
 bool IsRotaryModel() { return Ulvo_IsRotaryModel(TransConf.TransType); }
-double ToDisplay(double c) { return c * 1.8 + 32; }
 
 // The frames of the registers whose address differs on the rotary-switch models.
 const char* RawFrame() { return IsRotaryModel() ? ":C00770000000089!" : ":C003A00000000C6!"; }
@@ -93,8 +92,8 @@ void SignalEnds(double& lo, double& hi)
 {
     double a = LiveValues.LiveInputMin, b = LiveValues.LiveInputMax;
     if (IsDegF()) {
-        a = (a - 32) / 1.8;
-        b = (b - 32) / 1.8;
+        a = DegFToC(a);
+        b = DegFToC(b);
     }
     lo = Calc_SensorSignalRead(static_cast<float>(a));
     hi = Calc_SensorSignalRead(static_cast<float>(b));
@@ -220,8 +219,8 @@ void ScaleToDisplayUnit()
     const int t = TransConf.InpType;
     if (!IsInputInDegF(t))
         return;
-    LiveValues.LiveInputMin = ToDisplay(LiveValues.LiveInputMin);
-    LiveValues.LiveInputMax = ToDisplay(LiveValues.LiveInputMax);
+    LiveValues.LiveInputMin = DegCToF(LiveValues.LiveInputMin);
+    LiveValues.LiveInputMax = DegCToF(LiveValues.LiveInputMax);
 }
 
 // Engineering unit and range from D 180.. (type 16 in the display unit).
@@ -230,8 +229,8 @@ void TakeEngRange()
     TransConf.EngUnit = static_cast<std::int16_t>(ReadImageAt(183));
     double lo = Get_FloatImage(184), hi = Get_FloatImage(187);
     if (IsCustomTcInDegF(TransConf.InpType)) {
-        lo = ToDisplay(lo);
-        hi = ToDisplay(hi);
+        lo = DegCToF(lo);
+        hi = DegCToF(hi);
     }
     TransConf.EngMin = static_cast<float>(lo);
     TransConf.EngMax = static_cast<float>(hi);

@@ -438,7 +438,7 @@ void Torn_CalCjc()
         if (const std::optional<float> typed = TypedSingle()) {
             float t = *typed;
             if (IsDegF())
-                t = static_cast<float>((static_cast<double>(t) - 32) / 1.8);
+                t = static_cast<float>(DegFToC(t));
             CalEntryValue = t;
             if (!(kTermTempLow < t && t < kTermTempHigh)) {
                 Warn(LangErr[48]);

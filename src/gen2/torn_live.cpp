@@ -64,7 +64,7 @@ bool SignalLin(int L) { return L == 1 || L == 2; }
 // Sensor signal of TransConf at a scale end given in the display unit.
 double SignalAt(double end)
 {
-    const double t = IsDegF() ? (end - 32.0) / 1.8 : end;
+    const double t = IsDegF() ? DegFToC(end) : end;
     return Calc_SensorSignalRead(static_cast<float>(t));
 }
 
@@ -92,8 +92,8 @@ void Input_On(std::int32_t count, double lo, double hi)
 void DegF_Conversion(int t)
 {
     if (IsInputInDegF(t)) {
-        LiveValues.LiveInputMin = LiveValues.LiveInputMin * 1.8 + 32.0;
-        LiveValues.LiveInputMax = LiveValues.LiveInputMax * 1.8 + 32.0;
+        LiveValues.LiveInputMin = DegCToF(LiveValues.LiveInputMin);
+        LiveValues.LiveInputMax = DegCToF(LiveValues.LiveInputMax);
     }
 }
 
@@ -203,8 +203,8 @@ void Read_RangesAndUnit(std::int32_t* count)
     if (Ok())
         if (auto v = ReadFloat(311)) tc.EngMax = *v;
     if (IsCustomTcInDegF(tc.InpType)) {
-        tc.EngMin = tc.EngMin * 1.8f + 32.0f;
-        tc.EngMax = tc.EngMax * 1.8f + 32.0f;
+        tc.EngMin = DegCToFSingle(tc.EngMin);
+        tc.EngMax = DegCToFSingle(tc.EngMax);
     }
 }
 

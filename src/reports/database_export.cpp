@@ -53,7 +53,7 @@ QString rangeText(const TransConfRecord& c)
 {
     const QString unit = QLatin1Char(' ') + InpUnitStr;
     if (convertsToFahrenheit(c.InpType))
-        return RoundText(c.InpMin * 1.8 + 32) + QStringLiteral(" - ") + RoundText(c.InpMax * 1.8 + 32) + unit;
+        return RoundText(DegCToF(c.InpMin)) + QStringLiteral(" - ") + RoundText(DegCToF(c.InpMax)) + unit;
     return SingleText(c.InpMin) + QStringLiteral(" - ") + SingleText(c.InpMax) + unit;
 }
 
@@ -62,8 +62,8 @@ QString sensorErrorText(const TransConfRecord& c)
 {
     const QString unit = QLatin1Char(' ') + InpUnitStr;
     const bool f = convertsToFahrenheit(c.InpType);
-    const QString lo = f ? RoundText(c.SensorErrorMin * 1.8) : SingleText(c.SensorErrorMin);
-    const QString hi = f ? RoundText(c.SensorErrorMax * 1.8) : SingleText(c.SensorErrorMax);
+    const QString lo = f ? RoundText(DegCDiffToF(c.SensorErrorMin)) : SingleText(c.SensorErrorMin);
+    const QString hi = f ? RoundText(DegCDiffToF(c.SensorErrorMax)) : SingleText(c.SensorErrorMax);
     return QLatin1Char('(') + lo + unit + QStringLiteral(", ") + hi + unit + QLatin1Char(')');
 }
 

@@ -198,7 +198,7 @@ double atRow(float a, float b, int i) { return a + i / 8.0 * (static_cast<double
 double Print_Temperature(float x)
 {
     if (IsDegF() && !Test_PrintNonTempInput())
-        return x * 1.8 + 32.0;
+        return DegCToF(x);
     return x;
 }
 
@@ -222,7 +222,7 @@ QString Print_ConnectionText()
         if (TransTypeCode::IsBeforeGen2(model))
             return LangCtrlText[13] + LangPrint[18];
         if (TransTypeCode::IsGen2(model)) {
-            const double ref = !IsDegF() ? PrintConf.ExtRefTemp : PrintConf.ExtRefTemp * 1.8 + 32.0;
+            const double ref = !IsDegF() ? PrintConf.ExtRefTemp : DegCToF(PrintConf.ExtRefTemp);
             return LangCtrlText[13] + LangPrint[18] + QLatin1Char(' ') + LangText[170] + QStringLiteral(": ")
                 + RoundText(ref) + QStringLiteral(" ") + DegreeText();
         }

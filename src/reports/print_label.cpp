@@ -51,7 +51,7 @@ bool fahrenheitRange() { return IsInputInDegF(PrintConf.InpType); }
 QString limitText(double v)
 {
     if (fahrenheitRange())
-        v = v * 1.8 + 32;
+        v = DegCToF(v);
     return RoundText(v).trimmed().left(6);
 }
 

@@ -174,6 +174,8 @@ TerminalRow InpOut_TerminalRow()
     if (LiveValues.InputInvalid == -1 && TransConf.TransType >= 100)
         return {std::nullopt, QStringLiteral(" N/A")};
     const bool celsius = !IsDegF();
+    // Cut to tenths: in degF the tenths are converted (x 10 x 1.8 + 320), which DegCToF's bits
+    // would not give.
     const double t = celsius ? std::floor(static_cast<double>(LiveValues.TerminalTemp) * 10.0) / 10.0
                              : std::floor(static_cast<double>(LiveValues.TerminalTemp) * 10.0 * 1.8 + 320.0) / 10.0;
     TerminalRow row;

@@ -105,10 +105,10 @@ ViewConfigRows Build_ViewConfigRows()
         Get_TransInpUnit();
         const QString u = InpUnitStr.trimmed();
         const bool convert = IsDegF() && u == QStringLiteral("°F");
-        const double inMin = convert ? c.InpMin * 1.8 + 32 : c.InpMin;
-        const double inMax = convert ? c.InpMax * 1.8 + 32 : c.InpMax;
-        const double errMin = convert ? c.SensorErrorMin * 1.8 : c.SensorErrorMin;
-        const double errMax = convert ? c.SensorErrorMax * 1.8 : c.SensorErrorMax;
+        const double inMin = convert ? DegCToF(c.InpMin) : c.InpMin;
+        const double inMax = convert ? DegCToF(c.InpMax) : c.InpMax;
+        const double errMin = convert ? DegCDiffToF(c.SensorErrorMin) : c.SensorErrorMin;
+        const double errMax = convert ? DegCDiffToF(c.SensorErrorMax) : c.SensorErrorMax;
         rows[QStringLiteral("Pnl_InpMin")] = {B(LangCtrlText[0]) + QStringLiteral(" (") + u + QStringLiteral("):"), Rounded(inMin), true};
         rows[QStringLiteral("Pnl_InpMax")] = {B(LangCtrlText[2]) + QStringLiteral(" (") + u + QStringLiteral("):"), Rounded(inMax), true};
         rows[QStringLiteral("Pnl_AdjMin")] = {B(LangCaption[2]) + u + QStringLiteral("):"), Rounded(errMin), true};
@@ -128,8 +128,8 @@ ViewConfigRows Build_ViewConfigRows()
         } else if (inp == 16) {
             unit.value = QStringLiteral(" ") + DegreeText();
             if (IsDegF()) {
-                engMin.value = Rounded(c.EngMin * 1.8 + 32);
-                engMax.value = Rounded(c.EngMax * 1.8 + 32);
+                engMin.value = Rounded(DegCToF(c.EngMin));
+                engMax.value = Rounded(DegCToF(c.EngMax));
             }
             unit.visible = engMin.visible = engMax.visible = true;
         } else if (inp == 20) {
@@ -167,7 +167,7 @@ ViewConfigRows Build_ViewConfigRows()
         rows[QStringLiteral("Pnl_Con")] = con;
         ViewConfigRow ext;
         ext.caption = B(LangText[170]) + QStringLiteral(" (") + DegreeText() + QStringLiteral("):");
-        ext.value = Rounded(IsDegF() ? c.ExtRefTemp * 1.8 + 32 : c.ExtRefTemp);
+        ext.value = Rounded(IsDegF() ? DegCToF(c.ExtRefTemp) : c.ExtRefTemp);
         ext.visible = gen2 && InpTypeCode::IsThermocouple(inp);
         rows[QStringLiteral("Pnl_ExtRefTemp")] = ext;
     }
