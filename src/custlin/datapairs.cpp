@@ -1,10 +1,11 @@
 #include "custlin/datapairs.h"
 
+#include "core/display_format.h"
 #include "core/lang_tables.h"
+#include "core/numeric.h"
 #include "core/shared_state.h"
 #include "curves/curve_state.h"
 #include "curves/sensor_signal.h"
-#include "custlin/cust_numbers.h"
 #include "custlin/cust_snapshot.h"
 #include "platform/platform.h"
 
@@ -70,8 +71,8 @@ void setFirstPair(DatapairBoxes& b, const EditorRangeTexts& ed)
         b.X[0] = ed.Txt_EngMin;
         b.Y[0] = ed.Txt_Min;
     } else if (CurConf.LinType == 5) {
-        b.X[0] = Cust_Text7(CurConf.InpMin);
-        b.Y[0] = Cust_Text7(CurConf.OutMin);
+        b.X[0] = SingleText(CurConf.InpMin);
+        b.Y[0] = SingleText(CurConf.OutMin);
     }
 }
 
@@ -84,8 +85,8 @@ void Set_LastPair(DatapairBoxes& b, const EditorRangeTexts& ed)
         b.X[last] = ed.Txt_EngMax;
         b.Y[last] = ed.Txt_Max;
     } else if (CurConf.LinType == 5) {
-        b.X[last] = Cust_Text7(CurConf.InpMax);
-        b.Y[last] = Cust_Text7(CurConf.OutMax);
+        b.X[last] = SingleText(CurConf.InpMax);
+        b.Y[last] = SingleText(CurConf.OutMax);
     }
 }
 
@@ -103,8 +104,8 @@ void Load_DatapairBoxes(DatapairBoxes& b, const EditorRangeTexts& ed)
         const bool degF = IsCustomTcInDegF(CurConf.InpType);
         for (int i = 0; i < b.NoOfPairs; ++i) {
             const double x = c.CustX[at(i)];
-            b.X[at(i)] = Cust_Shown(degF ? DegCToF(x) : x);
-            b.Y[at(i)] = Cust_Shown(c.CustY[at(i)]);
+            b.X[at(i)] = ShownText(degF ? DegCToF(x) : x);
+            b.Y[at(i)] = ShownText(c.CustY[at(i)]);
         }
         setFirstPair(b, ed);
         Set_LastPair(b, ed);
@@ -112,12 +113,12 @@ void Load_DatapairBoxes(DatapairBoxes& b, const EditorRangeTexts& ed)
     b.NoOfDatapairs = QString::number(b.NoOfPairs);
     if (c.InpType == InpTypeCode::TcCustom && c.CjcMode > 0)
         for (int k = 0; k < kCjcBoxes; ++k)
-            b.CJC[at(k)] = Cust_Text15(static_cast<double>(c.CustCJC[at(k)]));
+            b.CJC[at(k)] = NumText(static_cast<double>(c.CustCJC[at(k)]));
 }
 
 void Apply_DatapairCount(DatapairBoxes& b, const EditorRangeTexts& ed)
 {
-    const std::optional<double> v = Cust_Number(b.NoOfDatapairs);
+    const std::optional<double> v = Parse_Number(b.NoOfDatapairs);
     if (!v) {
         b.NoOfPairs = kMaxPairs;
     } else if (*v < 2) {
@@ -125,7 +126,7 @@ void Apply_DatapairCount(DatapairBoxes& b, const EditorRangeTexts& ed)
     } else if (*v > kMaxPairs) {
         b.NoOfPairs = kMaxPairs;
     } else {
-        b.NoOfPairs = static_cast<int>(std::nearbyint(*v)); // halves to even: 2.5 gives 2
+        b.NoOfPairs = static_cast<int>(num::RoundHalfEven(*v)); // halves to even: 2.5 gives 2
         for (int i = b.NoOfPairs; i < kMaxPairs; ++i) {
             b.X[at(i)] = kZero;
             b.Y[at(i)] = kZero;
@@ -170,9 +171,9 @@ BoxRef First_NonNumericPair(const DatapairBoxes& b)
 {
     // Every value of the table must also fit the single it is stored in.
     for (int i = 0; i < b.NoOfPairs; ++i) {
-        if (!Cust_Single(b.X[at(i)]))
+        if (!Parse_Single(b.X[at(i)]))
             return {CustBox::X, i};
-        if (!Cust_Single(b.Y[at(i)]))
+        if (!Parse_Single(b.Y[at(i)]))
             return {CustBox::Y, i};
     }
     return {};
@@ -185,8 +186,8 @@ CheckResult Sort_Datapairs(DatapairBoxes& b)
     const int n = b.NoOfPairs;
     std::array<double, kMaxPairs> xs{}, ys{};
     for (int i = 0; i < n; ++i) {
-        xs[at(i)] = *Cust_Number(b.X[at(i)]);
-        ys[at(i)] = *Cust_Number(b.Y[at(i)]);
+        xs[at(i)] = *Parse_Number(b.X[at(i)]);
+        ys[at(i)] = *Parse_Number(b.Y[at(i)]);
     }
     for (int i = 0; i < n; ++i)
         for (int j = i; j < n; ++j)
@@ -195,8 +196,8 @@ CheckResult Sort_Datapairs(DatapairBoxes& b)
                 std::swap(ys[at(i)], ys[at(j)]);
             }
     for (int i = 0; i < n; ++i) {
-        b.X[at(i)] = Cust_Text15(xs[at(i)]);
-        b.Y[at(i)] = Cust_Text15(ys[at(i)]);
+        b.X[at(i)] = NumText(xs[at(i)]);
+        b.Y[at(i)] = NumText(ys[at(i)]);
     }
     return {};
 }
@@ -208,8 +209,8 @@ CheckResult TestDatapairs(const DatapairBoxes& b, EditorRangeTexts& editor)
     const int n = b.NoOfPairs;
     std::array<float, kMaxPairs> xs{}, ys{};
     for (int i = 0; i < n; ++i) {
-        xs[at(i)] = *Cust_Single(b.X[at(i)]);
-        ys[at(i)] = *Cust_Single(b.Y[at(i)]);
+        xs[at(i)] = *Parse_Single(b.X[at(i)]);
+        ys[at(i)] = *Parse_Single(b.Y[at(i)]);
     }
     for (int i = 1; i < n; ++i) {
         if (xs[at(i - 1)] >= xs[at(i)])
@@ -231,9 +232,9 @@ CheckResult TestDatapairs(const DatapairBoxes& b, EditorRangeTexts& editor)
         c.CustX[at(i)] = degF ? static_cast<float>(DegFToC(xs[at(i)])) : xs[at(i)];
     }
 
-    editor.Lbl_InsignalMin = Cust_Shown(Calc_SensorSignal(c.EngMin, false));
+    editor.Lbl_InsignalMin = ShownText(Calc_SensorSignal(c.EngMin, false));
     editor.Txt_Min = editor.Lbl_InsignalMin;
-    editor.Lbl_InsignalMax = Cust_Shown(Calc_SensorSignal(c.EngMax, false));
+    editor.Lbl_InsignalMax = ShownText(Calc_SensorSignal(c.EngMax, false));
     editor.Txt_Max = editor.Lbl_InsignalMax;
 
     LinInMin = c.CustY[0];
@@ -278,7 +279,7 @@ CheckResult TestCJC(const DatapairBoxes& b)
 {
     std::array<float, kCjcBoxes> v{};
     for (int k = 0; k < kCjcBoxes; ++k) {
-        const std::optional<float> f = Cust_Single(b.CJC[at(k)]);
+        const std::optional<float> f = Parse_Single(b.CJC[at(k)]);
         if (!f)
             return refuseNonNumeric({CustBox::CJC, k});
         v[at(k)] = *f;
@@ -287,7 +288,7 @@ CheckResult TestCJC(const DatapairBoxes& b)
         if (!(v[at(k + 1)] > v[at(k)]))
             return refuse(LangText[69], {CustBox::CJC, k});
     for (const CjcLimit& l : kCjcLimits) {
-        const double value = *Cust_Number(b.CJC[at(l.box)]);
+        const double value = *Parse_Number(b.CJC[at(l.box)]);
         if (l.upper ? value > l.limit : value < l.limit)
             return refuse(Cjc_LimitMessage(l.box, LangText[l.upper ? 173 : 172], QString::fromUtf8(l.limitText)),
                           {CustBox::CJC, l.box});

@@ -4,7 +4,6 @@
 #include "core/lang_tables.h"
 #include "core/shared_state.h"
 #include "curves/curve_state.h"
-#include "custlin/cust_numbers.h"
 #include "custlin/cust_snapshot.h"
 #include "custlin/datapairs.h"
 #include "gen2/lin_table.h"
@@ -83,8 +82,8 @@ std::optional<Limits> readLimits(const std::array<PolyRowBoxes, kMaxPoly>* rows,
     Limits l;
     for (int k = 0; k < n; ++k) {
         const PolyRowBoxes& row = rows ? (*rows)[at(k)] : (*cjcRows)[at(k)];
-        const std::optional<float> lo = Cust_Single(row.LowLimit);
-        const std::optional<float> hi = Cust_Single(row.HighLimit);
+        const std::optional<float> lo = Parse_Single(row.LowLimit);
+        const std::optional<float> hi = Parse_Single(row.HighLimit);
         if (!lo || !hi) {
             const CustBox box = rows ? (lo ? CustBox::HighLimit : CustBox::LowLimit)
                                      : (lo ? CustBox::HighLimitCJC : CustBox::LowLimitCJC);
@@ -127,8 +126,8 @@ std::optional<BoxRef> storeRows(const std::array<PolyRowBoxes, R>& rows, std::ar
                 return BoxRef{static_cast<CustBox>(static_cast<int>(p0Box) + j), k};
             setCoefficientOf(rec, j, v.value_or(0.0));
         }
-        const double lo = Cust_Number(row.LowLimit).value_or(0.0);
-        const double hi = Cust_Number(row.HighLimit).value_or(0.0);
+        const double lo = Parse_Number(row.LowLimit).value_or(0.0);
+        const double hi = Parse_Number(row.HighLimit).value_or(0.0);
         rec.LowLimit = degF ? DegFToC(lo) : lo;
         rec.HighLimit = degF ? DegFToC(hi) : hi;
     }
@@ -150,7 +149,7 @@ bool risesStrictly(bool cjc, double from, double span)
     return true;
 }
 
-QString fiveDecimals(double v) { return Cust_Text15(Cust_Number(Format_Decimals(v, 5)).value_or(0.0)); }
+QString fiveDecimals(double v) { return NumText(Parse_Number(Format_Decimals(v, 5)).value_or(0.0)); }
 
 CheckResult testSections(const PolyBoxes& b, EditorRangeTexts& editor)
 {

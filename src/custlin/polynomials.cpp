@@ -1,8 +1,9 @@
 #include "custlin/polynomials.h"
 
+#include "core/display_format.h"
 #include "core/lang_tables.h"
+#include "core/numeric.h"
 #include "core/shared_state.h"
-#include "custlin/cust_numbers.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -17,10 +18,10 @@ std::size_t at(int i) { return static_cast<std::size_t>(i); }
 // A remembered or stored count as the window takes it: a whole number, halves to even.
 std::optional<int> countOf(const QString& text)
 {
-    const std::optional<double> v = Cust_Number(text);
+    const std::optional<double> v = Parse_Number(text);
     if (!v || std::fabs(*v) > 1e9)
         return std::nullopt;
-    return static_cast<int>(std::nearbyint(*v));
+    return static_cast<int>(num::RoundHalfEven(*v));
 }
 
 double coefficientOf(const CustPolyRec& r, int j)
@@ -50,7 +51,7 @@ RememberedCjc rememberedCjc()
     return {&PolyText.CJCLowLimit, &PolyText.CJCHighLimit, {&PolyText.CJCP0, &PolyText.CJCP1, &PolyText.CJCP2, &PolyText.CJCP3}};
 }
 
-QString limitText(double stored, bool degF) { return Cust_Text15(degF ? DegCToF(stored) : stored); }
+QString limitText(double stored, bool degF) { return NumText(degF ? DegCToF(stored) : stored); }
 
 template <class Arr>
 void fillRow(PolyRowBoxes& row, const CustPolyRec& rec, const Arr& low, const Arr& high,
@@ -79,7 +80,7 @@ PolyRowBoxes::PolyRowBoxes()
 
 void PolyRowBoxes::Set_Coefficient(int j, double value)
 {
-    P[at(j)] = Cust_Scientific(value);
+    P[at(j)] = SciText(value);
     keptText[at(j)] = P[at(j)];
     keptValue[at(j)] = value;
 }
@@ -95,7 +96,7 @@ std::optional<double> PolyRowBoxes::Coefficient(int j) const
 {
     if (!keptText[at(j)].isEmpty() && P[at(j)] == keptText[at(j)])
         return keptValue[at(j)];
-    return Cust_Number(P[at(j)]);
+    return Parse_Number(P[at(j)]);
 }
 
 void Load_PolyBoxes(PolyBoxes& b)
@@ -132,11 +133,11 @@ void UpdatePolyScreen(PolyBoxes& b)
         PolyRowBoxes& first = b.Rows[0];
         PolyRowBoxes& last = b.Rows[at(b.NoOfPoly - 1)];
         if (IsCustomTcInDegF(CurConf.InpType)) {
-            first.LowLimit = Cust_Text15(DegCToF(c.EngMin));
-            last.HighLimit = Cust_Text15(DegCToF(c.EngMax));
+            first.LowLimit = NumText(DegCToF(c.EngMin));
+            last.HighLimit = NumText(DegCToF(c.EngMax));
         } else {
-            first.LowLimit = Cust_Text7(c.EngMin);
-            last.HighLimit = Cust_Text7(c.EngMax);
+            first.LowLimit = SingleText(c.EngMin);
+            last.HighLimit = SingleText(c.EngMax);
         }
     }
     b.NoOfPolynomials = QString::number(b.NoOfPoly);
@@ -156,18 +157,18 @@ void UpdatePolyScreen(PolyBoxes& b)
             if (!keptLow.isEmpty())
                 low = keptLow;
             else if (!degF)
-                low = row0.LowLimit == row0.HighLimit ? QStringLiteral("-50") : Cust_Text7(static_cast<float>(row0.LowLimit));
+                low = row0.LowLimit == row0.HighLimit ? QStringLiteral("-50") : SingleText(static_cast<float>(row0.LowLimit));
             else
                 low = row0.LowLimit == -50.0 ? QStringLiteral("-58")
-                                             : Cust_Text15(DegCToF(static_cast<float>(row0.LowLimit)));
+                                             : NumText(DegCToF(static_cast<float>(row0.LowLimit)));
             if (!keptHigh.isEmpty())
                 high = keptHigh;
             else if (!degF)
                 high = rowLast.LowLimit == rowLast.HighLimit ? QStringLiteral("100")
-                                                             : Cust_Text7(static_cast<float>(rowLast.HighLimit));
+                                                             : SingleText(static_cast<float>(rowLast.HighLimit));
             else
                 high = rowLast.HighLimit == 100.0 ? QStringLiteral("212")
-                                                  : Cust_Text15(DegCToF(static_cast<float>(rowLast.HighLimit)));
+                                                  : NumText(DegCToF(static_cast<float>(rowLast.HighLimit)));
         }
     }
     b.NoOfCJCPolynomials = QString::number(b.NoOfCJCPoly);
@@ -177,14 +178,14 @@ namespace {
 
 int correctedCount(const QString& text, int max)
 {
-    const std::optional<double> v = Cust_Number(text);
+    const std::optional<double> v = Parse_Number(text);
     if (!v)
         return max;
     if (*v < 1)
         return 1;
     if (*v > max)
         return max;
-    return static_cast<int>(std::nearbyint(*v));
+    return static_cast<int>(num::RoundHalfEven(*v));
 }
 
 } // namespace
@@ -230,7 +231,7 @@ bool PolyBox_Left(PolyBoxes& b, CustBox box, int k)
         return true;
     const bool limit = box == CustBox::LowLimit || box == CustBox::HighLimit || box == CustBox::LowLimitCJC ||
                        box == CustBox::HighLimitCJC;
-    const bool numeric = limit ? Cust_Single(*text).has_value() : Cust_Number(*text).has_value();
+    const bool numeric = limit ? Parse_Single(*text).has_value() : Parse_Number(*text).has_value();
     if (!numeric) {
         *text = QStringLiteral("0");
         platform::MsgBox(LangText[22], platform::Exclamation);
@@ -280,7 +281,7 @@ bool PolyBox_Left(PolyBoxes& b, CustBox box, int k)
 
 void Reset_PolyTab(PolyBoxes& b, int tab)
 {
-    const QString zero = Cust_Scientific(0.0);
+    const QString zero = SciText(0.0);
     auto reset = [&](PolyRowBoxes& row) {
         for (int j = 0; j < 4; ++j)
             row.Set_CoefficientText(j, zero);

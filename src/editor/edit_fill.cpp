@@ -14,7 +14,6 @@ using namespace edit_units;
 
 namespace {
 
-QString shown(double v) { return NumText(Round_Display(v)); }
 
 // ---- the input list ---------------------------------------------------------------------------
 enum class TextFrom { Fixed, CtrlText, VoltOut, Thermocouple };
@@ -294,21 +293,21 @@ void Fill_SensorBreakList(EditorFields& f)
         for (const char* t : {"Min (<3.6 mA)", "Max (>21 mA)"})
             f.ListAdd(Ctl::Cmb_Sen, QString::fromLatin1(t));
         sel = (s >= 3.5f && s <= 3.67f) ? 0 : s >= 21.55f ? 1 : s >= 0 ? 2 : 3;
-        value = (s >= 3.6f && s <= 21.6f) ? shown(s) : NumText(21.6);
+        value = (s >= 3.6f && s <= 21.6f) ? ShownText(s) : NumText(21.6);
     } else if (c.OutType <= 4) {
         const float s = c.SensBreakOutMa;
         f.SetCaption(Ctl::Pnl_Sen2, blank(LangCtrlText[62]));
         for (const char* t : {"Min (0 mA)", "Max (>21 mA)"})
             f.ListAdd(Ctl::Cmb_Sen, QString::fromLatin1(t));
         sel = (s >= -0.101f && s <= -0.099f) ? 0 : s >= 23.0f ? 1 : s < -0.5f ? 3 : 2;
-        value = (s > -0.001f && s < 23.0f) ? shown(s) : NumText(23);
+        value = (s > -0.001f && s < 23.0f) ? ShownText(s) : NumText(23);
     } else {
         const float s = c.SensBreakOutV;
         f.SetCaption(Ctl::Pnl_Sen2, blank(LangVoltOut[15]));
         for (const char* t : {"Min (0 V)", "Max (>11 V)"})
             f.ListAdd(Ctl::Cmb_Sen, QString::fromLatin1(t));
         sel = (s >= -0.001f && s <= 0.001f) ? 0 : s >= 11.0f ? 1 : s >= 0 ? 2 : 3;
-        value = (s >= -0.001f && s < 11.0f) ? shown(s) : NumText(11);
+        value = (s >= -0.001f && s < 11.0f) ? ShownText(s) : NumText(11);
     }
     f.ListAdd(Ctl::Cmb_Sen, other);
     f.ListAdd(Ctl::Cmb_Sen, none);
@@ -331,8 +330,8 @@ void Fill_LowIsolationList(EditorFields& f)
     f.SetCaption(Ctl::Pnl_Low, blank(LangCaption[15]));
     f.SetCaption(Ctl::Pnl_Low2, blank(LangCtrlText[35]));
     f.SetCaption(Ctl::Pnl_Res, blank(LangCaption[6]));
-    f.SetText(Ctl::Txt_Low, shown(c.LowIsoOut));
-    f.SetText(Ctl::Txt_Res, shown(c.IsoResLimit));
+    f.SetText(Ctl::Txt_Low, ShownText(c.LowIsoOut));
+    f.SetText(Ctl::Txt_Res, ShownText(c.IsoResLimit));
     const bool offered = ((c.InpType == 0 || c.InpType == 23) && c.Connection == 5) || (c.InpType >= 6 && c.CjcMode >= 2);
     if (!offered)
         return;
@@ -366,9 +365,9 @@ void Fill_LowIsolationList(EditorFields& f)
         if (model4) {
             f.SetVisible(Ctl::Txt_Low, true);
             const bool inside = volts ? (l >= -0.001f && l < 11.0f) : (l > -0.001f && l < 23.0f);
-            f.SetText(Ctl::Txt_Low, inside ? shown(l) : NumText(volts ? 11 : 23));
+            f.SetText(Ctl::Txt_Low, inside ? ShownText(l) : NumText(volts ? 11 : 23));
         } else {
-            f.SetText(Ctl::Txt_Low, (l >= 3.6f && l <= 21.6f) ? shown(l) : NumText(21.6));
+            f.SetText(Ctl::Txt_Low, (l >= 3.6f && l <= 21.6f) ? ShownText(l) : NumText(21.6));
         }
     } else if (model4) {
         f.SetVisible(Ctl::Pnl_Low2, false);
@@ -596,20 +595,20 @@ void Fill_EditConf(EditorFields& f)
     // 8-11: range captions and boxes.
     Get_InpUnit();
     Set_InputRangeCaptions(f);
-    f.SetText(Ctl::Txt_Min, shown(c.InpMin));
-    f.SetText(Ctl::Txt_Max, shown(c.InpMax));
+    f.SetText(Ctl::Txt_Min, ShownText(c.InpMin));
+    f.SetText(Ctl::Txt_Max, ShownText(c.InpMax));
     if (rangeInF(c)) {
-        f.SetText(Ctl::Txt_Min, shown(DegCToF(c.InpMin)));
-        f.SetText(Ctl::Txt_Max, shown(DegCToF(c.InpMax)));
+        f.SetText(Ctl::Txt_Min, ShownText(DegCToF(c.InpMin)));
+        f.SetText(Ctl::Txt_Max, ShownText(DegCToF(c.InpMax)));
     }
     // The sensor errors are temperature differences: in degF for every temperature input, the
     // differential connection included, as their captions say and as the check reads them back.
     const bool errorsInF = IsInputInDegF(c.InpType);
-    f.SetText(Ctl::Txt_AdjMin, shown(errorsInF ? DegCDiffToF(c.SensorErrorMin) : c.SensorErrorMin));
-    f.SetText(Ctl::Txt_AdjMax, shown(errorsInF ? DegCDiffToF(c.SensorErrorMax) : c.SensorErrorMax));
+    f.SetText(Ctl::Txt_AdjMin, ShownText(errorsInF ? DegCDiffToF(c.SensorErrorMin) : c.SensorErrorMin));
+    f.SetText(Ctl::Txt_AdjMax, ShownText(errorsInF ? DegCDiffToF(c.SensorErrorMax) : c.SensorErrorMax));
     // The engineering range is a temperature only for the custom thermocouple.
-    f.SetText(Ctl::Txt_EngMin, shown(IsCustomTcInDegF(CurConf.InpType) ? DegCToF(c.EngMin) : c.EngMin));
-    f.SetText(Ctl::Txt_EngMax, shown(IsCustomTcInDegF(CurConf.InpType) ? DegCToF(c.EngMax) : c.EngMax));
+    f.SetText(Ctl::Txt_EngMin, ShownText(IsCustomTcInDegF(CurConf.InpType) ? DegCToF(c.EngMin) : c.EngMin));
+    f.SetText(Ctl::Txt_EngMax, ShownText(IsCustomTcInDegF(CurConf.InpType) ? DegCToF(c.EngMax) : c.EngMax));
 
     // 12-17: output.
     f.SetCaption(Ctl::Pnl_Out, blank(LangCtrlText[53]));
@@ -629,7 +628,7 @@ void Fill_EditConf(EditorFields& f)
         f.SetCaption(Ctl::Pnl_Fil, blank(LangCtrlText[54]));
     } else if (caps.generation == 2) {
         const double seconds = filterSeconds(c.Filter);
-        f.SetText(Ctl::Txt_Fil, seconds >= 0 ? shown(seconds) : NumText(0));
+        f.SetText(Ctl::Txt_Fil, seconds >= 0 ? ShownText(seconds) : NumText(0));
         QString text = c.TransText.str();
         while (text.endsWith(QLatin1Char(' ')))
             text.chop(1);
@@ -647,7 +646,7 @@ void Fill_EditConf(EditorFields& f)
     Fill_EngUnitList(f);
     Set_LinTabLabels(f);
     f.SetCaption(Ctl::Pnl_ExtRef, blank(LangText[170]) + QStringLiteral(" (") + DegreeText() + QStringLiteral("):"));
-    f.SetText(Ctl::Txt_ExtRef, shown(IsDegF() ? DegCToF(c.ExtRefTemp) : c.ExtRefTemp));
+    f.SetText(Ctl::Txt_ExtRef, ShownText(IsDegF() ? DegCToF(c.ExtRefTemp) : c.ExtRefTemp));
 
     // 24-28: the linearisation kind, the display, the output once more and the limits.
     f.SetListIndex(Ctl::CmbSensOrTrans, c.LinType == 5 ? 1 : 0);
@@ -655,8 +654,8 @@ void Fill_EditConf(EditorFields& f)
     UpdateDisplay(f);
     Update_DisplayFields(f);
     Cmb_Out_Click(f);
-    f.SetText(Ctl::Txt_MinLimit, shown(c.MinLimit));
-    f.SetText(Ctl::Txt_MaxLimit, shown(c.MaxLimit));
+    f.SetText(Ctl::Txt_MinLimit, ShownText(c.MinLimit));
+    f.SetText(Ctl::Txt_MaxLimit, ShownText(c.MaxLimit));
 }
 
 void Set_LinTabLabels(EditorFields& f)
@@ -667,8 +666,8 @@ void Set_LinTabLabels(EditorFields& f)
     f.SetCaption(Ctl::Lbl_EngUnit, EngUnitStr);
     Get_InpUnit();
     f.SetCaption(Ctl::Lbl_InpUnit, InpUnitStr);
-    f.SetCaption(Ctl::Lbl_EngMin, shown(IsCustomTcInDegF(CurConf.InpType) ? DegCToF(c.EngMin) : c.EngMin));
-    f.SetCaption(Ctl::Lbl_EngMax, shown(IsCustomTcInDegF(CurConf.InpType) ? DegCToF(c.EngMax) : c.EngMax));
+    f.SetCaption(Ctl::Lbl_EngMin, ShownText(IsCustomTcInDegF(CurConf.InpType) ? DegCToF(c.EngMin) : c.EngMin));
+    f.SetCaption(Ctl::Lbl_EngMax, ShownText(IsCustomTcInDegF(CurConf.InpType) ? DegCToF(c.EngMax) : c.EngMax));
 }
 
 } // namespace calvex

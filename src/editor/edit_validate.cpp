@@ -47,7 +47,7 @@ public:
         if (show)
             platform::MsgBox(message, platform::Exclamation);
     }
-    std::optional<float> number(Ctl box) const { return Single_Number(f.Text(box)); }
+    std::optional<float> number(Ctl box) const { return Parse_Single(f.Text(box)); }
 
     void inputSide();
     void outputSide();

@@ -12,11 +12,6 @@ namespace calvex {
 
 namespace {
 
-
-// Temperature inputs are shown in the display unit; resistance, voltage, current and the custom
-// thermocouple stay as stored.
-bool convertsToFahrenheit(int inpType) { return IsInputInDegF(inpType); }
-
 QString modelText(int transType)
 {
     const int index = ModelIndexOfCode(transType);
@@ -52,8 +47,8 @@ QString inputText(const TransConfRecord& c)
 QString rangeText(const TransConfRecord& c)
 {
     const QString unit = QLatin1Char(' ') + InpUnitStr;
-    if (convertsToFahrenheit(c.InpType))
-        return RoundText(DegCToF(c.InpMin)) + QStringLiteral(" - ") + RoundText(DegCToF(c.InpMax)) + unit;
+    if (IsInputInDegF(c.InpType))
+        return ShownText(DegCToF(c.InpMin)) + QStringLiteral(" - ") + ShownText(DegCToF(c.InpMax)) + unit;
     return SingleText(c.InpMin) + QStringLiteral(" - ") + SingleText(c.InpMax) + unit;
 }
 
@@ -61,9 +56,9 @@ QString rangeText(const TransConfRecord& c)
 QString sensorErrorText(const TransConfRecord& c)
 {
     const QString unit = QLatin1Char(' ') + InpUnitStr;
-    const bool f = convertsToFahrenheit(c.InpType);
-    const QString lo = f ? RoundText(DegCDiffToF(c.SensorErrorMin)) : SingleText(c.SensorErrorMin);
-    const QString hi = f ? RoundText(DegCDiffToF(c.SensorErrorMax)) : SingleText(c.SensorErrorMax);
+    const bool f = IsInputInDegF(c.InpType);
+    const QString lo = f ? ShownText(DegCDiffToF(c.SensorErrorMin)) : SingleText(c.SensorErrorMin);
+    const QString hi = f ? ShownText(DegCDiffToF(c.SensorErrorMax)) : SingleText(c.SensorErrorMax);
     return QLatin1Char('(') + lo + unit + QStringLiteral(", ") + hi + unit + QLatin1Char(')');
 }
 

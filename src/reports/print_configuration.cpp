@@ -33,7 +33,7 @@ using page::Line;
 using page::SetFont;
 using page::TextAt;
 
-QString range(double a, double b) { return RoundText(a) + QStringLiteral(" - ") + RoundText(b); }
+QString range(double a, double b) { return ShownText(a) + QStringLiteral(" - ") + ShownText(b); }
 
 // ---- page parts ----
 
@@ -127,9 +127,9 @@ void printSensorSection()
     TextAt(4000, 3750, Print_LinearisationText());
     const QString errorUnit = Test_PrintNonTempInput() ? InpUnitStr : DegreeText();
     TextAt(1500, 4000, LangSensorErr[0]);
-    TextAt(4000, 4000, RoundText(PrintConf.SensorErrorMin) + QLatin1Char(' ') + errorUnit);
+    TextAt(4000, 4000, ShownText(PrintConf.SensorErrorMin) + QLatin1Char(' ') + errorUnit);
     TextAt(1500, 4250, LangSensorErr[1]);
-    TextAt(4000, 4250, RoundText(PrintConf.SensorErrorMax) + QLatin1Char(' ') + errorUnit);
+    TextAt(4000, 4250, ShownText(PrintConf.SensorErrorMax) + QLatin1Char(' ') + errorUnit);
 }
 
 void printTransmitterSection()
@@ -224,7 +224,7 @@ QString Print_ConnectionText()
         if (TransTypeCode::IsGen2(model)) {
             const double ref = !IsDegF() ? PrintConf.ExtRefTemp : DegCToF(PrintConf.ExtRefTemp);
             return LangCtrlText[13] + LangPrint[18] + QLatin1Char(' ') + LangText[170] + QStringLiteral(": ")
-                + RoundText(ref) + QStringLiteral(" ") + DegreeText();
+                + ShownText(ref) + QStringLiteral(" ") + DegreeText();
         }
         return QString();
     }
@@ -254,14 +254,14 @@ QString Print_BreakOutText(float v)
         if (v >= 21.5f)
             return QStringLiteral("Max (>21 mA)");
         if (v >= 0.0f)
-            return RoundText(v) + QStringLiteral(" mA");
+            return ShownText(v) + QStringLiteral(" mA");
         return LangCtrlText[107];
     }
     if (v <= 0.02f)
         return QStringLiteral("Min (0 V)");
     if (v >= 11.0f)
         return QStringLiteral("Max (>11 V)");
-    return RoundText(v) + QStringLiteral(" V");
+    return ShownText(v) + QStringLiteral(" V");
 }
 
 QString Print_Model4BreakText()
@@ -348,10 +348,10 @@ QString Print_TheoreticalOutput(int i)
     case 7: out = 10 - 10 * f; break;
     case 8: out = 10 - 8 * f; break;
     case 2:
-    case 9: return RoundText(PrintConf.OutMin + f * (static_cast<double>(PrintConf.OutMax) - PrintConf.OutMin));
+    case 9: return ShownText(PrintConf.OutMin + f * (static_cast<double>(PrintConf.OutMax) - PrintConf.OutMin));
     default: return QString();
     }
-    return plain ? NumText(out) : RoundText(out);
+    return plain ? NumText(out) : ShownText(out);
 }
 
 void Print_CalibrationTable()
@@ -380,17 +380,17 @@ void Print_CalibrationTable()
         // Column 1: the input in the scaled or process unit.
         QString c1;
         if (electrical)
-            c1 = RoundText(atRow(PrintConf.EngMin, PrintConf.EngMax, i));
+            c1 = ShownText(atRow(PrintConf.EngMin, PrintConf.EngMax, i));
         else if (lin != 1 && lin != 2)
             c1 = NumText(i * 12.5);
         else
-            c1 = RoundText(Print_Temperature(PrintConf.InpMin)
+            c1 = ShownText(Print_Temperature(PrintConf.InpMin)
                            + i / 8.0 * (Print_Temperature(PrintConf.InpMax) - Print_Temperature(PrintConf.InpMin)));
         // Column 2: the input in the unit of the sensor signal.
         QString c2;
         if (electrical && lin == 3) {
             if (TransTypeCode::IsGen2(model)) {
-                c2 = RoundText(signalAt(atRow(PrintConf.EngMin, PrintConf.EngMax, i)));
+                c2 = ShownText(signalAt(atRow(PrintConf.EngMin, PrintConf.EngMax, i)));
             } else if (TransTypeCode::IsBeforeGen2(model)) {
                 double v = PrintConf.InpMin;
                 if (i == 8)
@@ -399,14 +399,14 @@ void Print_CalibrationTable()
                     v = PrintConf.InpMin
                         + (static_cast<double>(PrintConf.InpMax) - PrintConf.InpMin)
                             * PrintConf.LinPoints[static_cast<std::size_t>(i - 1)] / 100.0;
-                c2 = RoundText(v);
+                c2 = ShownText(v);
             }
         } else if (electrical) {
-            c2 = RoundText(atRow(PrintConf.InpMin, PrintConf.InpMax, i));
+            c2 = ShownText(atRow(PrintConf.InpMin, PrintConf.InpMax, i));
         } else if (lin != 0) {
-            c2 = RoundText(signalAt(atRow(PrintConf.InpMin, PrintConf.InpMax, i)));
+            c2 = ShownText(signalAt(atRow(PrintConf.InpMin, PrintConf.InpMax, i)));
         } else {
-            c2 = RoundText(Print_Temperature(PrintConf.InpMin)
+            c2 = ShownText(Print_Temperature(PrintConf.InpMin)
                            + i / 8.0 * (Print_Temperature(PrintConf.InpMax) - Print_Temperature(PrintConf.InpMin)));
         }
         TextAt(1500, y, c1);

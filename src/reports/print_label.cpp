@@ -46,13 +46,11 @@ QString connectionSuffix()
     return QStringLiteral(", ") + c;
 }
 
-bool fahrenheitRange() { return IsInputInDegF(PrintConf.InpType); }
-
 QString limitText(double v)
 {
-    if (fahrenheitRange())
+    if (IsInputInDegF(PrintConf.InpType))
         v = DegCToF(v);
-    return RoundText(v).trimmed().left(6);
+    return ShownText(v).trimmed().left(6);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/display_format.h"
 #include "core/lang_tables.h"
+#include "core/numeric.h"
 #include "core/shared_state.h"
 #include "link/live_values.h"
 #include "views/live_view_logic.h"
@@ -13,7 +14,6 @@ namespace calvex {
 
 namespace {
 
-QString Shortest(double v) { return NumText(v); }
 bool LowIsolation() { return LiveValues.LowIsoMonitor != 0 && LiveValues.LowIsoAlarm != 0; }
 
 } // namespace
@@ -28,7 +28,7 @@ float Bar_Fraction(double v, double a, double b)
 
 QString Bar_PercentText(float fraction)
 {
-    const double p = std::floor(100.0 * static_cast<double>(fraction) + 0.5);
+    const double p = num::RoundHalfUp(100.0 * static_cast<double>(fraction));
     return QString::number(static_cast<long long>(p)) + QStringLiteral("%");
 }
 
@@ -73,7 +73,7 @@ BargraphInput Bargraph_Input(const QString& unitText)
     const bool fault = LiveValues.InputInvalid != 0 || LiveValues.SensorBroken != 0 || LowIsolation();
     if (!fault) {
         const double v = Round_DisplayCoarse(LiveValues.LiveInputValue);
-        r.panel = head + Shortest(v) + QStringLiteral(" ") + unitText;
+        r.panel = head + NumText(v) + QStringLiteral(" ") + unitText;
         r.fraction = Bar_Fraction(v, LiveValues.LiveInputMin, LiveValues.LiveInputMax);
         return r;
     }

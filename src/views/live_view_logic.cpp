@@ -68,7 +68,6 @@ SampIntervalResult Check_SampInterval(const QString& entry)
 
 namespace {
 
-QString Shortest(double value) { return NumText(value); }
 
 } // namespace
 
@@ -103,7 +102,7 @@ QString InputView_ValueText()
 {
     if (LiveValues.InputInvalid == -1)
         return QStringLiteral("???");
-    return Shortest(Round_DisplayCoarse(LiveValues.LiveInputValue));
+    return NumText(Round_DisplayCoarse(LiveValues.LiveInputValue));
 }
 
 std::optional<QString> LiveView_AlarmText()
@@ -155,7 +154,7 @@ QString InpOut_InputValue()
 {
     if (LiveValues.InputInvalid == -1)
         return QStringLiteral(" ") + LangCtrlText[119];
-    return QStringLiteral(" ") + Shortest(Round_DisplayCoarse(LiveValues.LiveInputValue));
+    return QStringLiteral(" ") + NumText(Round_DisplayCoarse(LiveValues.LiveInputValue));
 }
 
 QString InpOut_OutputLabel()
@@ -165,7 +164,7 @@ QString InpOut_OutputLabel()
 
 QString InpOut_OutputValue(double liveOutput)
 {
-    const double cut = std::floor(liveOutput * 100.0) / 100.0;
+    const double cut = num::Down(liveOutput * 100.0) / 100.0;
     return QStringLiteral(" ") + Fixed_Text(cut, 2);
 }
 
@@ -176,8 +175,8 @@ TerminalRow InpOut_TerminalRow()
     const bool celsius = !IsDegF();
     // Cut to tenths: in degF the tenths are converted (x 10 x 1.8 + 320), which DegCToF's bits
     // would not give.
-    const double t = celsius ? std::floor(static_cast<double>(LiveValues.TerminalTemp) * 10.0) / 10.0
-                             : std::floor(static_cast<double>(LiveValues.TerminalTemp) * 10.0 * 1.8 + 320.0) / 10.0;
+    const double t = celsius ? num::Down(static_cast<double>(LiveValues.TerminalTemp) * 10.0) / 10.0
+                             : num::Down(static_cast<double>(LiveValues.TerminalTemp) * 10.0 * 1.8 + 320.0) / 10.0;
     TerminalRow row;
     row.label = QStringLiteral(" ") + LangCtrlText[87] + QStringLiteral(" (") + DegreeText() + QStringLiteral("):");
     row.value = QStringLiteral(" ") + Fixed_Text(t, 1);

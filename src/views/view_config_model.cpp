@@ -14,7 +14,7 @@ namespace {
 // One blank and the display rounding of the value, in its shortest form.
 QString Rounded(double value)
 {
-    return QStringLiteral(" ") + NumText(Round_Display(value));
+    return QStringLiteral(" ") + ShownText(value);
 }
 QString B(const QString& text) { return QStringLiteral(" ") + text; }
 

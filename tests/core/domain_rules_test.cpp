@@ -1,5 +1,7 @@
 #include "core/domain_rules.h"
 
+#include "core/shared_state.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -39,4 +41,32 @@ TEST(DomainRules, ModelCodesSplitIntoGenerations)
         EXPECT_EQ(TransTypeCode::IsGen2(c.code), c.gen2);
         EXPECT_EQ(TransTypeCode::IsBeforeGen2(c.code), c.beforeGen2);
     }
+}
+
+TEST(DomainRules, TemperatureUnitDecidesTheDegreeTextAndWhichValuesShowInDegF)
+{
+    const std::int16_t kept = AppSettings.TemperatureUnit;
+    AppSettings.TemperatureUnit = 1;
+    EXPECT_FALSE(IsDegF());
+    EXPECT_EQ(DegreeText(), QStringLiteral("°C"));
+    EXPECT_FALSE(IsInputInDegF(InpTypeCode::Pt100));
+    EXPECT_FALSE(IsCustomTcInDegF(InpTypeCode::TcCustom));
+    AppSettings.TemperatureUnit = 0;
+    EXPECT_TRUE(IsDegF());
+    EXPECT_EQ(DegreeText(), QStringLiteral("°F"));
+    EXPECT_TRUE(IsInputInDegF(InpTypeCode::Pt100));
+    EXPECT_TRUE(IsInputInDegF(InpTypeCode::TcK));
+    // Resistance, signals and the custom thermocouple (in mV) keep their own unit ...
+    EXPECT_FALSE(IsInputInDegF(InpTypeCode::Resistance));
+    EXPECT_FALSE(IsInputInDegF(InpTypeCode::TcCustom));
+    // ... while the custom thermocouple's engineering values follow the setting.
+    EXPECT_TRUE(IsCustomTcInDegF(InpTypeCode::TcCustom));
+    EXPECT_FALSE(IsCustomTcInDegF(InpTypeCode::TcK));
+    AppSettings.TemperatureUnit = kept;
+
+    EXPECT_EQ(DegCToF(100.0), 212.0);
+    EXPECT_EQ(DegFToC(-40.0), -40.0);
+    EXPECT_EQ(DegCDiffToF(10.0), 18.0);
+    EXPECT_EQ(DegFDiffToC(18.0), 10.0);
+    EXPECT_EQ(DegCToFSingle(-40.0f), -40.0f);
 }
