@@ -140,7 +140,7 @@ void Run_BasicCalibration()
             platform::MsgBox(Comm_ErrorText(), platform::Exclamation);
             commErrorShown = true;
         } else if (CommError == 0) {
-            if (ConnectedTransType < 100) {
+            if (TransTypeCode::IsBeforeGen2(ConnectedTransType)) {
                 Ulvo_Calibrate();
             } else if (ConnectedTransType <= 199) {
                 Torn_Calibrate();

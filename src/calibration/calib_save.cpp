@@ -174,7 +174,7 @@ void FormViewCalibTime::Command3D1_Click()
         Pnl_Time->setText(text);
         Pnl_Time->repaint();
     };
-    if (TransConf.TransType < 100) {
+    if (TransTypeCode::IsBeforeGen2(TransConf.TransType)) {
         if (Ulvo_IsRotaryModel(TransConf.TransType))
             Save_BasicCalib_Gen1A(progress);
         else

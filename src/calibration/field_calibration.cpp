@@ -36,17 +36,17 @@ void FieldCal_Command()
 
 QString FieldCal_ShownTemperature(float degC)
 {
-    if (AppSettings.TemperatureUnit == 1)
+    if (!IsDegF())
         return SingleText(degC);
-    const double f = num::RoundHalfEven(double(degC) * 1.8 + 32.0);
+    const double f = num::RoundHalfEven(DegCToF(degC));
     return QString::number(static_cast<long long>(f));
 }
 
 float FieldCal_TypedTemperature(double value)
 {
-    if (AppSettings.TemperatureUnit == 1)
+    if (!IsDegF())
         return static_cast<float>(value);
-    return static_cast<float>((value - 32.0) / 1.8);
+    return static_cast<float>(DegFToC(value));
 }
 
 int FieldCal_CheckFirstPoint(bool onePoint, float x1)

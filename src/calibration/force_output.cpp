@@ -224,7 +224,7 @@ void Run_ForceOutput()
             Close_LiveViewsForCalibration();
             if (TransTypeCode::IsGen2(model))
                 Show_ForceTorn();
-            else if (model < 100)
+            else if (TransTypeCode::IsBeforeGen2(model))
                 askMinutesAndForce();
         } else if (CalModeActive == -1 && CommError == 0) {
             offerQuitInstrumentCal();
@@ -232,7 +232,7 @@ void Run_ForceOutput()
             platform::MsgBox(Comm_ErrorText(), platform::Exclamation);
         }
     }
-    if (TransConf.TransType < 100 && CommError == -1)
+    if (TransTypeCode::IsBeforeGen2(TransConf.TransType) && CommError == -1)
         platform::MsgBox(Comm_ErrorText(), platform::Exclamation);
     CommError = 0;
     form_main::SetMouseTo0();

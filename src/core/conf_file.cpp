@@ -1,6 +1,7 @@
 #include "core/conf_file.h"
 
 #include "core/conf_fields.h"
+#include "core/numeric.h"
 #include "platform/cp1252.h"
 
 #include <QtEndian>
@@ -311,7 +312,7 @@ QDate Date_FromDays(double days)
     if (!std::isfinite(days))
         return {};
     // The fraction is the time of day, also before day zero (-1.5 is noon of 1899-12-29).
-    const double whole = std::trunc(days);
+    const double whole = num::TowardZero(days);
     if (whole < kFirstDay || whole > kLastDay)
         return {};
     return kDayZero.addDays(static_cast<qint64>(whole));

@@ -1,30 +1,23 @@
 #include "core/display_format.h"
 
 #include "core/lang_tables.h"
+#include "core/numeric.h"
 #include "core/shared_state.h"
 
-#include <QLocale>
+#include <cfloat>
 #include <cmath>
+#include <limits>
 
 namespace calvex {
 
 namespace {
-
-// The user's number format without group separators: numbers are written without them, and a
-// typed group separator is refused rather than read as a decimal separator of another locale.
-QLocale numberLocale()
-{
-    QLocale l;
-    l.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
-    return l;
-}
 
 double noMinusZero(double v) { return v == 0.0 ? 0.0 : v; }
 
 // Cuts the scaled magnitude after adding `half`, keeping the sign.
 double cutScaled(double scaled, double half)
 {
-    return scaled > 0 ? std::trunc(scaled + half) : std::trunc(scaled - half);
+    return scaled > 0 ? num::TowardZero(scaled + half) : num::TowardZero(scaled - half);
 }
 
 int displayDecimals(double v) { return std::fabs(v) < 100.0 ? 3 : 2; }
@@ -53,33 +46,94 @@ double roundTextBy(QString& value, int (*decimalsOf)(double))
 
 } // namespace
 
-std::optional<double> Parse_Number(const QString& text)
+QLocale Number_Locale()
+{
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return l;
+}
+
+std::optional<double> Parse_Number(const QString& text, const QLocale& loc)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
+    QLocale l = loc;
+    l.setNumberOptions(l.numberOptions() | QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double v = numberLocale().toDouble(t, &ok);
+    const double v = l.toDouble(t, &ok);
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
 }
 
-bool Is_Numeric(const QString& text) { return Parse_Number(text).has_value(); }
+std::optional<float> Parse_Single(const QString& text, const QLocale& loc)
+{
+    const std::optional<double> v = Parse_Number(text, loc);
+    if (!v || std::fabs(*v) > static_cast<double>(FLT_MAX))
+        return std::nullopt;
+    return static_cast<float>(*v);
+}
 
-QString NumText(double value)
+bool Is_Numeric(const QString& text, const QLocale& loc) { return Parse_Number(text, loc).has_value(); }
+
+namespace {
+
+QString plainText(double value, int digits, const QLocale& loc)
 {
     if (!std::isfinite(value))
         return QStringLiteral("0");
-    return numberLocale().toString(noMinusZero(value), 'g', 15);
+    QLocale l = loc;
+    l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
+    return l.toString(noMinusZero(value), 'g', digits);
 }
 
-QString SingleText(float value)
+} // namespace
+
+QString NumText(double value, const QLocale& loc) { return plainText(value, 15, loc); }
+
+QString SingleText(float value, const QLocale& loc) { return plainText(static_cast<double>(value), 7, loc); }
+
+QString ExactSingleText(float value, const QLocale& loc)
+{
+    for (int digits = 6; digits < 9; ++digits) {
+        const QString t = plainText(static_cast<double>(value), digits, loc);
+        if (Parse_Single(t, loc) == value)
+            return t;
+    }
+    return plainText(static_cast<double>(value), 9, loc); // nine digits always read back
+}
+
+QString ExactFahrenheitText(float celsius, const QLocale& loc)
+{
+    const double f = DegCToF(static_cast<double>(celsius));
+    // Fifteen digits at most, so sorting the rows (which rewrites them with fifteen) keeps them.
+    for (int digits = 6; digits < 15; ++digits) {
+        const QString t = plainText(f, digits, loc);
+        const std::optional<double> back = Parse_Number(t, loc);
+        if (back && static_cast<float>(DegFToC(*back)) == celsius)
+            return t;
+    }
+    return plainText(f, 15, loc);
+}
+
+double Single_Coefficient(double value)
+{
+    // What rounds to zero as a single: at most half the smallest subnormal.
+    constexpr double kHalfSmallest = static_cast<double>(std::numeric_limits<float>::denorm_min()) / 2;
+    return std::fabs(value) <= kHalfSmallest ? 0.0 : value;
+}
+
+QString SciText(double value, const QLocale& loc)
 {
     if (!std::isfinite(value))
-        return QStringLiteral("0");
-    return numberLocale().toString(noMinusZero(static_cast<double>(value)), 'g', 7);
+        value = 0.0;
+    QLocale l = loc;
+    l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
+    return l.toString(noMinusZero(value), 'E', 2);
 }
+
+QString ShownText(double value) { return NumText(Round_Display(value)); }
 
 QString Format_Decimals(double value, int decimals)
 {
@@ -93,7 +147,7 @@ QString Format_Decimals(double value, int decimals)
     const double scaled = value * scale;
     if (std::isfinite(scaled))
         r = cutScaled(scaled, half) / scale;
-    return numberLocale().toString(noMinusZero(r), 'f', decimals);
+    return Number_Locale().toString(noMinusZero(r), 'f', decimals);
 }
 
 QString Format_Decimals(const QString& value, int decimals)

@@ -3,20 +3,40 @@
 // reading and writing numbers in the user's number format.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <optional>
 
 namespace calvex {
 
 // ---- numbers in the user's number format ------------------------------------------------------
-// Reads a typed number: blanks around it are allowed, the decimal separator is the user's,
-// group separators and anything else are refused. Infinities and NaN are not numbers.
-std::optional<double> Parse_Number(const QString& text);
-bool Is_Numeric(const QString& text);
-// The plain text of a number (no group separators, no trailing zeros, "0" for minus zero):
-// a double with up to 15 significant digits, a single with up to 7.
-QString NumText(double value);
-QString SingleText(float value);
+// The user's number format without group separators: numbers are written without them, and a
+// typed group separator is refused rather than read as a decimal separator of another locale.
+// The custom-linearisation files name their own format; everything else takes this one.
+QLocale Number_Locale();
+// Reads a typed number: blanks around it are allowed, the locale's decimal separator, an optional
+// exponent; group separators and anything else are refused. Infinities, NaN and values beyond a
+// double are not numbers.
+std::optional<double> Parse_Number(const QString& text, const QLocale& loc = Number_Locale());
+// The same, also refusing a value that does not fit a single.
+std::optional<float> Parse_Single(const QString& text, const QLocale& loc = Number_Locale());
+bool Is_Numeric(const QString& text, const QLocale& loc = Number_Locale());
+// The plain text of a number (no group separators, no trailing zeros, "0" for minus zero and for
+// what is not a finite number): a double with up to 15 significant digits, a single with up to 7.
+QString NumText(double value, const QLocale& loc = Number_Locale());
+QString SingleText(float value, const QLocale& loc = Number_Locale());
+// The shortest plain text of a single that reads back (Parse_Single) as that same single.
+QString ExactSingleText(float value, const QLocale& loc = Number_Locale());
+// The shortest plain text of a stored degC single shown in degF that, read back as a double and
+// converted to degC, gives that same single again.
+QString ExactFahrenheitText(float celsius, const QLocale& loc = Number_Locale());
+// A value as a single can hold it: what is too small for a single is 0.
+double Single_Coefficient(double value);
+// Mantissa with two decimals and a signed exponent of two digits at least ("2.45E-02"); what is
+// not a finite number is written as 0.
+QString SciText(double value, const QLocale& loc = Number_Locale());
+// The display rounding (Round_Display) in its plain text.
+QString ShownText(double value);
 
 // ---- display rounding -------------------------------------------------------------------------
 // The value as text with exactly `decimals` decimals. The value is scaled by 10^decimals and cut

@@ -143,8 +143,6 @@ bool Test_PrintNonTempInput() { return InpTypeCode::IsPrintedElectrical(PrintCon
 // ---- unit texts ------------------------------------------------------------------------------
 namespace {
 
-QString degreeText() { return AppSettings.TemperatureUnit == 1 ? QStringLiteral("°C") : QStringLiteral("°F"); }
-
 QString inpUnitOf(int inpType)
 {
     switch (inpType) {
@@ -152,7 +150,7 @@ QString inpUnitOf(int inpType)
     case InpTypeCode::MilliVolt: case InpTypeCode::TcCustom: return QStringLiteral("mV");
     case InpTypeCode::MilliAmp: return QStringLiteral("mA");
     case InpTypeCode::Volt: return QStringLiteral("V");
-    default: return degreeText();
+    default: return DegreeText();
     }
 }
 
@@ -166,13 +164,13 @@ void engUnit(int index, const TransConfRecord& rec, bool trimUserText)
     if (index >= 0 && index <= 17) {
         EngUnitStr = QString::fromUtf8(kEngUnitTexts[index]);
     } else if (index == EngUnitIndex::UserText) {
-        if (UnitModel < 100)
+        if (TransTypeCode::IsBeforeGen2(UnitModel))
             EngUnitStr = QStringLiteral("-");
         else if (UnitModel <= 199)
             EngUnitStr = trimUserText ? rec.CustEngUnit.trimmed() : rec.CustEngUnit.shown();
     }
     if (rec.InpType == InpTypeCode::TcCustom)
-        EngUnitStr = degreeText();
+        EngUnitStr = DegreeText();
 }
 
 } // namespace

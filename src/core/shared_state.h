@@ -3,6 +3,7 @@
 // (link/); each subsystem's own state lives with it and is reset by Reset_ProgramState().
 #pragma once
 
+#include "core/domain_rules.h"
 #include "core/fixed_text.h"
 #include "core/tagged_value.h"
 
@@ -90,24 +91,6 @@ struct AppSettingsRec {
 };
 extern AppSettingsRec AppSettings;
 
-// Code sets.
-namespace InpTypeCode {
-constexpr std::int16_t Pt100 = 0, Pt1000 = 1, Resistance = 2, Ni100 = 3, MilliVolt = 4, MilliAmp = 5, TcB = 6,
-                       TcE = 7, TcJ = 8, TcK = 9, TcL = 10, TcN = 11, TcR = 12, TcS = 13, TcT = 14, TcU = 15,
-                       TcCustom = 16, TcAE = 17, Ni1000 = 18, Pt100a3916 = 19, PtX = 20, Ni120 = 22,
-                       Pt100a3902 = 23, Cu10 = 24, Volt = 30;
-constexpr int Count = 31;
-// Inputs measured and entered in their electrical unit (ohm, mV, mA, V), not as a temperature.
-inline bool IsElectrical(int code) { return code == Resistance || code == MilliVolt || code == MilliAmp || code == Volt; }
-// The same for the print-outs, which also print the custom thermocouple's range as stored (in mV);
-// the editor and identification treat that type on its own, so their test leaves it out.
-inline bool IsPrintedElectrical(int code) { return IsElectrical(code) || code == TcCustom; }
-} // namespace InpTypeCode
-namespace TransTypeCode {
-constexpr std::int16_t None = 999;
-inline bool IsGen1(int code) { return code >= 0 && code < 100; }
-inline bool IsGen2(int code) { return code >= 100 && code <= 199; }
-} // namespace TransTypeCode
 namespace EngUnitIndex {
 constexpr std::int16_t UserText = 18;
 }

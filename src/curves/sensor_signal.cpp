@@ -23,7 +23,7 @@ struct Side {
 void CustomValue(const Side& s, float T)
 {
     const int model = s.conf.TransType;
-    if (model < 100)
+    if (TransTypeCode::IsBeforeGen2(model))
         CurveResult = s.evalLinPoly ? s.evalLinPoly(T) : static_cast<double>(T) * 1000.0;
     else if (model <= 199)
         CurveResult = s.interpCustTable ? s.interpCustTable(T) : static_cast<double>(T) * 1000.0;
@@ -86,10 +86,10 @@ float Dispatch(const Side& s, float T, bool applyLoadCorr)
 
     float result = static_cast<float>(CurveResult / 1000.0);
     const int model = c.TransType;
-    if (model >= 100 && model <= 199) {
+    if (TransTypeCode::IsGen2(model)) {
         if (s.inputLoadCorr)
             result = static_cast<float>(s.inputLoadCorr(result, applyLoadCorr));
-    } else if (model < 100 && ResScaleActive != 0) {
+    } else if (TransTypeCode::IsBeforeGen2(model) && ResScaleActive != 0) {
         if (s.scaleResistance)
             result = s.scaleResistance(CurveResult);
     }

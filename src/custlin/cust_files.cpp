@@ -1,9 +1,10 @@
 #include "custlin/cust_files.h"
 
+#include "core/display_format.h"
 #include "core/file_commands.h"
 #include "core/lang_tables.h"
+#include "core/numeric.h"
 #include "core/shared_state.h"
-#include "custlin/cust_numbers.h"
 #include "platform/cp1252.h"
 #include "platform/platform.h"
 
@@ -53,16 +54,16 @@ public:
     std::optional<float> NextSingle(const QLocale& loc)
     {
         const std::optional<QString> l = Next();
-        return l ? Cust_Single(*l, loc) : std::nullopt;
+        return l ? Parse_Single(*l, loc) : std::nullopt;
     }
     // A count line: a number rounded to a whole number (halves to even).
     std::optional<int> NextCount(const QLocale& loc)
     {
         const std::optional<QString> l = Next();
-        const std::optional<double> v = l ? Cust_Number(*l, loc) : std::nullopt;
+        const std::optional<double> v = l ? Parse_Number(*l, loc) : std::nullopt;
         if (!v || std::fabs(*v) > 1e6)
             return std::nullopt;
-        return static_cast<int>(std::nearbyint(*v));
+        return static_cast<int>(num::RoundHalfEven(*v));
     }
 
 private:
@@ -123,7 +124,7 @@ bool readDatapairs(const QByteArray& bytes, DatapairBoxes& b, const QLocale& loc
     if (!n || *n < 2 || *n > kMaxPairs)
         return false;
     const std::optional<QString> flagLine = in.Next();
-    const std::optional<double> flag = flagLine ? Cust_Number(*flagLine, loc) : std::nullopt;
+    const std::optional<double> flag = flagLine ? Parse_Number(*flagLine, loc) : std::nullopt;
     if (!flag)
         return false;
     b.NoOfPairs = *n;
@@ -132,18 +133,18 @@ bool readDatapairs(const QByteArray& bytes, DatapairBoxes& b, const QLocale& loc
         const std::optional<float> x = in.NextSingle(loc);
         if (!x)
             return false;
-        b.X[at(i)] = Cust_Text7(*x, loc);
+        b.X[at(i)] = SingleText(*x, loc);
         const std::optional<float> y = in.NextSingle(loc);
         if (!y)
             return false;
-        b.Y[at(i)] = Cust_Text7(*y, loc);
+        b.Y[at(i)] = SingleText(*y, loc);
     }
     if (*flag != 0.0)
         for (int k = 0; k < kCjcBoxes; ++k) {
             const std::optional<float> v = in.NextSingle(loc);
             if (!v)
                 return false;
-            b.CJC[at(k)] = Cust_Text7(*v, loc);
+            b.CJC[at(k)] = SingleText(*v, loc);
         }
     return true;
 }
@@ -196,8 +197,8 @@ bool writeRows(QString& out, const std::array<PolyRowBoxes, R>& rows, int n, Cus
             }
             v[at(j)] = *c;
         }
-        const std::optional<double> lo = Cust_Number(row.LowLimit);
-        const std::optional<double> hi = Cust_Number(row.HighLimit);
+        const std::optional<double> lo = Parse_Number(row.LowLimit);
+        const std::optional<double> hi = Parse_Number(row.HighLimit);
         if (!fits(lo) || !fits(hi)) {
             if (focus)
                 *focus = {fits(lo) ? static_cast<CustBox>(static_cast<int>(lowBox) + 1) : lowBox, k};
@@ -218,13 +219,13 @@ bool readRows(LineReader& in, std::array<PolyRowBoxes, R>& rows, int n, const QL
         PolyRowBoxes& row = rows[at(k)];
         for (int j = 0; j < 6; ++j) {
             const std::optional<QString> line = in.Next();
-            const std::optional<float> f = line ? Cust_Single(*line, loc) : std::nullopt;
+            const std::optional<float> f = line ? Parse_Single(*line, loc) : std::nullopt;
             if (!f)
                 return false;
             if (j < 4)
-                row.Set_Coefficient(j, *Cust_Number(*line, loc)); // the file's digits stay behind the box
+                row.Set_Coefficient(j, *Parse_Number(*line, loc)); // the file's digits stay behind the box
             else
-                (j == 4 ? row.LowLimit : row.HighLimit) = Cust_Text7(*f, loc);
+                (j == 4 ? row.LowLimit : row.HighLimit) = SingleText(*f, loc);
         }
     }
     return true;

@@ -3,7 +3,7 @@
 // the texts of the editors' boxes; nothing reaches the configuration before the editor's OK.
 #pragma once
 
-#include "custlin/cust_numbers.h"
+#include "core/display_format.h"
 #include "custlin/datapairs.h"
 #include "custlin/polynomials.h"
 
@@ -16,19 +16,19 @@
 namespace calvex {
 
 // The bytes of a data-pair file of the boxes as they stand; the CJC texts follow when tcCustom.
-QByteArray Write_DatapairText(const DatapairBoxes& b, bool tcCustom, const QLocale& loc = CustLin_Locale());
+QByteArray Write_DatapairText(const DatapairBoxes& b, bool tcCustom, const QLocale& loc = Number_Locale());
 // Reads a data-pair file into the boxes: all of it, or (refused, false) nothing changes. Counts
 // outside 2..40 are refused.
-bool Read_DatapairText(const QByteArray& bytes, DatapairBoxes& b, const QLocale& loc = CustLin_Locale());
+bool Read_DatapairText(const QByteArray& bytes, DatapairBoxes& b, const QLocale& loc = Number_Locale());
 
 // The bytes of a polynomial file; nothing when a box in use holds no number that fits a single
 // (focus names it). The CJC sections are written when tcCustom.
 std::optional<QByteArray> Write_PolynomialText(const PolyBoxes& b, bool tcCustom, BoxRef* focus = nullptr,
-                                               const QLocale& loc = CustLin_Locale());
+                                               const QLocale& loc = Number_Locale());
 // Reads a polynomial file into the boxes (coefficients in "Scientific" with the file's value
 // kept behind them, limits as plain numbers): all of it, or (refused, false) nothing changes.
 // P outside 1..8 or C outside 0..4 are refused; C = 0 keeps the cold-junction boxes and count.
-bool Read_PolynomialText(const QByteArray& bytes, PolyBoxes& b, const QLocale& loc = CustLin_Locale());
+bool Read_PolynomialText(const QByteArray& bytes, PolyBoxes& b, const QLocale& loc = Number_Locale());
 
 // The editors' file methods: read or write the named file, with the editors' messages (corrupt
 // file, a save that failed). A failed save leaves an existing file as it was.

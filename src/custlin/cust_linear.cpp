@@ -1,8 +1,8 @@
 #include "custlin/cust_linear.h"
 
+#include "core/display_format.h"
 #include "core/lang_tables.h"
 #include "core/shared_state.h"
-#include "custlin/cust_numbers.h"
 #include "platform/platform.h"
 
 #include <optional>
@@ -22,7 +22,7 @@ bool entersEmfs() { return CurConf.InpType == InpTypeCode::TcCustom && CurConf.C
 
 std::array<QString, 4> cjcTemperatures()
 {
-    if (AppSettings.TemperatureUnit == 1)
+    if (!IsDegF())
         return {QStringLiteral("0"), QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("75")};
     return {QStringLiteral("32"), QStringLiteral("77"), QStringLiteral("122"), QStringLiteral("167")};
 }
@@ -31,7 +31,7 @@ std::array<QString, 4> shownEmfs(const TransConfRecord& c, const QString& lead)
 {
     std::array<QString, 4> out;
     for (int j = 0; j < 4; ++j)
-        out[at(j)] = lead + Cust_Shown(c.CjcEmf[at(j)]);
+        out[at(j)] = lead + ShownText(c.CjcEmf[at(j)]);
     return out;
 }
 
@@ -48,7 +48,7 @@ CustLinColumns CustLin_Columns()
     const TransConfRecord& c = CurConf;
     CustLinColumns col;
     col.showCjc = tableHasCjc(c);
-    col.InpGrc = LangCtrlText[75] + (AppSettings.TemperatureUnit == 1 ? QStringLiteral(" (°C)") : QStringLiteral(" (°F)"));
+    col.InpGrc = LangCtrlText[75] + QStringLiteral(" (") + DegreeText() + QStringLiteral(")");
     col.CjcTemp = cjcTemperatures();
     col.Emf = shownEmfs(c, QString());
     if (c.LinType == 3)
@@ -74,12 +74,12 @@ CustLinColumns CustLin_Columns()
     col.InpText = QStringLiteral(" ") + LangCtrlText[84] + QStringLiteral(" (") + unit + QStringLiteral(")");
     const double inMin = c.LinType == 3 ? c.EngMin : c.InpMin;
     const double inMax = c.LinType == 3 ? c.EngMax : c.InpMax;
-    const bool degF = c.LinType == 3 && c.InpType == InpTypeCode::TcCustom && AppSettings.TemperatureUnit == 0;
+    const bool degF = c.LinType == 3 && IsCustomTcInDegF(c.InpType);
     for (int k = 0; k <= 8; ++k) {
         double v = k == 0 ? inMin : (k == 8 ? inMax : inMin + (inMax - inMin) * k / 8.0);
         if (degF)
-            v = ToFahrenheit(v);
-        col.Inp[at(k)] = QStringLiteral(" ") + Cust_Shown(v);
+            v = DegCToF(v);
+        col.Inp[at(k)] = QStringLiteral(" ") + ShownText(v);
     }
 
     // Output column: the input range (sensor) or the output range (transmitter), never in degF.
@@ -87,13 +87,13 @@ CustLinColumns CustLin_Columns()
     const float outMax = c.LinType == 3 ? c.InpMax : c.OutMax;
     const QString outUnit = c.LinType == 3 ? InpUnitStr : OutUnitStr;
     col.OutText = QStringLiteral(" ") + LangCtrlText[86] + QStringLiteral(" (") + outUnit + QStringLiteral(")");
-    col.Out00 = QStringLiteral(" ") + Cust_Text7(outMin);
-    col.Out100 = QStringLiteral(" ") + Cust_Text7(outMax);
+    col.Out00 = QStringLiteral(" ") + SingleText(outMin);
+    col.Out100 = QStringLiteral(" ") + SingleText(outMax);
     CheckOK = -1;
     for (int k = 0; k < 7; ++k) {
         const float w = static_cast<float>(static_cast<double>(outMin) +
                                            (static_cast<double>(outMax) - outMin) * c.LinPoints[at(k)] / 100.0);
-        col.Out[at(k)] = Cust_Shown(w);
+        col.Out[at(k)] = ShownText(w);
     }
     return col;
 }
@@ -110,7 +110,7 @@ ViewCustLinTexts ViewCustLin_Texts()
     v.CjcTemp = {QStringLiteral(" 0"), QStringLiteral(" 25"), QStringLiteral(" 50"), QStringLiteral(" 75")};
     v.showCjc = c.InpType == InpTypeCode::TcCustom;
     for (int k = 0; k < 7; ++k)
-        v.Out[at(k)] = QStringLiteral(" ") + Cust_Shown(c.LinPoints[at(k)]);
+        v.Out[at(k)] = QStringLiteral(" ") + ShownText(c.LinPoints[at(k)]);
     v.Emf = shownEmfs(c, QStringLiteral(" "));
     return v;
 }
@@ -126,7 +126,7 @@ bool parseTable(const CustLinEntries& e, bool messages)
     const bool sensor = CurConf.LinType == 3;
     for (int k = 0; k < 7; ++k) {
         // A number beyond a single counts as no number: it could not be stored.
-        const std::optional<float> w = Cust_Single(e.Out[at(k)]);
+        const std::optional<float> w = Parse_Single(e.Out[at(k)]);
         if (!w) {
             if (messages)
                 fail(sensor ? LangErr[101 + k] : LangErr[111]);
@@ -137,7 +137,7 @@ bool parseTable(const CustLinEntries& e, bool messages)
     if (!entersEmfs())
         return true;
     for (int j = 0; j < 4; ++j) {
-        const std::optional<float> v = Cust_Single(e.Emf[at(j)]);
+        const std::optional<float> v = Parse_Single(e.Emf[at(j)]);
         if (!v || *v < kEmfLow[j] || *v > kEmfHigh[j]) {
             if (messages)
                 fail(LangErr[26 + j]);

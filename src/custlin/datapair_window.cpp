@@ -1,9 +1,9 @@
 #include "custlin/datapair_window.h"
 
+#include "core/display_format.h"
 #include "core/lang_tables.h"
 #include "core/shared_state.h"
 #include "custlin/cust_files.h"
-#include "custlin/cust_numbers.h"
 #include "custlin/cust_widgets.h"
 #include "dialogs/dialog_parts.h"
 #include "dialogs/window_holder.h"
@@ -253,7 +253,7 @@ void form_EnterDatapairs::Box_Left(QLineEdit* box)
         Show_Boxes(b);
         return;
     }
-    if (Cust_IsNumeric(box->text()))
+    if (Is_Numeric(box->text()))
         return;
     box->setText(QStringLiteral("0"));
     platform::MsgBox(LangText[22], platform::Exclamation);

@@ -1,12 +1,14 @@
 #include "custlin/datapairs.h"
 
+#include "core/display_format.h"
 #include "core/lang_tables.h"
+#include "core/numeric.h"
 #include "core/shared_state.h"
 #include "curves/curve_state.h"
 #include "curves/sensor_signal.h"
 #include "editor/editor_fields.h"
 #include "editor/form_editconf.h"
-#include "custlin/cust_numbers.h"
+#include "core/display_format.h"
 #include "custlin/cust_snapshot.h"
 #include "platform/platform.h"
 
@@ -92,11 +94,6 @@ DatapairBoxes::DatapairBoxes()
     CJC.fill(kZero);
 }
 
-bool Datapairs_InFahrenheit()
-{
-    return AppSettings.TemperatureUnit == 0 && CurConf.InpType == InpTypeCode::TcCustom;
-}
-
 namespace {
 
 void setFirstPair(DatapairBoxes& b, const EditorRangeTexts& ed)
@@ -105,8 +102,8 @@ void setFirstPair(DatapairBoxes& b, const EditorRangeTexts& ed)
         b.X[0] = ed.Txt_EngMin;
         b.Y[0] = ed.Txt_Min;
     } else if (CurConf.LinType == 5) {
-        b.X[0] = Cust_Text7(CurConf.InpMin);
-        b.Y[0] = Cust_Text7(CurConf.OutMin);
+        b.X[0] = SingleText(CurConf.InpMin);
+        b.Y[0] = SingleText(CurConf.OutMin);
     }
 }
 
@@ -119,8 +116,8 @@ void Set_LastPair(DatapairBoxes& b, const EditorRangeTexts& ed)
         b.X[last] = ed.Txt_EngMax;
         b.Y[last] = ed.Txt_Max;
     } else if (CurConf.LinType == 5) {
-        b.X[last] = Cust_Text7(CurConf.InpMax);
-        b.Y[last] = Cust_Text7(CurConf.OutMax);
+        b.X[last] = SingleText(CurConf.InpMax);
+        b.Y[last] = SingleText(CurConf.OutMax);
     }
 }
 
@@ -136,11 +133,11 @@ void Load_DatapairBoxes(DatapairBoxes& b, const EditorRangeTexts& ed)
         // A record holding more pairs than the editor has rows shows the first 40.
         b.NoOfPairs = std::min(b.NoOfPairs, kMaxPairs);
         // The rows show the stored singles exactly, so OK without an edit stores them again.
-        const bool degF = Datapairs_InFahrenheit();
+        const bool degF = IsCustomTcInDegF(CurConf.InpType);
         for (int i = 0; i < b.NoOfPairs; ++i) {
             const float x = c.CustX[at(i)];
-            b.X[at(i)] = degF ? Cust_FahrenheitText(x) : Cust_SingleText(x);
-            b.Y[at(i)] = Cust_SingleText(c.CustY[at(i)]);
+            b.X[at(i)] = degF ? ExactFahrenheitText(x) : ExactSingleText(x);
+            b.Y[at(i)] = ExactSingleText(c.CustY[at(i)]);
         }
         // An end of the table follows the configuration only where the table no longer reaches
         // the engineering range (OK would refuse it as it stands); a table that reaches it, or
@@ -153,12 +150,12 @@ void Load_DatapairBoxes(DatapairBoxes& b, const EditorRangeTexts& ed)
     b.NoOfDatapairs = QString::number(b.NoOfPairs);
     if (c.InpType == InpTypeCode::TcCustom && c.CjcMode > 0)
         for (int k = 0; k < kCjcBoxes; ++k)
-            b.CJC[at(k)] = Cust_Text15(static_cast<double>(c.CustCJC[at(k)]));
+            b.CJC[at(k)] = NumText(static_cast<double>(c.CustCJC[at(k)]));
 }
 
 void Apply_DatapairCount(DatapairBoxes& b, const EditorRangeTexts& ed)
 {
-    const std::optional<double> v = Cust_Number(b.NoOfDatapairs);
+    const std::optional<double> v = Parse_Number(b.NoOfDatapairs);
     if (!v) {
         b.NoOfPairs = kMaxPairs;
     } else if (*v < 2) {
@@ -166,7 +163,7 @@ void Apply_DatapairCount(DatapairBoxes& b, const EditorRangeTexts& ed)
     } else if (*v > kMaxPairs) {
         b.NoOfPairs = kMaxPairs;
     } else {
-        b.NoOfPairs = static_cast<int>(std::nearbyint(*v)); // halves to even: 2.5 gives 2
+        b.NoOfPairs = static_cast<int>(num::RoundHalfEven(*v)); // halves to even: 2.5 gives 2
         for (int i = b.NoOfPairs; i < kMaxPairs; ++i) {
             b.X[at(i)] = kZero;
             b.Y[at(i)] = kZero;
@@ -200,7 +197,7 @@ QString UnitY_Caption(const QString& unitXCaption)
 
 std::array<QString, kCjcBoxes> CjcPanel_Captions()
 {
-    if (AppSettings.TemperatureUnit == 1)
+    if (!IsDegF())
         return {QStringLiteral(" -50°C"), QStringLiteral(" -25°C"), QStringLiteral(" 0°C"), QStringLiteral(" 25°C"),
                 QStringLiteral(" 50°C"), QStringLiteral(" 75°C"), QStringLiteral(" 100°C")};
     return {QStringLiteral(" -58°F"), QStringLiteral(" -13°F"), QStringLiteral(" 32°F"), QStringLiteral(" 77°F"),
@@ -211,9 +208,9 @@ BoxRef First_NonNumericPair(const DatapairBoxes& b)
 {
     // Every value of the table must also fit the single it is stored in.
     for (int i = 0; i < b.NoOfPairs; ++i) {
-        if (!Cust_Single(b.X[at(i)]))
+        if (!Parse_Single(b.X[at(i)]))
             return {CustBox::X, i};
-        if (!Cust_Single(b.Y[at(i)]))
+        if (!Parse_Single(b.Y[at(i)]))
             return {CustBox::Y, i};
     }
     return {};
@@ -226,8 +223,8 @@ CheckResult Sort_Datapairs(DatapairBoxes& b)
     const int n = b.NoOfPairs;
     std::array<double, kMaxPairs> xs{}, ys{};
     for (int i = 0; i < n; ++i) {
-        xs[at(i)] = *Cust_Number(b.X[at(i)]);
-        ys[at(i)] = *Cust_Number(b.Y[at(i)]);
+        xs[at(i)] = *Parse_Number(b.X[at(i)]);
+        ys[at(i)] = *Parse_Number(b.Y[at(i)]);
     }
     for (int i = 0; i < n; ++i)
         for (int j = i; j < n; ++j)
@@ -236,8 +233,8 @@ CheckResult Sort_Datapairs(DatapairBoxes& b)
                 std::swap(ys[at(i)], ys[at(j)]);
             }
     for (int i = 0; i < n; ++i) {
-        b.X[at(i)] = Cust_Text15(xs[at(i)]);
-        b.Y[at(i)] = Cust_Text15(ys[at(i)]);
+        b.X[at(i)] = NumText(xs[at(i)]);
+        b.Y[at(i)] = NumText(ys[at(i)]);
     }
     return {};
 }
@@ -249,11 +246,11 @@ CheckResult TestDatapairs(const DatapairBoxes& b, EditorRangeTexts& editor)
     const int n = b.NoOfPairs;
     // The checks run on the singles that will be stored: X in degC. A degF text is converted
     // from its full value, so a stored X shown in degF comes back as the same single.
-    const bool degF = Datapairs_InFahrenheit();
+    const bool degF = IsCustomTcInDegF(CurConf.InpType);
     std::array<float, kMaxPairs> xs{}, ys{};
     for (int i = 0; i < n; ++i) {
-        xs[at(i)] = degF ? static_cast<float>(ToCelsius(*Cust_Number(b.X[at(i)]))) : *Cust_Single(b.X[at(i)]);
-        ys[at(i)] = *Cust_Single(b.Y[at(i)]);
+        xs[at(i)] = degF ? static_cast<float>(DegFToC(*Parse_Number(b.X[at(i)]))) : *Parse_Single(b.X[at(i)]);
+        ys[at(i)] = *Parse_Single(b.Y[at(i)]);
     }
     for (int i = 1; i < n; ++i) {
         if (xs[at(i - 1)] >= xs[at(i)])
@@ -272,9 +269,9 @@ CheckResult TestDatapairs(const DatapairBoxes& b, EditorRangeTexts& editor)
         c.CustX[at(i)] = xs[at(i)];
     }
 
-    editor.Lbl_InsignalMin = Cust_Shown(Calc_SensorSignal(c.EngMin, false));
+    editor.Lbl_InsignalMin = ShownText(Calc_SensorSignal(c.EngMin, false));
     editor.Txt_Min = editor.Lbl_InsignalMin;
-    editor.Lbl_InsignalMax = Cust_Shown(Calc_SensorSignal(c.EngMax, false));
+    editor.Lbl_InsignalMax = ShownText(Calc_SensorSignal(c.EngMax, false));
     editor.Txt_Max = editor.Lbl_InsignalMax;
 
     LinInMin = c.CustY[0];
@@ -305,7 +302,7 @@ QString cjcTemperatureText(int box)
 {
     static const char* const c[kCjcBoxes] = {" -50 °C ", " -25 °C ", " 0 °C ", " 25 °C ", " 50 °C ", " 75 °C ", " 100 °C "};
     static const char* const f[kCjcBoxes] = {" -58 °F ", " -13 °F ", " 32 °F ", " 77 °F ", " 122 °F ", " 167 °F ", " 212 °F "};
-    return QString::fromUtf8(AppSettings.TemperatureUnit == 1 ? c[box] : f[box]);
+    return QString::fromUtf8(IsDegF() ? f[box] : c[box]);
 }
 
 } // namespace
@@ -319,7 +316,7 @@ CheckResult TestCJC(const DatapairBoxes& b)
 {
     std::array<float, kCjcBoxes> v{};
     for (int k = 0; k < kCjcBoxes; ++k) {
-        const std::optional<float> f = Cust_Single(b.CJC[at(k)]);
+        const std::optional<float> f = Parse_Single(b.CJC[at(k)]);
         if (!f)
             return refuseNonNumeric({CustBox::CJC, k});
         v[at(k)] = *f;
@@ -328,7 +325,7 @@ CheckResult TestCJC(const DatapairBoxes& b)
         if (!(v[at(k + 1)] > v[at(k)]))
             return refuse(LangText[69], {CustBox::CJC, k});
     for (const CjcLimit& l : kCjcLimits) {
-        const double value = *Cust_Number(b.CJC[at(l.box)]);
+        const double value = *Parse_Number(b.CJC[at(l.box)]);
         if (l.upper ? value > l.limit : value < l.limit)
             return refuse(Cjc_LimitMessage(l.box, LangText[l.upper ? 173 : 172], QString::fromUtf8(l.limitText)),
                           {CustBox::CJC, l.box});

@@ -21,8 +21,6 @@ struct DatapairBoxes {
     DatapairBoxes();
 };
 
-// X is shown and entered in degF: a custom thermocouple under the degF setting.
-bool Datapairs_InFahrenheit();
 
 // Fills the boxes from CurConf: the stored pairs as texts that read back as the same singles
 // (an end from the editor or the record only where the table does not reach the engineering

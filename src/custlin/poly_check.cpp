@@ -4,7 +4,6 @@
 #include "core/lang_tables.h"
 #include "core/shared_state.h"
 #include "curves/curve_state.h"
-#include "custlin/cust_numbers.h"
 #include "custlin/cust_snapshot.h"
 #include "custlin/datapairs.h"
 #include "gen2/lin_table.h"
@@ -83,8 +82,8 @@ std::optional<Limits> readLimits(const std::array<PolyRowBoxes, kMaxPoly>* rows,
     Limits l;
     for (int k = 0; k < n; ++k) {
         const PolyRowBoxes& row = rows ? (*rows)[at(k)] : (*cjcRows)[at(k)];
-        const std::optional<float> lo = Cust_Single(row.LowLimit);
-        const std::optional<float> hi = Cust_Single(row.HighLimit);
+        const std::optional<float> lo = Parse_Single(row.LowLimit);
+        const std::optional<float> hi = Parse_Single(row.HighLimit);
         if (!lo || !hi) {
             const CustBox box = rows ? (lo ? CustBox::HighLimit : CustBox::LowLimit)
                                      : (lo ? CustBox::HighLimitCJC : CustBox::LowLimitCJC);
@@ -127,10 +126,10 @@ std::optional<BoxRef> storeRows(const std::array<PolyRowBoxes, R>& rows, std::ar
                 return BoxRef{static_cast<CustBox>(static_cast<int>(p0Box) + j), k};
             setCoefficientOf(rec, j, v.value_or(0.0));
         }
-        const double lo = Cust_Number(row.LowLimit).value_or(0.0);
-        const double hi = Cust_Number(row.HighLimit).value_or(0.0);
-        rec.LowLimit = degF ? ToCelsius(lo) : lo;
-        rec.HighLimit = degF ? ToCelsius(hi) : hi;
+        const double lo = Parse_Number(row.LowLimit).value_or(0.0);
+        const double hi = Parse_Number(row.HighLimit).value_or(0.0);
+        rec.LowLimit = degF ? DegFToC(lo) : lo;
+        rec.HighLimit = degF ? DegFToC(hi) : hi;
     }
     return std::nullopt;
 }
@@ -150,7 +149,7 @@ bool risesStrictly(bool cjc, double from, double span)
     return true;
 }
 
-QString fiveDecimals(double v) { return Cust_Text15(Cust_Number(Format_Decimals(v, 5)).value_or(0.0)); }
+QString fiveDecimals(double v) { return NumText(Parse_Number(Format_Decimals(v, 5)).value_or(0.0)); }
 
 CheckResult testSections(const PolyBoxes& b, EditorRangeTexts& editor)
 {
@@ -162,9 +161,9 @@ CheckResult testSections(const PolyBoxes& b, EditorRangeTexts& editor)
         return r;
     if (r = orderAndJoins(*l, n, false); !r.ok)
         return r;
-    const bool degF = Poly_InFahrenheit();
-    const float lower = degF ? static_cast<float>(ToFahrenheit(c.EngMin)) : c.EngMin;
-    const float upper = degF ? static_cast<float>(ToFahrenheit(c.EngMax)) : c.EngMax;
+    const bool degF = IsCustomTcInDegF(CurConf.InpType);
+    const float lower = degF ? static_cast<float>(DegCToF(c.EngMin)) : c.EngMin;
+    const float upper = degF ? static_cast<float>(DegCToF(c.EngMax)) : c.EngMax;
     if (!(l->low[0] <= lower))
         return refuse(LangText[38], {CustBox::LowLimit, 0});
     if (!(l->high[at(n - 1)] >= upper))
@@ -219,7 +218,7 @@ CheckResult testCjcSections(const PolyBoxes& b)
         return r;
     if (r = orderAndJoins(*l, m, true); !r.ok)
         return r;
-    const bool degF = PolyCjc_InFahrenheit();
+    const bool degF = IsDegF();
     if (!(l->low[0] <= (degF ? -58.0f : -50.0f)))
         return refuse(LangText[41] + (degF ? QStringLiteral(" -58°F") : QStringLiteral(" -50°C")),
                       {CustBox::LowLimitCJC, 0});

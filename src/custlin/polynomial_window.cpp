@@ -200,7 +200,7 @@ void form_EnterPolynomials::Form_Load()
         Lbl_XUnit->setText(InpUnitStr);
         Lbl_YUnit->setText(OutUnitStr);
     }
-    Lbl_TempC->setText(AppSettings.TemperatureUnit == 1 ? QStringLiteral("°C") : QStringLiteral("°F"));
+    Lbl_TempC->setText(DegreeText());
 
     Load_PolyBoxes(boxes_);
     Show_Boxes();
@@ -227,7 +227,7 @@ void form_EnterPolynomials::Show_Boxes()
     const QString unit = CurConf.LinType == 3 ? EngUnitStr : (CurConf.LinType == 5 ? InpUnitStr : QString());
     for (PolyRowWidgets& r : Rows)
         r.Unit->setText(unit);
-    const QString degrees = AppSettings.TemperatureUnit == 1 ? QStringLiteral("°C") : QStringLiteral("°F");
+    const QString degrees = DegreeText();
     for (PolyRowWidgets& r : CJCRows)
         r.Unit->setText(degrees);
     platform::DoEvents();

@@ -1,8 +1,9 @@
 #include "custlin/polynomials.h"
 
+#include "core/display_format.h"
 #include "core/lang_tables.h"
+#include "core/numeric.h"
 #include "core/shared_state.h"
-#include "custlin/cust_numbers.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -17,10 +18,10 @@ std::size_t at(int i) { return static_cast<std::size_t>(i); }
 // A remembered or stored count as the window takes it: a whole number, halves to even.
 std::optional<int> countOf(const QString& text)
 {
-    const std::optional<double> v = Cust_Number(text);
+    const std::optional<double> v = Parse_Number(text);
     if (!v || std::fabs(*v) > 1e9)
         return std::nullopt;
-    return static_cast<int>(std::nearbyint(*v));
+    return static_cast<int>(num::RoundHalfEven(*v));
 }
 
 double coefficientOf(const CustPolyRec& r, int j)
@@ -50,7 +51,7 @@ RememberedCjc rememberedCjc()
     return {&PolyText.CJCLowLimit, &PolyText.CJCHighLimit, {&PolyText.CJCP0, &PolyText.CJCP1, &PolyText.CJCP2, &PolyText.CJCP3}};
 }
 
-QString limitText(double stored, bool degF) { return Cust_Text15(degF ? ToFahrenheit(stored) : stored); }
+QString limitText(double stored, bool degF) { return NumText(degF ? DegCToF(stored) : stored); }
 
 template <class Arr>
 void fillRow(PolyRowBoxes& row, const CustPolyRec& rec, const Arr& low, const Arr& high,
@@ -79,8 +80,8 @@ PolyRowBoxes::PolyRowBoxes()
 
 void PolyRowBoxes::Set_Coefficient(int j, double value)
 {
-    value = Cust_Coefficient(value); // shown as the polynomial file will hold it
-    P[at(j)] = Cust_Scientific(value);
+    value = Single_Coefficient(value); // shown as the polynomial file will hold it
+    P[at(j)] = SciText(value);
     keptText[at(j)] = P[at(j)];
     keptValue[at(j)] = value;
 }
@@ -96,12 +97,9 @@ std::optional<double> PolyRowBoxes::Coefficient(int j) const
 {
     if (!keptText[at(j)].isEmpty() && P[at(j)] == keptText[at(j)])
         return keptValue[at(j)];
-    const std::optional<double> v = Cust_Number(P[at(j)]);
-    return v ? std::optional<double>(Cust_Coefficient(*v)) : std::nullopt;
+    const std::optional<double> v = Parse_Number(P[at(j)]);
+    return v ? std::optional<double>(Single_Coefficient(*v)) : std::nullopt;
 }
-
-bool Poly_InFahrenheit() { return AppSettings.TemperatureUnit == 0 && CurConf.InpType == InpTypeCode::TcCustom; }
-bool PolyCjc_InFahrenheit() { return AppSettings.TemperatureUnit != 1; }
 
 void Load_PolyBoxes(PolyBoxes& b)
 {
@@ -109,7 +107,7 @@ void Load_PolyBoxes(PolyBoxes& b)
     const std::optional<int> n = PolyText.NoOfPolynomials.isEmpty() ? std::optional<int>(c.CustNoOfPoly)
                                                                      : countOf(PolyText.NoOfPolynomials);
     b.NoOfPoly = (!n || *n < 1 || *n > kMaxPoly) ? kMaxPoly : *n;
-    const bool degF = Poly_InFahrenheit();
+    const bool degF = IsCustomTcInDegF(CurConf.InpType);
     const Remembered r = remembered();
     for (int k = 0; k < kMaxPoly; ++k)
         fillRow(b.Rows[at(k)], c.CustPoly[at(k)], *r.low, *r.high, r.p, k, degF);
@@ -121,7 +119,7 @@ void Load_PolyBoxes(PolyBoxes& b)
         // The window has four cold-junction rows; a record holding more shows four.
         b.NoOfCJCPoly = std::clamp(m.value_or(kMaxCjcPoly), 0, kMaxCjcPoly);
         const RememberedCjc rc = rememberedCjc();
-        const bool cjcF = PolyCjc_InFahrenheit();
+        const bool cjcF = IsDegF();
         for (int k = 0; k < kMaxCjcPoly; ++k)
             fillRow(b.CJCRows[at(k)], c.CustCJCPoly[at(k)], *rc.low, *rc.high, rc.p, k, cjcF);
     }
@@ -136,12 +134,12 @@ void UpdatePolyScreen(PolyBoxes& b)
     if (PolyFileLoading != -1) {
         PolyRowBoxes& first = b.Rows[0];
         PolyRowBoxes& last = b.Rows[at(b.NoOfPoly - 1)];
-        if (Poly_InFahrenheit()) {
-            first.LowLimit = Cust_Text15(ToFahrenheit(c.EngMin));
-            last.HighLimit = Cust_Text15(ToFahrenheit(c.EngMax));
+        if (IsCustomTcInDegF(CurConf.InpType)) {
+            first.LowLimit = NumText(DegCToF(c.EngMin));
+            last.HighLimit = NumText(DegCToF(c.EngMax));
         } else {
-            first.LowLimit = Cust_Text7(c.EngMin);
-            last.HighLimit = Cust_Text7(c.EngMax);
+            first.LowLimit = SingleText(c.EngMin);
+            last.HighLimit = SingleText(c.EngMax);
         }
     }
     b.NoOfPolynomials = QString::number(b.NoOfPoly);
@@ -157,22 +155,22 @@ void UpdatePolyScreen(PolyBoxes& b)
         const QString& keptLow = PolyText.CJCLowLimit[0];
         const QString& keptHigh = PolyText.CJCHighLimit[at(m - 1)];
         if (PolyFileLoading != -1) {
-            const bool degF = PolyCjc_InFahrenheit();
+            const bool degF = IsDegF();
             if (!keptLow.isEmpty())
                 low = keptLow;
             else if (!degF)
-                low = row0.LowLimit == row0.HighLimit ? QStringLiteral("-50") : Cust_Text7(static_cast<float>(row0.LowLimit));
+                low = row0.LowLimit == row0.HighLimit ? QStringLiteral("-50") : SingleText(static_cast<float>(row0.LowLimit));
             else
                 low = row0.LowLimit == -50.0 ? QStringLiteral("-58")
-                                             : Cust_Text15(ToFahrenheit(static_cast<float>(row0.LowLimit)));
+                                             : NumText(DegCToF(static_cast<float>(row0.LowLimit)));
             if (!keptHigh.isEmpty())
                 high = keptHigh;
             else if (!degF)
                 high = rowLast.LowLimit == rowLast.HighLimit ? QStringLiteral("100")
-                                                             : Cust_Text7(static_cast<float>(rowLast.HighLimit));
+                                                             : SingleText(static_cast<float>(rowLast.HighLimit));
             else
                 high = rowLast.HighLimit == 100.0 ? QStringLiteral("212")
-                                                  : Cust_Text15(ToFahrenheit(static_cast<float>(rowLast.HighLimit)));
+                                                  : NumText(DegCToF(static_cast<float>(rowLast.HighLimit)));
         }
     }
     b.NoOfCJCPolynomials = QString::number(b.NoOfCJCPoly);
@@ -182,14 +180,14 @@ namespace {
 
 int correctedCount(const QString& text, int max)
 {
-    const std::optional<double> v = Cust_Number(text);
+    const std::optional<double> v = Parse_Number(text);
     if (!v)
         return max;
     if (*v < 1)
         return 1;
     if (*v > max)
         return max;
-    return static_cast<int>(std::nearbyint(*v));
+    return static_cast<int>(num::RoundHalfEven(*v));
 }
 
 } // namespace
@@ -235,15 +233,15 @@ bool PolyBox_Left(PolyBoxes& b, CustBox box, int k)
         return true;
     const bool limit = box == CustBox::LowLimit || box == CustBox::HighLimit || box == CustBox::LowLimitCJC ||
                        box == CustBox::HighLimitCJC;
-    const bool numeric = limit ? Cust_Single(*text).has_value() : Cust_Number(*text).has_value();
+    const bool numeric = limit ? Parse_Single(*text).has_value() : Parse_Number(*text).has_value();
     if (!numeric) {
         *text = QStringLiteral("0");
         platform::MsgBox(LangText[22], platform::Exclamation);
     } else if (!limit) {
         // A coefficient too small for the single of the polynomial file shows as the 0 it is stored as.
-        const double v = *Cust_Number(*text);
-        if (v != 0.0 && Cust_Coefficient(v) == 0.0)
-            *text = Cust_Scientific(0.0);
+        const double v = *Parse_Number(*text);
+        if (v != 0.0 && Single_Coefficient(v) == 0.0)
+            *text = SciText(0.0);
     }
     switch (box) {
     case CustBox::HighLimit:
@@ -290,7 +288,7 @@ bool PolyBox_Left(PolyBoxes& b, CustBox box, int k)
 
 void Reset_PolyTab(PolyBoxes& b, int tab)
 {
-    const QString zero = Cust_Scientific(0.0);
+    const QString zero = SciText(0.0);
     auto reset = [&](PolyRowBoxes& row) {
         for (int j = 0; j < 4; ++j)
             row.Set_CoefficientText(j, zero);

@@ -40,11 +40,6 @@ struct PolyBoxes {
     std::array<PolyRowBoxes, kMaxCjcPoly> CJCRows;
 };
 
-// Limits of the polynomial sections shown in degF (custom thermocouple under degF).
-bool Poly_InFahrenheit();
-// The cold-junction limits are shown in degF whenever the setting is not degC.
-bool PolyCjc_InFahrenheit();
-
 // Fills the window's boxes from the remembered texts, else from CurConf, then UpdatePolyScreen.
 void Load_PolyBoxes(PolyBoxes& b);
 // The first and last limits and both counts (the rows shown follow NoOfPoly / NoOfCJCPoly).

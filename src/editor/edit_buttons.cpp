@@ -36,7 +36,7 @@ void whileDisabled(EditorFields& f, Ctl button, Action action)
 QString rangeBoxText(float value)
 {
     if (edit_units::rangeInF(CurConf))
-        return NumText(value * 1.8 + 32);
+        return NumText(DegCToF(value));
     return SingleText(value);
 }
 

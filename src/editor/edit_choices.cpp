@@ -19,9 +19,6 @@ using namespace edit_units;
 
 namespace {
 
-bool gen1(int model) { return TransTypeCode::IsGen1(model); }
-bool gen2(int model) { return TransTypeCode::IsGen2(model); }
-
 // The output ranges of the fixed output codes; codes 2 and 9 keep the user's range.
 struct OutRange { float min, max; bool fixed; double lowLimit, highLimit; };
 const OutRange kOutRanges[10] = {
@@ -62,8 +59,8 @@ QString insignalText(const QString& box)
 // An engineering end as the linearisation tab shows it when the window opens.
 QString engLabelAsOpened(float value)
 {
-    if (engInF())
-        return NumText(static_cast<double>(value) * 1.8 + 32);
+    if (IsCustomTcInDegF(CurConf.InpType))
+        return NumText(DegCToF(value));
     return SingleText(value);
 }
 
@@ -122,7 +119,7 @@ void Cmb_Inp_Click(EditorFields& f)
         c.CjcMode = (type >= 7 && type <= 17) ? 1 : 0;
         if (type == InpTypeCode::Resistance) {
             c.LinType = 2;
-        } else if (isSignalInput(type)) {
+        } else if (InpTypeCode::IsSignal(type)) {
             c.LinType = 1;
             c.SensBreakOut = 21.6f;
         } else if (type == InpTypeCode::TcCustom) {
@@ -169,7 +166,7 @@ void Cmb_Con_Click(EditorFields& f)
         f.SetVisible(Ctl::Txt_Low, true);
         f.SetVisible(Ctl::Pnl_Low, true);
         f.SetVisible(Ctl::Txt_Res, true);
-        if (c.TransType < 100)
+        if (TransTypeCode::IsBeforeGen2(c.TransType))
             f.SetVisible(Ctl::Pnl_Res, true);
         f.ListClear(Ctl::Cmb_Low);
         Fill_LowIsolationList(f);
@@ -179,8 +176,8 @@ void Cmb_Con_Click(EditorFields& f)
         f.SetCaption(Ctl::Pnl_Low, QStringLiteral(" "));
         f.SetCaption(Ctl::Pnl_Res, QStringLiteral(" "));
     }
-    if (c.CjcMode == 0 && isThermocouple(t)) {
-        if (gen2(c.TransType))
+    if (c.CjcMode == 0 && InpTypeCode::IsThermocouple(t)) {
+        if (TransTypeCode::IsGen2(c.TransType))
             f.SetVisible(Ctl::Pnl_ExtRef, true);
         f.SetText(Ctl::Txt_ExtRef, zeroDegrees());
     }
@@ -319,7 +316,7 @@ void Cmb_Sen_Click(EditorFields& f)
         }
         return;
     }
-    const bool first = gen1(c.TransType), second = gen2(c.TransType);
+    const bool first = TransTypeCode::IsGen1(c.TransType), second = TransTypeCode::IsGen2(c.TransType);
     if (i == 3) {
         c.SensBreakOut = -1;
     } else if (i == 1) {
@@ -359,7 +356,7 @@ void Cmb_Low_Click(EditorFields& f)
         }
         return;
     }
-    const bool first = gen1(c.TransType), second = gen2(c.TransType);
+    const bool first = TransTypeCode::IsGen1(c.TransType), second = TransTypeCode::IsGen2(c.TransType);
     if (i == 2) {
         f.SetVisible(Ctl::Pnl_Low2, true);
         const float v = c.LowIsoOut;
@@ -391,9 +388,9 @@ void Cmb_Fil_LostFocus(EditorFields& f) { CurConf.Filter = TaggedValue::flag(f.L
 void Cmb_Eng_Click(EditorFields& f)
 {
     const int i = f.ListIndex(Ctl::Cmb_Eng);
-    if (gen1(CurConf.TransType))
+    if (TransTypeCode::IsGen1(CurConf.TransType))
         f.SetVisible(Ctl::Pnl_CustEngUnit, false);
-    else if (gen2(CurConf.TransType))
+    else if (TransTypeCode::IsGen2(CurConf.TransType))
         f.SetVisible(Ctl::Pnl_CustEngUnit, CurConf.InpType != InpTypeCode::TcCustom && i == EngUnitIndex::UserText);
     CurConf.EngUnit = static_cast<std::int16_t>(i);
 }
@@ -469,7 +466,7 @@ void Tab_EdiConf_Click(EditorFields& f, int previousTab)
             c.IsoResLimit = static_cast<float>(*v);
     }
     const int tab = f.CurrentTab();
-    if (tab == 4 && c.TransType < 100) {
+    if (tab == 4 && TransTypeCode::IsBeforeGen2(c.TransType)) {
         f.SetCurrentTab(previousTab);
         return;
     }

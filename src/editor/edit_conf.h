@@ -113,10 +113,6 @@ LeaveCheck Leave_Rule(const EditorFields& f, Ctl box);
 // Runs the leave check of a box: the rule, then its effects.
 void Run_LeaveCheck(EditorFields& f, Ctl box);
 
-// The number a box holds, as a single; nothing for a text that is not a number in the user's
-// format or lies beyond the single range.
-std::optional<float> Single_Number(const QString& text);
-
 // The sensor-break choice of Cmb_Sen into CurConf; false (with its message when asked) for a
 // typed value outside the model's range.
 bool Check_SensBreak(const EditorFields& f, bool showMessage = true);

@@ -14,8 +14,6 @@ using namespace edit_units;
 
 namespace {
 
-QString shown(double v) { return NumText(Round_Display(v)); }
-QString degreeSuffix() { return AppSettings.TemperatureUnit == 1 ? QStringLiteral("°C") : QStringLiteral("°F"); }
 
 // ---- the input list ---------------------------------------------------------------------------
 enum class TextFrom { Fixed, CtrlText, VoltOut, Thermocouple };
@@ -277,7 +275,7 @@ std::optional<TransConfRecord> Make_DefaultConf()
     MemoryFields f;
     f.windowVisible = false;
     Set_DesignTexts(f);
-    const auto design = [&f](Ctl box) { return Single_Number(f.Text(box)).value_or(0.0f); };
+    const auto design = [&f](Ctl box) { return Parse_Single(f.Text(box)).value_or(0.0f); };
     c.OutMin = design(Ctl::Txt_OutMin);
     c.OutMax = design(Ctl::Txt_OutMax);
     c.MinLimit = design(Ctl::Txt_MinLimit);
@@ -313,7 +311,7 @@ void Fill_SensorBreakList(EditorFields& f)
     f.SetVisible(Ctl::Pnl_Sen, false);
     f.SetCaption(Ctl::Pnl_Sen, blank(LangCaption[14]));
     f.SetCaption(Ctl::Pnl_Sen2, blank(LangCtrlText[62]));
-    if (isSignalInput(c.InpType)) {
+    if (InpTypeCode::IsSignal(c.InpType)) {
         f.SetVisible(Ctl::Pnl_Sen, false);
         f.SetVisible(Ctl::Pnl_Sen2, false);
         return;
@@ -328,21 +326,21 @@ void Fill_SensorBreakList(EditorFields& f)
         for (const char* t : {"Min (<3.6 mA)", "Max (>21 mA)"})
             f.ListAdd(Ctl::Cmb_Sen, QString::fromLatin1(t));
         sel = (s >= 3.5f && s <= 3.67f) ? 0 : s >= 21.55f ? 1 : s >= 0 ? 2 : 3;
-        value = (s >= 3.6f && s <= 21.6f) ? shown(s) : NumText(21.6);
+        value = (s >= 3.6f && s <= 21.6f) ? ShownText(s) : NumText(21.6);
     } else if (c.OutType <= 4) {
         const float s = c.SensBreakOutMa;
         f.SetCaption(Ctl::Pnl_Sen2, blank(LangCtrlText[62]));
         for (const char* t : {"Min (0 mA)", "Max (>21 mA)"})
             f.ListAdd(Ctl::Cmb_Sen, QString::fromLatin1(t));
         sel = (s >= -0.101f && s <= -0.099f) ? 0 : s >= 23.0f ? 1 : s < -0.5f ? 3 : 2;
-        value = (s > -0.001f && s < 23.0f) ? shown(s) : NumText(23);
+        value = (s > -0.001f && s < 23.0f) ? ShownText(s) : NumText(23);
     } else {
         const float s = c.SensBreakOutV;
         f.SetCaption(Ctl::Pnl_Sen2, blank(LangVoltOut[15]));
         for (const char* t : {"Min (0 V)", "Max (>11 V)"})
             f.ListAdd(Ctl::Cmb_Sen, QString::fromLatin1(t));
         sel = (s >= -0.001f && s <= 0.001f) ? 0 : s >= 11.0f ? 1 : s >= 0 ? 2 : 3;
-        value = (s >= -0.001f && s < 11.0f) ? shown(s) : NumText(11);
+        value = (s >= -0.001f && s < 11.0f) ? ShownText(s) : NumText(11);
     }
     f.ListAdd(Ctl::Cmb_Sen, other);
     f.ListAdd(Ctl::Cmb_Sen, none);
@@ -365,8 +363,8 @@ void Fill_LowIsolationList(EditorFields& f)
     f.SetCaption(Ctl::Pnl_Low, blank(LangCaption[15]));
     f.SetCaption(Ctl::Pnl_Low2, blank(LangCtrlText[35]));
     f.SetCaption(Ctl::Pnl_Res, blank(LangCaption[6]));
-    f.SetText(Ctl::Txt_Low, shown(c.LowIsoOut));
-    f.SetText(Ctl::Txt_Res, shown(c.IsoResLimit));
+    f.SetText(Ctl::Txt_Low, ShownText(c.LowIsoOut));
+    f.SetText(Ctl::Txt_Res, ShownText(c.IsoResLimit));
     const bool offered = ((c.InpType == 0 || c.InpType == 23) && c.Connection == 5) || (c.InpType >= 6 && c.CjcMode >= 2);
     if (!offered)
         return;
@@ -400,9 +398,9 @@ void Fill_LowIsolationList(EditorFields& f)
         if (model4) {
             f.SetVisible(Ctl::Txt_Low, true);
             const bool inside = volts ? (l >= -0.001f && l < 11.0f) : (l > -0.001f && l < 23.0f);
-            f.SetText(Ctl::Txt_Low, inside ? shown(l) : NumText(volts ? 11 : 23));
+            f.SetText(Ctl::Txt_Low, inside ? ShownText(l) : NumText(volts ? 11 : 23));
         } else {
-            f.SetText(Ctl::Txt_Low, (l >= 3.6f && l <= 21.6f) ? shown(l) : NumText(21.6));
+            f.SetText(Ctl::Txt_Low, (l >= 3.6f && l <= 21.6f) ? ShownText(l) : NumText(21.6));
         }
     } else if (model4) {
         f.SetVisible(Ctl::Pnl_Low2, false);
@@ -442,7 +440,7 @@ void Fill_ConnectionList(EditorFields& f)
     f.SetVisible(Ctl::Pnl_Con, false);
     f.SetVisible(Ctl::Cmb_Con, false);
     f.SetCaption(Ctl::Pnl_Con, QStringLiteral(" "));
-    if (!isSignalInput(t)) {
+    if (!InpTypeCode::IsSignal(t)) {
         f.SetEnabled(Ctl::Pnl_Con, true);
         f.SetEnabled(Ctl::Cmb_Con, true);
         f.SetVisible(Ctl::Pnl_Con, true);
@@ -472,9 +470,9 @@ void Fill_ConnectionList(EditorFields& f)
         add(wires3);
         add(wires4);
         sel = (conn == 3 || conn == 4) ? conn - 3 : 0;
-    } else if (isThermocouple(t)) {
+    } else if (InpTypeCode::IsThermocouple(t)) {
         f.SetCaption(Ctl::Pnl_Con, blank(LangCtrlText[22]));
-        add(model < 100 ? LangCtrlText[107] : LangCtrlText[23]);
+        add(TransTypeCode::IsBeforeGen2(model) ? LangCtrlText[107] : LangCtrlText[23]);
         const int cjc = c.CjcMode;
         if (t == 6) {
             if (caps.tcBMonitoring) {
@@ -561,14 +559,14 @@ void Fill_EngUnitList(EditorFields& f)
                                                "ms", "s",  "mA", "mV",  "V",    "pH", "ppm", "1/min", "ohm"};
         for (const char* u : kUnits)
             f.ListAdd(Ctl::Cmb_Eng, QString::fromUtf8(u));
-        if (c.TransType < 100)
+        if (TransTypeCode::IsBeforeGen2(c.TransType))
             f.ListAdd(Ctl::Cmb_Eng, QStringLiteral("-"));
         else if (c.TransType <= 199)
             f.ListAdd(Ctl::Cmb_Eng, LangCtrlText[31]);
         f.SetListIndex(Ctl::Cmb_Eng, c.EngUnit);
         showEngPanels();
     } else if (t == InpTypeCode::TcCustom) {
-        f.ListAdd(Ctl::Cmb_Eng, degreeSuffix());
+        f.ListAdd(Ctl::Cmb_Eng, DegreeText());
         f.SetListIndex(Ctl::Cmb_Eng, 0);
         showEngPanels();
         f.SetVisible(Ctl::Pnl_CustEngUnit, false);
@@ -576,7 +574,7 @@ void Fill_EngUnitList(EditorFields& f)
         f.SetLeftWidth(Ctl::Txt_EngMin, 2400, 1700);
         f.SetText(Ctl::Txt_EngMin, SingleText(c.PtXR0));
         f.SetCaption(Ctl::Pnl_EngMin, blank(LangCaption[9])
-                                          + (AppSettings.TemperatureUnit == 1 ? QStringLiteral("0°C:") : QStringLiteral("32°F:")));
+                                          + zeroDegrees() + DegreeText() + QStringLiteral(":"));
         f.SetEnabled(Ctl::Pnl_EngMin, true);
         f.SetVisible(Ctl::Pnl_EngMin, true);
     }
@@ -630,20 +628,20 @@ void Fill_EditConf(EditorFields& f)
     // 8-11: range captions and boxes.
     Get_InpUnit();
     Set_InputRangeCaptions(f);
-    f.SetText(Ctl::Txt_Min, shown(c.InpMin));
-    f.SetText(Ctl::Txt_Max, shown(c.InpMax));
+    f.SetText(Ctl::Txt_Min, ShownText(c.InpMin));
+    f.SetText(Ctl::Txt_Max, ShownText(c.InpMax));
     if (rangeInF(c)) {
-        f.SetText(Ctl::Txt_Min, shown(static_cast<double>(c.InpMin) * 1.8 + 32));
-        f.SetText(Ctl::Txt_Max, shown(static_cast<double>(c.InpMax) * 1.8 + 32));
+        f.SetText(Ctl::Txt_Min, ShownText(DegCToF(c.InpMin)));
+        f.SetText(Ctl::Txt_Max, ShownText(DegCToF(c.InpMax)));
     }
     // The sensor errors are temperature differences: in degF for every temperature input, the
     // differential connection included, as their captions say and as the check reads them back.
-    const bool errorsInF = degF() && tempInput(c.InpType);
-    f.SetText(Ctl::Txt_AdjMin, shown(errorsInF ? static_cast<double>(c.SensorErrorMin) * 1.8 : c.SensorErrorMin));
-    f.SetText(Ctl::Txt_AdjMax, shown(errorsInF ? static_cast<double>(c.SensorErrorMax) * 1.8 : c.SensorErrorMax));
+    const bool errorsInF = IsInputInDegF(c.InpType);
+    f.SetText(Ctl::Txt_AdjMin, ShownText(errorsInF ? DegCDiffToF(c.SensorErrorMin) : c.SensorErrorMin));
+    f.SetText(Ctl::Txt_AdjMax, ShownText(errorsInF ? DegCDiffToF(c.SensorErrorMax) : c.SensorErrorMax));
     // The engineering range is a temperature only for the custom thermocouple.
-    f.SetText(Ctl::Txt_EngMin, shown(engInF() ? static_cast<double>(c.EngMin) * 1.8 + 32 : c.EngMin));
-    f.SetText(Ctl::Txt_EngMax, shown(engInF() ? static_cast<double>(c.EngMax) * 1.8 + 32 : c.EngMax));
+    f.SetText(Ctl::Txt_EngMin, ShownText(IsCustomTcInDegF(CurConf.InpType) ? DegCToF(c.EngMin) : c.EngMin));
+    f.SetText(Ctl::Txt_EngMax, ShownText(IsCustomTcInDegF(CurConf.InpType) ? DegCToF(c.EngMax) : c.EngMax));
 
     // 12-17: output.
     f.SetCaption(Ctl::Pnl_Out, blank(LangCtrlText[53]));
@@ -663,7 +661,7 @@ void Fill_EditConf(EditorFields& f)
         f.SetCaption(Ctl::Pnl_Fil, blank(LangCtrlText[54]));
     } else if (caps.generation == 2) {
         const double seconds = filterSeconds(c.Filter);
-        f.SetText(Ctl::Txt_Fil, seconds >= 0 ? shown(seconds) : NumText(0));
+        f.SetText(Ctl::Txt_Fil, seconds >= 0 ? ShownText(seconds) : NumText(0));
         QString text = c.TransText.shown();
         while (text.endsWith(QLatin1Char(' ')))
             text.chop(1);
@@ -680,9 +678,8 @@ void Fill_EditConf(EditorFields& f)
     Fill_ConnectionList(f);
     Fill_EngUnitList(f);
     Set_LinTabLabels(f);
-    f.SetCaption(Ctl::Pnl_ExtRef, blank(LangText[170]) + (AppSettings.TemperatureUnit == 1 ? QStringLiteral(" (°C):")
-                                                                                           : QStringLiteral(" (°F):")));
-    f.SetText(Ctl::Txt_ExtRef, shown(degF() ? static_cast<double>(c.ExtRefTemp) * 1.8 + 32 : c.ExtRefTemp));
+    f.SetCaption(Ctl::Pnl_ExtRef, blank(LangText[170]) + QStringLiteral(" (") + DegreeText() + QStringLiteral("):"));
+    f.SetText(Ctl::Txt_ExtRef, ShownText(IsDegF() ? DegCToF(c.ExtRefTemp) : c.ExtRefTemp));
 
     // 24-28: the linearisation kind, the display, the output once more and the limits.
     f.SetListIndex(Ctl::CmbSensOrTrans, c.LinType == 5 ? 1 : 0);
@@ -690,8 +687,8 @@ void Fill_EditConf(EditorFields& f)
     UpdateDisplay(f);
     Update_DisplayFields(f);
     Cmb_Out_Click(f);
-    f.SetText(Ctl::Txt_MinLimit, shown(c.MinLimit));
-    f.SetText(Ctl::Txt_MaxLimit, shown(c.MaxLimit));
+    f.SetText(Ctl::Txt_MinLimit, ShownText(c.MinLimit));
+    f.SetText(Ctl::Txt_MaxLimit, ShownText(c.MaxLimit));
 }
 
 void Set_LinTabLabels(EditorFields& f)
@@ -702,8 +699,8 @@ void Set_LinTabLabels(EditorFields& f)
     f.SetCaption(Ctl::Lbl_EngUnit, EngUnitStr);
     Get_InpUnit();
     f.SetCaption(Ctl::Lbl_InpUnit, InpUnitStr);
-    f.SetCaption(Ctl::Lbl_EngMin, shown(engInF() ? static_cast<double>(c.EngMin) * 1.8 + 32 : c.EngMin));
-    f.SetCaption(Ctl::Lbl_EngMax, shown(engInF() ? static_cast<double>(c.EngMax) * 1.8 + 32 : c.EngMax));
+    f.SetCaption(Ctl::Lbl_EngMin, ShownText(IsCustomTcInDegF(CurConf.InpType) ? DegCToF(c.EngMin) : c.EngMin));
+    f.SetCaption(Ctl::Lbl_EngMax, ShownText(IsCustomTcInDegF(CurConf.InpType) ? DegCToF(c.EngMax) : c.EngMax));
 }
 
 } // namespace calvex

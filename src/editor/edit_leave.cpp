@@ -22,8 +22,8 @@ using namespace edit_units;
 
 namespace {
 
-float engFromBox(double v) { return static_cast<float>(engInF() ? (v - 32) / 1.8 : v); }
-double engToBox(double degC) { return engInF() ? degC * 1.8 + 32 : degC; }
+float engFromBox(double v) { return static_cast<float>(IsCustomTcInDegF(CurConf.InpType) ? DegFToC(v) : v); }
+double engToBox(double degC) { return IsCustomTcInDegF(CurConf.InpType) ? DegCToF(degC) : degC; }
 
 // ---- input side ------------------------------------------------------------------------------
 LeaveCheck inputEnd(const EditorFields& f, bool isMin)
@@ -32,7 +32,7 @@ LeaveCheck inputEnd(const EditorFields& f, bool isMin)
     if (CustLinDefined == 0)
         return r;
     const Ctl box = isMin ? Ctl::Txt_Min : Ctl::Txt_Max;
-    std::optional<float> v = Single_Number(f.Text(box));
+    std::optional<float> v = Parse_Single(f.Text(box));
     if (!v) {
         r.text = QStringLiteral("0");
         v = 0.0f;
@@ -60,7 +60,7 @@ LeaveCheck engineeringEnd(const EditorFields& f, bool isMin)
 {
     LeaveCheck r;
     const Ctl box = isMin ? Ctl::Txt_EngMin : Ctl::Txt_EngMax;
-    const std::optional<float> typed = Single_Number(f.Text(box));
+    const std::optional<float> typed = Parse_Single(f.Text(box));
     if (!typed) {
         r.message = LangText[22];
         r.focusBack = true;
@@ -78,7 +78,7 @@ LeaveCheck engineeringEnd(const EditorFields& f, bool isMin)
         r.message = LangText[168];
         // The bound of the box's own end, whichever side was left.
         shown = isMin ? engToBox(LinEngMin) : engToBox(LinEngMax);
-        r.text = engInF() ? NumText(shown) : SingleText(static_cast<float>(shown));
+        r.text = IsCustomTcInDegF(CurConf.InpType) ? NumText(shown) : SingleText(static_cast<float>(shown));
     }
     const float value = engFromBox(static_cast<float>(shown));
     r.store = [isMin, value] { (isMin ? CurConf.EngMin : CurConf.EngMax) = value; };
@@ -92,7 +92,7 @@ LeaveCheck engineeringEnd(const EditorFields& f, bool isMin)
 LeaveCheck sensorError(const EditorFields& f, bool isMin)
 {
     LeaveCheck r;
-    const std::optional<float> v = Single_Number(f.Text(isMin ? Ctl::Txt_AdjMin : Ctl::Txt_AdjMax));
+    const std::optional<float> v = Parse_Single(f.Text(isMin ? Ctl::Txt_AdjMin : Ctl::Txt_AdjMax));
     if (!v) {
         r.message = isMin ? LangMsg[6] : LangMsg[7];
         r.focusBack = true;
@@ -115,20 +115,22 @@ LeaveCheck extRef(const EditorFields& f)
     const float sensMax = (t >= 0 && t < InpTypeCode::Count) ? SensMax[static_cast<std::size_t>(t)] : 0.0f;
     const float lo = sensMin > -50 ? sensMin : -50.0f;
     const float hi = sensMax < 100 ? sensMax : 100.0f;
-    const std::optional<float> typed = Single_Number(f.Text(Ctl::Txt_ExtRef));
+    const std::optional<float> typed = Parse_Single(f.Text(Ctl::Txt_ExtRef));
     if (!typed) {
         r.message = LangText[22];
         r.text = zeroDegrees();
         r.focusBack = true;
         return r;
     }
-    const float v = degF() ? static_cast<float>((*typed - 32) / 1.8) : *typed;
+    // Not DegFToC: the typed value less 32 is formed as a single before the division, and the
+    // stored reference keeps those bits.
+    const float v = IsDegF() ? static_cast<float>((*typed - 32) / 1.8) : *typed;
     if (v >= lo && v <= hi) {
         r.store = [v] { CurConf.ExtRefTemp = v; };
         return r;
     }
     const float bound = v < lo ? lo : hi;
-    const QString boundText = degF() ? NumText(Round_DisplayCoarse(bound * 1.8 + 32)) + QStringLiteral(" °F")
+    const QString boundText = IsDegF() ? NumText(Round_DisplayCoarse(DegCToF(bound))) + QStringLiteral(" °F")
                                      : SingleText(bound) + QStringLiteral(" °C");
     r.text = zeroDegrees();
     r.message = LangText[171] + (v < lo ? LangText[172] : LangText[173]) + boundText + LangText[174];
@@ -143,7 +145,7 @@ LeaveCheck outputEnd(const EditorFields& f, bool isMin)
     const int out = CurConf.OutType;
     if (out != 2 && out != 9)
         return r;
-    const std::optional<float> v = Single_Number(f.Text(isMin ? Ctl::Txt_OutMin : Ctl::Txt_OutMax));
+    const std::optional<float> v = Parse_Single(f.Text(isMin ? Ctl::Txt_OutMin : Ctl::Txt_OutMax));
     if (!v) {
         r.message = isMin ? LangMsg[14] : LangMsg[16];
         r.focusBack = true;
@@ -216,7 +218,7 @@ LeaveCheck outputLimit(const EditorFields& f, bool isMin)
 LeaveCheck lowIsolation(const EditorFields& f)
 {
     LeaveCheck r;
-    std::optional<float> v = Single_Number(f.Text(Ctl::Txt_Low));
+    std::optional<float> v = Parse_Single(f.Text(Ctl::Txt_Low));
     if (!v) {
         r.text = QStringLiteral("0");
         return r;
@@ -243,7 +245,7 @@ LeaveCheck filterTime(const EditorFields& f)
     } else {
         return r;
     }
-    const std::optional<float> v = Single_Number(f.Text(Ctl::Txt_Fil));
+    const std::optional<float> v = Parse_Single(f.Text(Ctl::Txt_Fil));
     if (!v || *v < 0 || *v > max) {
         r.message = v ? message : LangText[22];
         r.focusBack = true;
@@ -317,7 +319,7 @@ void Run_LeaveCheck(EditorFields& f, Ctl box)
         const bool accepted = Check_SensBreak(f, true);
         if (!accepted)
             f.SetFocus(Ctl::Txt_Sen);
-        const std::optional<float> v = Single_Number(f.Text(Ctl::Txt_Sen));
+        const std::optional<float> v = Parse_Single(f.Text(Ctl::Txt_Sen));
         if (!v)
             f.SetText(Ctl::Txt_Sen, QStringLiteral("0"));
         else if (accepted && CurConf.TransType != 4 && *v > 3.5f && *v < 22.8f)
@@ -335,14 +337,6 @@ void Run_LeaveCheck(EditorFields& f, Ctl box)
         platform::MsgBox(r.message, platform::Exclamation);
     if (r.focusBack)
         f.SetFocus(box);
-}
-
-std::optional<float> Single_Number(const QString& text)
-{
-    const auto v = Parse_Number(text);
-    if (!v || std::fabs(*v) > FLT_MAX)
-        return std::nullopt;
-    return static_cast<float>(*v);
 }
 
 bool Check_SensBreak(const EditorFields& f, bool showMessage)

@@ -20,9 +20,6 @@ using namespace edit_units;
 
 namespace {
 
-// The thermocouples of the EMF span rule (the custom one has its own).
-bool thermocouple(int t) { return (t >= 6 && t <= 15) || t == 17; }
-
 class Validation {
 public:
     Validation(EditorFields& fields, bool showMsg) : f(fields), show(showMsg) {}
@@ -50,7 +47,7 @@ public:
         if (show)
             platform::MsgBox(message, platform::Exclamation);
     }
-    std::optional<float> number(Ctl box) const { return Single_Number(f.Text(box)); }
+    std::optional<float> number(Ctl box) const { return Parse_Single(f.Text(box)); }
 
     void inputSide();
     void outputSide();
@@ -77,13 +74,13 @@ private:
 float Validation::rangeEntry(float v) const
 {
     if (rangeInF(CurConf))
-        return static_cast<float>((v - 32.0) / 1.8);
+        return static_cast<float>(DegFToC(v));
     return v;
 }
 
 float Validation::errorEntry(float v) const
 {
-    return degF() && tempInput(CurConf.InpType) ? static_cast<float>(v / 1.8) : v;
+    return IsInputInDegF(CurConf.InpType) ? static_cast<float>(DegFDiffToC(v)) : v;
 }
 
 void Validation::numberBoxes()
@@ -134,7 +131,7 @@ void Validation::engineeringMin()
         if (!v)
             return fail(LangMsg[23], Ctl::Txt_EngMin);
         if (*v < 10 || *v > 1000)
-            return fail(degF() ? LangMsg[51] : LangMsg[22], Ctl::Txt_EngMin);
+            return fail(IsDegF() ? LangMsg[51] : LangMsg[22], Ctl::Txt_EngMin);
         CurConf.PtXR0 = *v;
         return;
     }
@@ -142,7 +139,7 @@ void Validation::engineeringMin()
         return fail(LangMsg[9], Ctl::Txt_EngMin);
     if (*v < -100001 || *v > 100001)
         return fail(LangMsg[8], Ctl::Txt_EngMin);
-    CurConf.EngMin = engInF() ? static_cast<float>((*v - 32.0) / 1.8) : *v;
+    CurConf.EngMin = IsCustomTcInDegF(CurConf.InpType) ? static_cast<float>(DegFToC(*v)) : *v;
 }
 
 void Validation::sensorLimits()
@@ -152,13 +149,13 @@ void Validation::sensorLimits()
         return;
     const auto i = static_cast<std::size_t>(t);
     const float lo = *rangeMin, hi = *rangeMax;
-    const bool inF = degF() && tempInput(t);
+    const bool inF = IsInputInDegF(t);
     // A bound as the message writes it: on the display scale of a temperature input.
-    auto limitText = [inF](float bound) { return inF ? NumText(bound * 1.8 + 32) : SingleText(bound); };
-    auto spanText = [inF](float bound) { return inF ? NumText(bound * 1.8) : SingleText(bound); };
+    auto limitText = [inF](float bound) { return inF ? NumText(DegCToF(bound)) : SingleText(bound); };
+    auto spanText = [inF](float bound) { return inF ? NumText(DegCDiffToF(bound)) : SingleText(bound); };
     // The span message; a fixed bound text ("5 ", "100 ") already ends in its blank.
     auto span = [t](const QString& bound, bool fixedText) {
-        const QString gap = !fixedText && !tempInput(t) ? QStringLiteral(" ") : QString();
+        const QString gap = !fixedText && !InpTypeCode::IsTemperatureInput(t) ? QStringLiteral(" ") : QString();
         return LangErr[0] + bound + gap + InpUnitStr + LangErr[15];
     };
 
@@ -172,8 +169,8 @@ void Validation::sensorLimits()
     }
     const float width = hi - lo;
     const int model = CurConf.TransType;
-    if (thermocouple(t)) {
-        // The EMF span; 1.98 mV passes, as the message's 2 mV was meant to.
+    if (InpTypeCode::IsStandardThermocouple(t)) {
+        // The EMF span (the custom thermocouple has its own rule); 1.98 mV passes, as the message's 2 mV was meant to.
         const float emf = Calc_SensorSignal(hi, false) - Calc_SensorSignal(lo, false);
         if (emf < 1.98f)
             fail(LangMsg[18], Ctl::Txt_Max);
@@ -187,7 +184,7 @@ void Validation::sensorLimits()
         if (width < minSpan)
             fail(span(spanText(minSpan), false));
         else if (width < minSpan + 17)
-            warn(AppSettings.TemperatureUnit == 1 ? LangErr[115] : LangErr[116]);
+            warn(IsDegF() ? LangErr[116] : LangErr[115]);
     } else if (t == InpTypeCode::Cu10) {
         if (width < minSpan + 17)
             fail(span(spanText(minSpan + 17), false), Ctl::Txt_Max);
@@ -247,7 +244,7 @@ void Validation::engineeringMax()
         return fail(LangMsg[12], Ctl::Txt_EngMax);
     if (*v < -100001 || *v > 100001)
         return fail(LangMsg[11], Ctl::Txt_EngMax);
-    c.EngMax = engInF() ? static_cast<float>((*v - 32.0) / 1.8) : *v;
+    c.EngMax = IsCustomTcInDegF(CurConf.InpType) ? static_cast<float>(DegFToC(*v)) : *v;
     // An engineering range the user sees and typed with equal ends has no span.
     if (t != InpTypeCode::PtX && f.Visible(Ctl::Pnl_EngMin) && f.Visible(Ctl::Pnl_EngMax) && c.EngMin == c.EngMax)
         fail(LangMsg[10], Ctl::Txt_EngMax);
@@ -356,7 +353,7 @@ void Validation::lists()
 {
     if (f.ListIndex(Ctl::Cmb_Inp) == -1)
         fail(LangErr[10]);
-    else if (f.ListIndex(Ctl::Cmb_Con) == -1 && !isSignalInput(CurConf.InpType))
+    else if (f.ListIndex(Ctl::Cmb_Con) == -1 && !InpTypeCode::IsSignal(CurConf.InpType))
         fail(LangErr[11]);
     if (f.ListIndex(Ctl::Cmb_Lin) == -1)
         fail(LangErr[42]);

@@ -22,7 +22,7 @@ constexpr float kReportFrom = 0.3f; // the message is due from this largest erro
 bool IsChecked(const TransConfRecord& c)
 {
     const int t = c.InpType;
-    return ((t >= 6 && t <= 15) || t == 17) && c.LinType == 0;
+    return InpTypeCode::IsStandardThermocouple(t) && c.LinType == 0;
 }
 
 } // namespace
@@ -73,7 +73,7 @@ QString Format_LinErrorText(float E, float TE, int temperatureUnit)
     if (temperatureUnit != 0)
         text += NumText(t) + LangLinErr[2];
     else
-        text += NumText(1.8 * t + 32) + LangLinErrF;
+        text += NumText(DegCToF(t)) + LangLinErrF;
     text += NumText(w) + QStringLiteral(".") + NumText(f) + QStringLiteral(" % ") + LangLinErr[3];
     return text;
 }

@@ -392,8 +392,8 @@ void CalStep_A4()
         return;
     }
     double t = *typed;
-    if (AppSettings.TemperatureUnit == 0)
-        t = (t - 32) / 1.8;
+    if (IsDegF())
+        t = DegFToC(t);
     CalEntryValue = static_cast<float>(t);
     const float temp = CalEntryValue;
     if (!(15.0f < temp && temp < 35.0f)) {

@@ -21,9 +21,6 @@ std::array<std::int32_t, 7> CustLinBreak{};
 namespace {
 
 bool IsRotaryModel() { return Ulvo_IsRotaryModel(TransConf.TransType); }
-bool IsElectrical(int t) { return t == 2 || t == 4 || t == 5 || t == 30; }
-bool DegF() { return AppSettings.TemperatureUnit == 0; }
-double ToDisplay(double c) { return c * 1.8 + 32; }
 
 // The frames of the registers whose address differs on the rotary-switch models.
 const char* RawFrame() { return IsRotaryModel() ? ":C00770000000089!" : ":C003A00000000C6!"; }
@@ -94,9 +91,9 @@ struct Scale {
 void SignalEnds(double& lo, double& hi)
 {
     double a = LiveValues.LiveInputMin, b = LiveValues.LiveInputMax;
-    if (DegF()) {
-        a = (a - 32) / 1.8;
-        b = (b - 32) / 1.8;
+    if (IsDegF()) {
+        a = DegFToC(a);
+        b = DegFToC(b);
     }
     lo = Calc_SensorSignalRead(static_cast<float>(a));
     hi = Calc_SensorSignalRead(static_cast<float>(b));
@@ -133,19 +130,19 @@ Scale ChooseScale(Read r)
     case Read::InpOutFull:
         if (t == 30)
             return TransConf.LinType == 1 ? InputScale(0) : EngScale(0, true);
-        if (IsElectrical(t))
+        if (InpTypeCode::IsElectrical(t))
             return lin12 ? InputScale(0) : EngScale(0, true);
         if (t == 16)
             return EngScale(0, true);
         return lin12 ? SignalScale(0, true) : InputScale(0);
     case Read::InputFull:
-        if (IsElectrical(t))
+        if (InpTypeCode::IsElectrical(t))
             return lin12 ? InputScale(0.05) : EngScale(0.05, true);
         if (t == 16)
             return EngScale(0.05, false);
         return lin12 ? SignalScale(0.05, true) : InputScale(0.01);
     case Read::Input:
-        if (IsElectrical(t))
+        if (InpTypeCode::IsElectrical(t))
             return lin12 ? InputScale(0.05) : EngScale(0.05, false);
         if (t == 16)
             return EngScale(0.05, false);
@@ -220,10 +217,10 @@ void ReadScale(CommSequence& seq)
 void ScaleToDisplayUnit()
 {
     const int t = TransConf.InpType;
-    if (!DegF() || IsElectrical(t) || t == 16)
+    if (!IsInputInDegF(t))
         return;
-    LiveValues.LiveInputMin = ToDisplay(LiveValues.LiveInputMin);
-    LiveValues.LiveInputMax = ToDisplay(LiveValues.LiveInputMax);
+    LiveValues.LiveInputMin = DegCToF(LiveValues.LiveInputMin);
+    LiveValues.LiveInputMax = DegCToF(LiveValues.LiveInputMax);
 }
 
 // Engineering unit and range from D 180.. (type 16 in the display unit).
@@ -231,9 +228,9 @@ void TakeEngRange()
 {
     TransConf.EngUnit = static_cast<std::int16_t>(ReadImageAt(183));
     double lo = Get_FloatImage(184), hi = Get_FloatImage(187);
-    if (TransConf.InpType == 16 && DegF()) {
-        lo = ToDisplay(lo);
-        hi = ToDisplay(hi);
+    if (IsCustomTcInDegF(TransConf.InpType)) {
+        lo = DegCToF(lo);
+        hi = DegCToF(hi);
     }
     TransConf.EngMin = static_cast<float>(lo);
     TransConf.EngMax = static_cast<float>(hi);
@@ -413,7 +410,7 @@ void Ulvo_ReadInpOut()
     seq.Note();
     bool mapped = true;
     if (ReadLong(seq, RawFrame(), LiveValues.LiveRawCount) && LiveValues.CustLinActive == 1
-        && (IsElectrical(TransConf.InpType) || TransConf.InpType == 16))
+        && !InpTypeCode::IsTemperatureInput(TransConf.InpType))
         mapped = Apply_CustomLin();
     if (seq.Send(DacFrame())) {
         Get_ReplyBytes();

@@ -43,8 +43,6 @@ namespace {
 
 using num::RoundHalfEven;
 
-bool IsResistanceType(int t) { return (t >= 0 && t <= 3) || (t >= 18 && t <= 20) || (t >= 22 && t <= 24); }
-bool IsThermocouple(int t) { return t >= 6 && t <= 17; }
 bool IsCurrentOutput(int outType) { return outType < 5; }
 
 // A real result that a 32-bit integer holds, rounded with halves to even.
@@ -80,7 +78,7 @@ bool IsolationMonitored(const TransConfRecord& c)
     const int t = c.InpType;
     if ((t == 0 || t == 19 || t == 23) && c.Connection == 5)
         return true;
-    return IsThermocouple(t) && (c.CjcMode == 2 || c.CjcMode == 3);
+    return InpTypeCode::IsThermocouple(t) && (c.CjcMode == 2 || c.CjcMode == 3);
 }
 
 // Rounded DAC count / 256 of a fraction f between the DAC pair (dl, dh).
@@ -211,7 +209,7 @@ bool Calc_RangeConsts()
     if (IsolationMonitored(c)) {
         if (!std::isfinite(c.IsoResLimit))
             return false;
-        UlvoParams.RangeConst2 = Calc_IsoThreshold(c.IsoResLimit, rotary, IsThermocouple(c.InpType));
+        UlvoParams.RangeConst2 = Calc_IsoThreshold(c.IsoResLimit, rotary, InpTypeCode::IsThermocouple(c.InpType));
     }
     if (Needs_LinPolyFit())
         Fit_LinPolynomial();
@@ -237,7 +235,7 @@ bool Calc_GainZero()
     };
     double a = 0;
     double bExact = 0;
-    if (IsResistanceType(t)) {
+    if (InpTypeCode::IsResistance(t)) {
         if (S <= 176 && c.Connection != 6) {
             a = k.Cnt100R;
             bExact = 100;
@@ -263,7 +261,7 @@ bool Calc_GainZero()
             const double kf = rotary ? 1.0 : (mid ? 1.0 - 0.2 / 1000 : 1.0 - 1.0 / 1000);
             bExact = 50 * e * kf;
         }
-    } else if (IsThermocouple(t)) {
+    } else if (InpTypeCode::IsThermocouple(t)) {
         a = k.Cnt50mV;
         bExact = 50;
     } else if (t == 5 && !rotary && c.TransType != 4) {
@@ -429,7 +427,7 @@ bool Calc_AdCodes()
     };
     static constexpr std::int32_t kBand56[3] = {0x56, 0x57, 0x54};
     static constexpr std::int32_t kBand16[3] = {0x16, 0x17, 0x14};
-    if (IsResistanceType(t)) {
+    if (InpTypeCode::IsResistance(t)) {
         static constexpr std::int32_t kRows[4][3][6] = {
             {{0x36, 0x16, 0x56, 0x30, 0x50, 0x50}, {0x37, 0x17, 0x57, 0x30, 0x50, 0x50}, {0x34, 0x14, 0x54, 0x30, 0x50, 0x50}},
             {{0x46, 0x56, 0x14, 0x40, 0x30, 0x50}, {0x47, 0x57, 0x14, 0x40, 0x30, 0x50}, {0x44, 0x54, 0x14, 0x40, 0x30, 0x50}},
@@ -464,10 +462,10 @@ bool Calc_AdCodes()
         const int band = bandBoth(-10 / V, 70 / V, -20 / V, 140 / V);
         code[0] = std::array<std::int32_t, 3>{0x76, 0x77, 0x74}[static_cast<std::size_t>(band)];
         code[1] = kBand16[band];
-    } else if (!IsThermocouple(t)) {
+    } else if (!InpTypeCode::IsThermocouple(t)) {
         return false; // no rule for this input type
     }
-    if (IsThermocouple(t)) {
+    if (InpTypeCode::IsThermocouple(t)) {
         if (t != 16) {
             code[0] = 0x56;
             code[1] = 0x16;
@@ -504,7 +502,7 @@ bool Calc_FlagBytes()
     const TransConfRecord& c = CurConf;
     const int t = c.InpType;
     const int out = c.OutType;
-    const bool resistance = !((t >= 4 && t <= 17) || t == 30);
+    const bool resistance = InpTypeCode::IsMeasuredAsResistance(t);
     const bool userRange = out == 2 || out == 9;
     int f1 = 0;
     auto set = [](int& byte, int bit, bool on) {
@@ -646,7 +644,7 @@ bool Calc_CjcConstants()
     UlvoParamsRec p = UlvoParams;
     p.CjcCount25 = c25;
     p.CjcCount50 = c50;
-    if (IsThermocouple(c.InpType)) {
+    if (InpTypeCode::IsThermocouple(c.InpType)) {
         double E[4];
         for (int i = 0; i < 4; ++i)
             E[i] = c.InpType == 16 ? c.CjcEmf[static_cast<std::size_t>(i)] : Calc_SensorSignal(25.0f * i, false);

@@ -94,7 +94,7 @@ void Decode_WorkingByte(int b194)
         t.LinType = bit4 ? 3 : 2;
     else if (i == 4 || i == 5 || i == 16 || i == 30)
         t.LinType = bit4 ? 3 : 1;
-    else if ((i >= 6 && i <= 15) || i == 17)
+    else if (InpTypeCode::IsStandardThermocouple(i))
         t.LinType = bit4 ? 0 : 1;
 }
 

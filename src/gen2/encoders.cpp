@@ -41,9 +41,6 @@ bool InSet(int v, std::initializer_list<int> set)
     return false;
 }
 
-// Input types measured as a resistance in flag byte 71 (everything but 4..17 and 30).
-bool MeasuresResistance(int t) { return !((t >= 4 && t <= 17) || t == 30); }
-
 // The range code of a value on a ladder of five bounds (a value on a bound takes the smaller
 // range): 5 up to the first bound .. 1 up to the last, 0 above.
 int LadderCode(float v, const std::array<float, 5>& bounds)
@@ -66,7 +63,7 @@ InputCfg Get_InputCfg()
 {
     const TransConfRecord& c = CurConf;
     InputCfg cfg;
-    if (IsGen2ResistanceInput(c.InpType)) {
+    if (InpTypeCode::IsResistance(c.InpType)) {
         const int v69 = TransVersion > 13 ? 6 : 0;
         switch (c.Connection) {
         case 3: case 5: cfg.terminal = {2, v69, 6}; break;
@@ -127,8 +124,6 @@ bool Fits(double v, double lo, double hi) { return std::isfinite(v) && v >= lo &
 
 } // namespace
 
-bool IsGen2ResistanceInput(int inpType) { return InSet(inpType, {0, 1, 2, 3, 18, 19, 20, 22, 23, 24}); }
-
 float Gen2ReferenceSignal()
 {
     const int t = CurConf.InpType;
@@ -140,7 +135,7 @@ float Gen2ReferenceSignal()
 Gen2InputRange Get_Gen2InputRange(float signalAtMax, float r)
 {
     Gen2InputRange range;
-    if (IsGen2ResistanceInput(CurConf.InpType)) {
+    if (InpTypeCode::IsResistance(CurConf.InpType)) {
         range.code = LadderCode(signalAtMax, kOhmBounds);
         if (!(signalAtMax <= 3200.0f))
             return range;
@@ -192,7 +187,7 @@ void Calc_ZeroSpan()
     if (Refused())
         return;
     const TransConfRecord& c = CurConf;
-    const bool resistance = IsGen2ResistanceInput(c.InpType);
+    const bool resistance = InpTypeCode::IsResistance(c.InpType);
     const float r = resistance ? 0.0f : Gen2ReferenceSignal();
     const Gen2InputRange range = Get_Gen2InputRange(SignalAtMax, r);
     const double D = range.D;
@@ -239,11 +234,11 @@ void Calc_FlagByte71()
     const TransConfRecord& c = CurConf;
     const int t = c.InpType;
     int flags = 0;
-    if (MeasuresResistance(t))
+    if (InpTypeCode::IsMeasuredAsResistance(t))
         flags |= 1;
-    if ((c.CjcMode == 1 || c.CjcMode == 2) && !(InSet(t, {0, 1, 2, 3, 4, 5, 18, 19, 20, 22, 23, 24, 30})))
+    if ((c.CjcMode == 1 || c.CjcMode == 2) && !(InpTypeCode::IsResistance(t) || InpTypeCode::IsSignal(t)))
         flags |= 2;
-    if ((c.Connection == 3 || c.Connection == 5) && MeasuresResistance(t))
+    if ((c.Connection == 3 || c.Connection == 5) && InpTypeCode::IsMeasuredAsResistance(t))
         flags |= 4;
     if (c.Connection == 4)
         flags |= 8;
@@ -266,7 +261,7 @@ void Calc_FlagByte72()
     const bool rtd = InSet(t, {0, 1, 2, 3, 18, 19, 20, 22, 23});
     int flags = 0;
     const bool monitoring = (InSet(t, {0, 19, 23}) && c.Connection == 5) ||
-                            (t >= 6 && t <= 17 && (c.CjcMode == 2 || c.CjcMode == 3));
+                            (InpTypeCode::IsThermocouple(t) && (c.CjcMode == 2 || c.CjcMode == 3));
     if (monitoring)
         flags |= 1;
     if (monitoring && c.LowIsoOut >= 0.0f)
@@ -371,7 +366,7 @@ bool Calc_CjcConst()
         return true;
     const int t = CurConf.InpType;
     std::int32_t constant;
-    if (t == 4 || (t >= 6 && t <= 17) || t == 30) {
+    if (t == InpTypeCode::MilliVolt || InpTypeCode::IsThermocouple(t) || t == InpTypeCode::Volt) {
         constant = CalCjc + kCjcBase;
     } else {
         const float R = Pt100MilliOhm(CalTemp) / 1000.0f;
@@ -392,7 +387,7 @@ void Calc_CjcTable()
     if (Refused())
         return;
     const TransConfRecord& c = CurConf;
-    if (!((c.CjcMode == 1 || c.CjcMode == 2) && c.InpType >= 6 && c.InpType <= 17))
+    if (!((c.CjcMode == 1 || c.CjcMode == 2) && InpTypeCode::IsThermocouple(c.InpType)))
         return;
     const Gains g = Get_Gains();
     static constexpr std::array<float, 7> kTemps = {-50, -25, 0, 25, 50, 75, 100};

@@ -20,8 +20,6 @@
 
 namespace calvex {
 
-// Resistance input (the ohm ladder).
-bool IsGen2ResistanceInput(int inpType);
 // The reference signal r of the input of CurConf: the signal at ExtRefTemp (without loading
 // correction) for the referenced thermocouples 7..17, else 0.
 float Gen2ReferenceSignal();

@@ -184,7 +184,7 @@ void Set_ImageFilter()
 void Set_ImageConnWord()
 {
     std::int32_t word = 0;
-    if (IsGen2ResistanceInput(CurConf.InpType)) {
+    if (InpTypeCode::IsResistance(CurConf.InpType)) {
         switch (CurConf.Connection) {
         case 3: case 5: word = 524288; break;
         case 4: word = 0; break;

@@ -445,8 +445,8 @@ void Torn_CalCjc()
         bool rejected = false;
         if (const std::optional<float> typed = TypedSingle()) {
             float t = *typed;
-            if (AppSettings.TemperatureUnit == 0)
-                t = static_cast<float>((static_cast<double>(t) - 32) / 1.8);
+            if (IsDegF())
+                t = static_cast<float>(DegFToC(t));
             CalEntryValue = t;
             if (!(kTermTempLow < t && t < kTermTempHigh)) {
                 Warn(LangErr[48]);

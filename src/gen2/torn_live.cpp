@@ -59,14 +59,12 @@ std::optional<int> ReadByte(char letter, int addr)
 }
 
 bool HasStatusRegister() { return TransConf.TransType >= 101 && TransConf.TransType <= 104; }
-bool InDegF() { return AppSettings.TemperatureUnit == 0; }
-bool Temperature(int t) { return !InpTypeCode::IsElectrical(t) && t != 16; }
 bool SignalLin(int L) { return L == 1 || L == 2; }
 
 // Sensor signal of TransConf at a scale end given in the display unit.
 double SignalAt(double end)
 {
-    const double t = InDegF() ? (end - 32.0) / 1.8 : end;
+    const double t = IsDegF() ? DegFToC(end) : end;
     return Calc_SensorSignalRead(static_cast<float>(t));
 }
 
@@ -93,9 +91,9 @@ void Input_On(std::int32_t count, double lo, double hi)
 
 void DegF_Conversion(int t)
 {
-    if (InDegF() && Temperature(t)) {
-        LiveValues.LiveInputMin = LiveValues.LiveInputMin * 1.8 + 32.0;
-        LiveValues.LiveInputMax = LiveValues.LiveInputMax * 1.8 + 32.0;
+    if (IsInputInDegF(t)) {
+        LiveValues.LiveInputMin = DegCToF(LiveValues.LiveInputMin);
+        LiveValues.LiveInputMax = DegCToF(LiveValues.LiveInputMax);
     }
 }
 
@@ -204,9 +202,9 @@ void Read_RangesAndUnit(std::int32_t* count)
         if (auto v = ReadFloat(308)) tc.EngMin = *v;
     if (Ok())
         if (auto v = ReadFloat(311)) tc.EngMax = *v;
-    if (InDegF() && tc.InpType == 16) {
-        tc.EngMin = tc.EngMin * 1.8f + 32.0f;
-        tc.EngMax = tc.EngMax * 1.8f + 32.0f;
+    if (IsCustomTcInDegF(tc.InpType)) {
+        tc.EngMin = DegCToFSingle(tc.EngMin);
+        tc.EngMax = DegCToFSingle(tc.EngMax);
     }
 }
 

@@ -64,9 +64,9 @@ void units()
 
 QString Datapair_ProcessRange()
 {
-    if (AppSettings.TemperatureUnit == 0 && customThermocouple())
-        return joinRange(NumText(static_cast<double>(CurConf.EngMin) * 1.8 + 32),
-                         NumText(static_cast<double>(CurConf.EngMax) * 1.8 + 32), EngUnitStr);
+    if (IsCustomTcInDegF(CurConf.InpType))
+        return joinRange(NumText(DegCToF(CurConf.EngMin)),
+                         NumText(DegCToF(CurConf.EngMax)), EngUnitStr);
     return joinRange(SingleText(CurConf.EngMin), SingleText(CurConf.EngMax), EngUnitStr);
 }
 
@@ -90,7 +90,7 @@ QString Datapair_ModelName()
 QString Datapair_CjcTemperature(int k)
 {
     const int t = 25 * k - 50;
-    return AppSettings.TemperatureUnit == 1 ? QString::number(t) : NumText(t * 1.8 + 32);
+    return !IsDegF() ? QString::number(t) : NumText(DegCToF(t));
 }
 
 QString Poly_RangeNumber(const QString& box)

@@ -15,20 +15,6 @@ namespace calvex {
 
 namespace {
 
-bool isThermocouple(int inpType) { return inpType >= 6 && inpType <= 17; }
-
-// Temperature inputs are shown in the display unit; resistance, voltage, current and the custom
-// thermocouple stay as stored.
-bool convertsToFahrenheit(int inpType)
-{
-    if (AppSettings.TemperatureUnit == 1)
-        return false;
-    switch (inpType) {
-    case 2: case 4: case 5: case 16: case 30: return false;
-    default: return true;
-    }
-}
-
 QString modelText(int transType)
 {
     const int index = ModelIndexOfCode(transType);
@@ -39,7 +25,7 @@ QString connectionSuffix(const TransConfRecord& c)
 {
     if (c.Connection < 3 || c.Connection > 6)
         return QString();
-    if (isThermocouple(c.InpType)) {
+    if (InpTypeCode::IsThermocouple(c.InpType)) {
         switch (c.CjcMode) {
         case 0: return QStringLiteral(", ") + LangText[208];
         case 1: return QStringLiteral(", CJC");
@@ -64,8 +50,8 @@ QString inputText(const TransConfRecord& c)
 QString rangeText(const TransConfRecord& c)
 {
     const QString unit = QLatin1Char(' ') + InpUnitStr;
-    if (convertsToFahrenheit(c.InpType))
-        return RoundText(c.InpMin * 1.8 + 32) + QStringLiteral(" - ") + RoundText(c.InpMax * 1.8 + 32) + unit;
+    if (IsInputInDegF(c.InpType))
+        return ShownText(DegCToF(c.InpMin)) + QStringLiteral(" - ") + ShownText(DegCToF(c.InpMax)) + unit;
     return SingleText(c.InpMin) + QStringLiteral(" - ") + SingleText(c.InpMax) + unit;
 }
 
@@ -73,9 +59,9 @@ QString rangeText(const TransConfRecord& c)
 QString sensorErrorText(const TransConfRecord& c)
 {
     const QString unit = QLatin1Char(' ') + InpUnitStr;
-    const bool f = convertsToFahrenheit(c.InpType);
-    const QString lo = f ? RoundText(c.SensorErrorMin * 1.8) : SingleText(c.SensorErrorMin);
-    const QString hi = f ? RoundText(c.SensorErrorMax * 1.8) : SingleText(c.SensorErrorMax);
+    const bool f = IsInputInDegF(c.InpType);
+    const QString lo = f ? ShownText(DegCDiffToF(c.SensorErrorMin)) : SingleText(c.SensorErrorMin);
+    const QString hi = f ? ShownText(DegCDiffToF(c.SensorErrorMax)) : SingleText(c.SensorErrorMax);
     return QLatin1Char('(') + lo + unit + QStringLiteral(", ") + hi + unit + QLatin1Char(')');
 }
 

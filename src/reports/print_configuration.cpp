@@ -7,7 +7,7 @@
 #include "core/settings.h"
 #include "core/shared_state.h"
 #include "curves/sensor_signal.h"
-#include "custlin/cust_numbers.h"
+#include "core/display_format.h"
 #include "platform/printer.h"
 #include "reports/page_parts.h"
 #include "reports/print_text.h"
@@ -26,11 +26,6 @@ using platform::Printer;
 
 constexpr int kTextWidth = 45; // characters of a transmitter-text line
 
-bool isGen1(int model) { return model < 100; }
-bool isGen2(int model) { return model >= 100 && model <= 199; }
-bool degC() { return AppSettings.TemperatureUnit == 1; }
-QString degreeUnit() { return degC() ? QStringLiteral("°C") : QStringLiteral("°F"); }
-bool isThermocouple(int inpType) { return inpType >= 6 && inpType <= 17; }
 bool voltageOutput() { return PrintConf.OutType > 4; }
 
 using page::Arrow;
@@ -39,7 +34,7 @@ using page::Line;
 using page::SetFont;
 using page::TextAt;
 
-QString range(double a, double b) { return RoundText(a) + QStringLiteral(" - ") + RoundText(b); }
+QString range(double a, double b) { return ShownText(a) + QStringLiteral(" - ") + ShownText(b); }
 
 // ---- page parts ----
 
@@ -61,7 +56,7 @@ QString processRange()
     if (Test_PrintNonTempInput())
         return (range(Print_EngValue(PrintConf.EngMin), Print_EngValue(PrintConf.EngMax)) + QLatin1Char(' ') + EngUnitStr)
             .trimmed();
-    return range(Print_Temperature(PrintConf.InpMin), Print_Temperature(PrintConf.InpMax)) + degreeUnit();
+    return range(Print_Temperature(PrintConf.InpMin), Print_Temperature(PrintConf.InpMax)) + DegreeText();
 }
 
 QString sensorName()
@@ -104,7 +99,7 @@ void printDiagram()
     }
     Arrow(6000, 7500, 1900);
     TextAt(6100, 2000, (range(PrintConf.OutMin, PrintConf.OutMax) + QLatin1Char(' ') + outputUnit()).trimmed());
-    if (isGen2(PrintConf.TransType)) {
+    if (TransTypeCode::IsGen2(PrintConf.TransType)) {
         Printer().DrawStyle = LineStyle::Dot;
         Line(4950, 1350, 8550, 1350);
         Line(4950, 2450, 8550, 2450);
@@ -132,11 +127,11 @@ void printSensorSection()
     TextAt(4000, 3500, Print_ConnectionText());
     TextAt(1500, 3750, LangCtrlText[52]);
     TextAt(4000, 3750, Print_LinearisationText());
-    const QString errorUnit = Test_PrintNonTempInput() ? InpUnitStr : degreeUnit();
+    const QString errorUnit = Test_PrintNonTempInput() ? InpUnitStr : DegreeText();
     TextAt(1500, 4000, LangSensorErr[0]);
-    TextAt(4000, 4000, RoundText(Print_SensorError(PrintConf.SensorErrorMin)) + QLatin1Char(' ') + errorUnit);
+    TextAt(4000, 4000, ShownText(Print_SensorError(PrintConf.SensorErrorMin)) + QLatin1Char(' ') + errorUnit);
     TextAt(1500, 4250, LangSensorErr[1]);
-    TextAt(4000, 4250, RoundText(Print_SensorError(PrintConf.SensorErrorMax)) + QLatin1Char(' ') + errorUnit);
+    TextAt(4000, 4250, ShownText(Print_SensorError(PrintConf.SensorErrorMax)) + QLatin1Char(' ') + errorUnit);
 }
 
 void printTransmitterSection()
@@ -148,9 +143,9 @@ void printTransmitterSection()
     TextAt(1500, 5500, QStringLiteral("Tag:"));
     TextAt(4000, 5500, StoredText(PrintConf.TagNo.str()));
     TextAt(1500, 5750, LangCtrlText[54]);
-    if (isGen1(model))
+    if (TransTypeCode::IsBeforeGen2(model))
         TextAt(4000, 5750, PrintConf.Filter.asFlag() ? LangCtrlText[29] : LangCtrlText[28]);
-    else if (isGen2(model))
+    else if (TransTypeCode::IsGen2(model))
         TextAt(4000, 5750, TaggedNumberText(PrintConf.Filter) + QStringLiteral(" s"));
 
     const int inp = PrintConf.InpType;
@@ -165,7 +160,7 @@ void printTransmitterSection()
         TextAt(1500, 6250, LangCaption[15]);
         TextAt(4000, 6250, Print_BreakOutText(PrintConf.LowIsoOut));
     }
-    if (isGen2(model)) {
+    if (TransTypeCode::IsGen2(model)) {
         TextAt(1500, 6500, LangText[113] + QLatin1Char(':'));
         const QString text = Trim_Blanks(StoredText(PrintConf.TransText.str()));
         PrintConf.TransText = text;
@@ -204,8 +199,8 @@ double atRow(float a, float b, int i) { return a + i / 8.0 * (static_cast<double
 
 double Print_Temperature(float x)
 {
-    if (!degC() && !Test_PrintNonTempInput())
-        return ToFahrenheit(x);
+    if (IsDegF() && !Test_PrintNonTempInput())
+        return DegCToF(x);
     return x;
 }
 
@@ -214,8 +209,8 @@ double Print_EngValue(float x)
     // The custom thermocouple's engineering range is its temperature range, stored in degC and
     // named "°F" under the degF setting; the engineering ranges of the signal inputs are in the
     // unit chosen for them and never converted.
-    if (!degC() && PrintConf.InpType == InpTypeCode::TcCustom)
-        return ToFahrenheit(x);
+    if (IsDegF() && PrintConf.InpType == InpTypeCode::TcCustom)
+        return DegCToF(x);
     return x;
 }
 
@@ -223,7 +218,7 @@ double Print_SensorError(float x)
 {
     // A correction of a temperature input is a temperature difference: no offset. Those of the
     // electrical inputs (the custom thermocouple's in mV) are in the signal's unit.
-    if (!degC() && !Test_PrintNonTempInput())
+    if (IsDegF() && !Test_PrintNonTempInput())
         return x * 1.8;
     return x;
 }
@@ -238,19 +233,19 @@ QString Print_ConnectionText()
     case 30: return LangVoltOut[1];
     default: break;
     }
-    if (isThermocouple(inp)) {
+    if (InpTypeCode::IsThermocouple(inp)) {
         switch (PrintConf.CjcMode) {
         case 1: return LangCtrlText[13] + LangPrint[17];
         case 2: return LangCtrlText[13] + LangPrint[12];
         case 3: return LangCtrlText[13] + LangPrint[15];
         default: break;
         }
-        if (isGen1(model))
+        if (TransTypeCode::IsBeforeGen2(model))
             return LangCtrlText[13] + LangPrint[18];
-        if (isGen2(model)) {
-            const double ref = degC() ? PrintConf.ExtRefTemp : ToFahrenheit(PrintConf.ExtRefTemp);
+        if (TransTypeCode::IsGen2(model)) {
+            const double ref = IsDegF() ? DegCToF(PrintConf.ExtRefTemp) : PrintConf.ExtRefTemp;
             return LangCtrlText[13] + LangPrint[18] + QLatin1Char(' ') + LangText[170] + QStringLiteral(": ")
-                + RoundText(ref) + (degC() ? QStringLiteral(" °C") : QStringLiteral(" °F"));
+                + ShownText(ref) + QStringLiteral(" ") + DegreeText();
         }
         return QString();
     }
@@ -280,14 +275,14 @@ QString Print_BreakOutText(float v)
         if (v >= 21.5f)
             return QStringLiteral("Max (>21 mA)");
         if (v >= 0.0f)
-            return RoundText(v) + QStringLiteral(" mA");
+            return ShownText(v) + QStringLiteral(" mA");
         return LangCtrlText[107];
     }
     if (v <= 0.02f)
         return QStringLiteral("Min (0 V)");
     if (v >= 11.0f)
         return QStringLiteral("Max (>11 V)");
-    return RoundText(v) + QStringLiteral(" V");
+    return ShownText(v) + QStringLiteral(" V");
 }
 
 QString Print_Model4BreakText()
@@ -337,7 +332,7 @@ std::array<QString, 4> Cut_TransText(const QString& trimmedText)
 bool Test_PrintInputKind()
 {
     const int inp = PrintConf.InpType;
-    if (inp == 2 || inp == 4 || inp == 5 || inp == 30)
+    if (InpTypeCode::IsElectrical(inp))
         return false;
     return PrintConf.LinType == 1 || PrintConf.LinType == 2;
 }
@@ -346,7 +341,7 @@ QString Print_TheoreticalOutput(int i)
 {
     const int lin = PrintConf.LinType;
     const int inp = PrintConf.InpType;
-    const bool electrical = inp == 2 || inp == 4 || inp == 5 || inp == 30;
+    const bool electrical = InpTypeCode::IsElectrical(inp);
     double f = 0;
     bool plain = true;
     if (lin == 0 || lin == 3 || ((lin == 1 || lin == 2) && electrical)) {
@@ -374,10 +369,10 @@ QString Print_TheoreticalOutput(int i)
     case 7: out = 10 - 10 * f; break;
     case 8: out = 10 - 8 * f; break;
     case 2:
-    case 9: return RoundText(PrintConf.OutMin + f * (static_cast<double>(PrintConf.OutMax) - PrintConf.OutMin));
+    case 9: return ShownText(PrintConf.OutMin + f * (static_cast<double>(PrintConf.OutMax) - PrintConf.OutMin));
     default: return QString();
     }
-    return plain ? NumText(out) : RoundText(out);
+    return plain ? NumText(out) : ShownText(out);
 }
 
 void Print_CalibrationTable()
@@ -388,7 +383,7 @@ void Print_CalibrationTable()
     const int model = PrintConf.TransType;
     if (linearInSignal) {
         InpUnitStr = lin == 1 ? QStringLiteral("mV") : QStringLiteral("Ohm");
-        EngUnitStr = degreeUnit();
+        EngUnitStr = DegreeText();
     }
     TextAt(1500, 8750, (linearInSignal || electrical) ? QStringLiteral("In (") + EngUnitStr + QLatin1Char(')')
                                                       : QStringLiteral("In (%)"));
@@ -406,19 +401,19 @@ void Print_CalibrationTable()
         // Column 1: the input in the scaled or process unit.
         QString c1;
         if (electrical)
-            c1 = RoundText(Print_EngValue(PrintConf.EngMin)
+            c1 = ShownText(Print_EngValue(PrintConf.EngMin)
                            + i / 8.0 * (Print_EngValue(PrintConf.EngMax) - Print_EngValue(PrintConf.EngMin)));
         else if (lin != 1 && lin != 2)
             c1 = NumText(i * 12.5);
         else
-            c1 = RoundText(Print_Temperature(PrintConf.InpMin)
+            c1 = ShownText(Print_Temperature(PrintConf.InpMin)
                            + i / 8.0 * (Print_Temperature(PrintConf.InpMax) - Print_Temperature(PrintConf.InpMin)));
         // Column 2: the input in the unit of the sensor signal.
         QString c2;
         if (electrical && lin == 3) {
-            if (isGen2(model)) {
-                c2 = RoundText(signalAt(atRow(PrintConf.EngMin, PrintConf.EngMax, i)));
-            } else if (isGen1(model)) {
+            if (TransTypeCode::IsGen2(model)) {
+                c2 = ShownText(signalAt(atRow(PrintConf.EngMin, PrintConf.EngMax, i)));
+            } else if (TransTypeCode::IsBeforeGen2(model)) {
                 double v = PrintConf.InpMin;
                 if (i == 8)
                     v = PrintConf.InpMax;
@@ -426,14 +421,14 @@ void Print_CalibrationTable()
                     v = PrintConf.InpMin
                         + (static_cast<double>(PrintConf.InpMax) - PrintConf.InpMin)
                             * PrintConf.LinPoints[static_cast<std::size_t>(i - 1)] / 100.0;
-                c2 = RoundText(v);
+                c2 = ShownText(v);
             }
         } else if (electrical) {
-            c2 = RoundText(atRow(PrintConf.InpMin, PrintConf.InpMax, i));
+            c2 = ShownText(atRow(PrintConf.InpMin, PrintConf.InpMax, i));
         } else if (lin != 0) {
-            c2 = RoundText(signalAt(atRow(PrintConf.InpMin, PrintConf.InpMax, i)));
+            c2 = ShownText(signalAt(atRow(PrintConf.InpMin, PrintConf.InpMax, i)));
         } else {
-            c2 = RoundText(Print_Temperature(PrintConf.InpMin)
+            c2 = ShownText(Print_Temperature(PrintConf.InpMin)
                            + i / 8.0 * (Print_Temperature(PrintConf.InpMax) - Print_Temperature(PrintConf.InpMin)));
         }
         TextAt(1500, y, c1);

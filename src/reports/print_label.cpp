@@ -46,21 +46,11 @@ QString connectionSuffix()
     return QStringLiteral(", ") + c;
 }
 
-bool fahrenheitRange()
-{
-    if (AppSettings.TemperatureUnit == 1)
-        return false;
-    switch (PrintConf.InpType) {
-    case 2: case 4: case 5: case 16: case 30: return false;
-    default: return true;
-    }
-}
-
 QString limitText(double v)
 {
-    if (fahrenheitRange())
-        v = v * 1.8 + 32;
-    return RoundText(v).trimmed().left(6);
+    if (IsInputInDegF(PrintConf.InpType))
+        v = DegCToF(v);
+    return ShownText(v).trimmed().left(6);
 }
 
 } // namespace

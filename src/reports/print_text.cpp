@@ -8,8 +8,6 @@
 
 namespace calvex {
 
-QString RoundText(double v) { return NumText(Round_Display(v)); }
-
 QString HexDigit(int v)
 {
     const int code = Nibble2Asc(v);

@@ -1,5 +1,5 @@
-// How the print-outs turn values into text beyond the plain number texts of core/display_format.h:
-// values rounded for display, hex digits, stored texts and dates.
+// How the print-outs turn values into text beyond the number texts of core/display_format.h:
+// hex digits, stored texts and dates.
 #pragma once
 
 #include "core/tagged_value.h"
@@ -9,8 +9,6 @@
 
 namespace calvex {
 
-// Round_Display of the value as the plain text of a number (600, 21.6).
-QString RoundText(double v);
 // A hex digit of a value 0..15 ("0".."9", "A".."F"); empty for anything else.
 QString HexDigit(int v);
 // A fixed-width stored text for printing: a never-written character (code 0) prints as a blank.

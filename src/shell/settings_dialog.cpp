@@ -219,7 +219,7 @@ void FormMisc::Form_Load()
         EditionStrings.RegAppName, QLatin1String(kSettingsSection), QStringLiteral("SaveDir"), QString()));
     txt_DefaultSaveDir->setText(stored.isEmpty() ? Default_SaveFolder() : stored);
 
-    (AppSettings.TemperatureUnit == 1 ? Opt_C : Opt_F)->setChecked(true);
+    (IsDegF() ? Opt_F : Opt_C)->setChecked(true);
     (AppSettings.FiftyHz == 1 ? Opt_50 : Opt_60)->setChecked(true);
     (AppSettings.TemperatureStandard == 1 ? Opt_ITS90 : Opt_ITPS68)->setChecked(true);
 

@@ -2,6 +2,7 @@
 
 #include "core/display_format.h"
 #include "core/lang_tables.h"
+#include "core/numeric.h"
 #include "core/shared_state.h"
 #include "link/live_values.h"
 #include "views/live_view_logic.h"
@@ -13,10 +14,6 @@ namespace calvex {
 
 namespace {
 
-QString DegreeText() { return AppSettings.TemperatureUnit == 1 ? QStringLiteral("°C") : QStringLiteral("°F"); }
-bool IsRtdCurve(int t) { return t == 0 || t == 1 || t == 3 || t == 18 || t == 19; }
-bool IsElectrical(int t) { return t == 2 || t == 4 || t == 5 || t == 30; }
-QString Shortest(double v) { return NumText(v); }
 bool LowIsolation() { return LiveValues.LowIsoMonitor != 0 && LiveValues.LowIsoAlarm != 0; }
 
 } // namespace
@@ -31,7 +28,7 @@ float Bar_Fraction(double v, double a, double b)
 
 QString Bar_PercentText(float fraction)
 {
-    const double p = std::floor(100.0 * static_cast<double>(fraction) + 0.5);
+    const double p = num::RoundHalfUp(100.0 * static_cast<double>(fraction));
     return QString::number(static_cast<long long>(p)) + QStringLiteral("%");
 }
 
@@ -56,7 +53,7 @@ int Bargraph_InputDecimals(double span)
 QString Bargraph_InputUnit(const QString& current)
 {
     const int inp = TransConf.InpType;
-    if (IsRtdCurve(inp)) {
+    if (InpTypeCode::IsRtdCurve(inp)) {
         switch (TransConf.LinType) {
         case 0: return DegreeText();
         case 1: return QStringLiteral("mV");
@@ -64,7 +61,7 @@ QString Bargraph_InputUnit(const QString& current)
         default: return current;
         }
     }
-    if (IsElectrical(inp))
+    if (InpTypeCode::IsElectrical(inp))
         return (TransConf.EngUnit <= 17 && TransConf.LinType == 3) ? EngUnitStr : InpUnitStr;
     return DegreeText();
 }
@@ -76,7 +73,7 @@ BargraphInput Bargraph_Input(const QString& unitText)
     const bool fault = LiveValues.InputInvalid != 0 || LiveValues.SensorBroken != 0 || LowIsolation();
     if (!fault) {
         const double v = Round_DisplayCoarse(LiveValues.LiveInputValue);
-        r.panel = head + Shortest(v) + QStringLiteral(" ") + unitText;
+        r.panel = head + NumText(v) + QStringLiteral(" ") + unitText;
         r.fraction = Bar_Fraction(v, LiveValues.LiveInputMin, LiveValues.LiveInputMax);
         return r;
     }
@@ -160,7 +157,7 @@ float Gauge_Needle(double v, double a, double b)
 QString Gauge_InputUnit(const QString& current)
 {
     const int inp = TransConf.InpType;
-    if (IsRtdCurve(inp)) {
+    if (InpTypeCode::IsRtdCurve(inp)) {
         switch (TransConf.LinType) {
         case 0: return DegreeText();
         case 1: return QStringLiteral("mV");
@@ -168,7 +165,7 @@ QString Gauge_InputUnit(const QString& current)
         default: return current;
         }
     }
-    if (IsElectrical(inp)) {
+    if (InpTypeCode::IsElectrical(inp)) {
         if (TransConf.EngUnit > 17)
             return InpUnitStr;
         return TransConf.LinType == 3 ? EngUnitStr : current;

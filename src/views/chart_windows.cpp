@@ -211,15 +211,15 @@ void FormViewLineprinter::UnitRule()
 {
     const int inp = TransConf.InpType;
     const int lin = TransConf.LinType;
-    const QString degree = AppSettings.TemperatureUnit == 1 ? QStringLiteral("°C") : QStringLiteral("°F");
-    if (inp == 0 || inp == 1 || inp == 3 || inp == 18 || inp == 19) {
+    const QString degree = DegreeText();
+    if (InpTypeCode::IsRtdCurve(inp)) {
         if (lin == 1)
             Model.ChartUnit = QStringLiteral("mV");
         else if (lin == 2)
             Model.ChartUnit = QStringLiteral("Ohm");
         else if (lin == 0)
             Model.ChartUnit = degree;
-    } else if (inp == 2 || inp == 4 || inp == 5 || inp == 30) {
+    } else if (InpTypeCode::IsElectrical(inp)) {
         if (lin == 3 && TransConf.EngUnit <= 17)
             Model.ChartUnit = EngUnitStr;
     } else {
@@ -803,7 +803,7 @@ void Toggle_ViewLineprinter()
         LiveViewOpen = -1;
         Update_CommandLocks();
         bool show = true;
-        if (ConnectedTransType < 100) {
+        if (TransTypeCode::IsBeforeGen2(ConnectedTransType)) {
             Read_Gen1FormatCode();
             const int code = TransConf.FormatCode;
             show = code == 20 || code == 30 || code == 31;

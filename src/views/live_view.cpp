@@ -31,10 +31,10 @@ std::int16_t SampIntervalCancelled = 0;
 void Run_LiveRead(const LiveReadPair& reads)
 {
     const int model = ConnectedTransType;
-    if (model >= 0 && model < 100) {
+    if (TransTypeCode::IsGen1(model)) {
         if (reads.gen1)
             reads.gen1();
-    } else if (model >= 100 && model <= 199) {
+    } else if (TransTypeCode::IsGen2(model)) {
         if (reads.gen2)
             reads.gen2();
     }

@@ -68,13 +68,6 @@ SampIntervalResult Check_SampInterval(const QString& entry)
 
 namespace {
 
-bool IsRtdCurve(int inpType)
-{
-    return inpType == 0 || inpType == 1 || inpType == 3 || inpType == 18 || inpType == 19;
-}
-bool IsElectrical(int inpType) { return inpType == 2 || inpType == 4 || inpType == 5 || inpType == 30; }
-QString DegreeText() { return AppSettings.TemperatureUnit == 1 ? QStringLiteral("°C") : QStringLiteral("°F"); }
-QString Shortest(double value) { return NumText(value); }
 
 } // namespace
 
@@ -82,7 +75,7 @@ QString InputView_UnitPart(QString& unitText)
 {
     const int inp = TransConf.InpType;
     const int lin = TransConf.LinType;
-    if (IsRtdCurve(inp)) {
+    if (InpTypeCode::IsRtdCurve(inp)) {
         if (lin == 1)
             return QStringLiteral(" (mV)");
         if (lin == 2)
@@ -91,7 +84,7 @@ QString InputView_UnitPart(QString& unitText)
             unitText = DegreeText();
         return QStringLiteral(" (") + unitText + QStringLiteral(")");
     }
-    if (IsElectrical(inp)) {
+    if (InpTypeCode::IsElectrical(inp)) {
         if (lin == 3 && TransConf.EngUnit <= 17)
             return QStringLiteral(" (") + EngUnitStr + QStringLiteral(")");
         return QStringLiteral(" (") + unitText + QStringLiteral(")");
@@ -109,7 +102,7 @@ QString InputView_ValueText()
 {
     if (LiveValues.InputInvalid == -1)
         return QStringLiteral("???");
-    return Shortest(Round_DisplayCoarse(LiveValues.LiveInputValue));
+    return NumText(Round_DisplayCoarse(LiveValues.LiveInputValue));
 }
 
 std::optional<QString> LiveView_AlarmText()
@@ -142,7 +135,7 @@ std::optional<QString> InpOut_InputLabel(const QString& inpUnitText)
     const int inp = TransConf.InpType;
     const QString temperatureLabel = QStringLiteral(" ") + LangCtrlText[84] + QStringLiteral(" (") + DegreeText() +
                                      QStringLiteral("):");
-    if (IsRtdCurve(inp)) {
+    if (InpTypeCode::IsRtdCurve(inp)) {
         switch (TransConf.LinType) {
         case 0: return temperatureLabel;
         case 1: return QStringLiteral(" ") + LangCtrlText[84] + QStringLiteral(" (mV):");
@@ -150,7 +143,7 @@ std::optional<QString> InpOut_InputLabel(const QString& inpUnitText)
         default: return std::nullopt;
         }
     }
-    if (IsElectrical(inp)) {
+    if (InpTypeCode::IsElectrical(inp)) {
         const QString unit = (TransConf.EngUnit <= 17 && TransConf.LinType == 3) ? EngUnitStr : inpUnitText;
         return QStringLiteral(" ") + LangCtrlText[84] + QStringLiteral(" (") + unit + QStringLiteral("):");
     }
@@ -161,7 +154,7 @@ QString InpOut_InputValue()
 {
     if (LiveValues.InputInvalid == -1)
         return QStringLiteral(" ") + LangCtrlText[119];
-    return QStringLiteral(" ") + Shortest(Round_DisplayCoarse(LiveValues.LiveInputValue));
+    return QStringLiteral(" ") + NumText(Round_DisplayCoarse(LiveValues.LiveInputValue));
 }
 
 QString InpOut_OutputLabel()
@@ -171,7 +164,7 @@ QString InpOut_OutputLabel()
 
 QString InpOut_OutputValue(double liveOutput)
 {
-    const double cut = std::floor(liveOutput * 100.0) / 100.0;
+    const double cut = num::Down(liveOutput * 100.0) / 100.0;
     return QStringLiteral(" ") + Fixed_Text(cut, 2);
 }
 
@@ -179,11 +172,13 @@ TerminalRow InpOut_TerminalRow()
 {
     if (LiveValues.InputInvalid == -1 && TransConf.TransType >= 100)
         return {std::nullopt, QStringLiteral(" N/A")};
-    const bool celsius = AppSettings.TemperatureUnit == 1;
-    const double t = celsius ? std::floor(static_cast<double>(LiveValues.TerminalTemp) * 10.0) / 10.0
-                             : std::floor(static_cast<double>(LiveValues.TerminalTemp) * 10.0 * 1.8 + 320.0) / 10.0;
+    const bool celsius = !IsDegF();
+    // Cut to tenths: in degF the tenths are converted (x 10 x 1.8 + 320), which DegCToF's bits
+    // would not give.
+    const double t = celsius ? num::Down(static_cast<double>(LiveValues.TerminalTemp) * 10.0) / 10.0
+                             : num::Down(static_cast<double>(LiveValues.TerminalTemp) * 10.0 * 1.8 + 320.0) / 10.0;
     TerminalRow row;
-    row.label = QStringLiteral(" ") + LangCtrlText[87] + (celsius ? QStringLiteral(" (°C):") : QStringLiteral(" (°F):"));
+    row.label = QStringLiteral(" ") + LangCtrlText[87] + QStringLiteral(" (") + DegreeText() + QStringLiteral("):");
     row.value = QStringLiteral(" ") + Fixed_Text(t, 1);
     return row;
 }

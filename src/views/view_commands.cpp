@@ -70,7 +70,7 @@ void Toggle_LiveView(const LiveViewCommand& command)
         Set_MenuChecked(command.item, true);
         LockOtherViews(command.item, command.button, false);
         bool show = true;
-        if (ConnectedTransType < 100 && command.formatCheck) {
+        if (TransTypeCode::IsBeforeGen2(ConnectedTransType) && command.formatCheck) {
             Read_Gen1FormatCode();
             const int code = TransConf.FormatCode;
             show = code == 20 || code == 30 || code == 31;

@@ -11,11 +11,10 @@ namespace calvex {
 
 namespace {
 
-bool Fahrenheit() { return AppSettings.TemperatureUnit == 0; }
 // One blank and the display rounding of the value, in its shortest form.
 QString Rounded(double value)
 {
-    return QStringLiteral(" ") + NumText(Round_Display(value));
+    return QStringLiteral(" ") + ShownText(value);
 }
 QString B(const QString& text) { return QStringLiteral(" ") + text; }
 
@@ -78,7 +77,7 @@ ViewConfigRows Build_ViewConfigRows()
     const TransConfRecord& c = TransConf;
     const int model = c.TransType;
     const int inp = c.InpType;
-    const bool gen2 = model >= 100 && model <= 199;
+    const bool gen2 = TransTypeCode::IsGen2(model);
     const bool voltageOut = c.OutType > 4;
 
     // Rotary switch: models 0 and 10 only, two hexadecimal digits.
@@ -105,11 +104,11 @@ ViewConfigRows Build_ViewConfigRows()
         rows[QStringLiteral("Pnl_Inp")] = {B(LangCtrlText[49]), name.isEmpty() ? QString() : B(name), true};
         Get_TransInpUnit();
         const QString u = InpUnitStr.trimmed();
-        const bool convert = Fahrenheit() && u == QStringLiteral("°F");
-        const double inMin = convert ? c.InpMin * 1.8 + 32 : c.InpMin;
-        const double inMax = convert ? c.InpMax * 1.8 + 32 : c.InpMax;
-        const double errMin = convert ? c.SensorErrorMin * 1.8 : c.SensorErrorMin;
-        const double errMax = convert ? c.SensorErrorMax * 1.8 : c.SensorErrorMax;
+        const bool convert = IsDegF() && u == QStringLiteral("°F");
+        const double inMin = convert ? DegCToF(c.InpMin) : c.InpMin;
+        const double inMax = convert ? DegCToF(c.InpMax) : c.InpMax;
+        const double errMin = convert ? DegCDiffToF(c.SensorErrorMin) : c.SensorErrorMin;
+        const double errMax = convert ? DegCDiffToF(c.SensorErrorMax) : c.SensorErrorMax;
         rows[QStringLiteral("Pnl_InpMin")] = {B(LangCtrlText[0]) + QStringLiteral(" (") + u + QStringLiteral("):"), Rounded(inMin), true};
         rows[QStringLiteral("Pnl_InpMax")] = {B(LangCtrlText[2]) + QStringLiteral(" (") + u + QStringLiteral("):"), Rounded(inMax), true};
         rows[QStringLiteral("Pnl_AdjMin")] = {B(LangCaption[2]) + u + QStringLiteral("):"), Rounded(errMin), true};
@@ -127,10 +126,10 @@ ViewConfigRows Build_ViewConfigRows()
             unit.value = B(EngUnitStr);
             unit.visible = engMin.visible = engMax.visible = true;
         } else if (inp == 16) {
-            unit.value = Fahrenheit() ? QStringLiteral(" °F") : QStringLiteral(" °C");
-            if (Fahrenheit()) {
-                engMin.value = Rounded(c.EngMin * 1.8 + 32);
-                engMax.value = Rounded(c.EngMax * 1.8 + 32);
+            unit.value = QStringLiteral(" ") + DegreeText();
+            if (IsDegF()) {
+                engMin.value = Rounded(DegCToF(c.EngMin));
+                engMax.value = Rounded(DegCToF(c.EngMax));
             }
             unit.visible = engMin.visible = engMax.visible = true;
         } else if (inp == 20) {
@@ -148,11 +147,11 @@ ViewConfigRows Build_ViewConfigRows()
         ViewConfigRow con{QString(), QString(), true};
         if (inp == 4 || inp == 5 || inp == 30) {
             con.visible = false;
-        } else if (inp >= 6 && inp <= 17) {
+        } else if (InpTypeCode::IsThermocouple(inp)) {
             con.caption = B(LangCtrlText[22]);
             switch (c.CjcMode) {
             case 1: con.value = B(LangCtrlText[24]); break;
-            case 0: con.value = B(model < 100 ? LangCtrlText[107] : LangCtrlText[23]); break;
+            case 0: con.value = B(TransTypeCode::IsBeforeGen2(model) ? LangCtrlText[107] : LangCtrlText[23]); break;
             case 3: con.value = B(LangCtrlText[50]); break;
             default: con.value = B(LangCtrlText[38]); break;
             }
@@ -167,9 +166,9 @@ ViewConfigRows Build_ViewConfigRows()
         }
         rows[QStringLiteral("Pnl_Con")] = con;
         ViewConfigRow ext;
-        ext.caption = B(LangText[170]) + (Fahrenheit() ? QStringLiteral(" (°F):") : QStringLiteral(" (°C):"));
-        ext.value = Rounded(Fahrenheit() ? c.ExtRefTemp * 1.8 + 32 : c.ExtRefTemp);
-        ext.visible = gen2 && inp >= 6 && inp <= 17;
+        ext.caption = B(LangText[170]) + QStringLiteral(" (") + DegreeText() + QStringLiteral("):");
+        ext.value = Rounded(IsDegF() ? DegCToF(c.ExtRefTemp) : c.ExtRefTemp);
+        ext.visible = gen2 && InpTypeCode::IsThermocouple(inp);
         rows[QStringLiteral("Pnl_ExtRefTemp")] = ext;
     }
 
@@ -245,7 +244,7 @@ ViewConfigRows Build_ViewConfigRows()
 
     // Low isolation and the isolation-resistance limit.
     {
-        const bool shown = (c.Connection == 5 && inp == 0) || (c.CjcMode >= 2 && inp >= 6 && inp <= 17);
+        const bool shown = (c.Connection == 5 && inp == 0) || (c.CjcMode >= 2 && InpTypeCode::IsThermocouple(inp));
         ViewConfigRow iso{B(voltageOut ? LangText[205] : LangCtrlText[35]), QString(), shown};
         ViewConfigRow res{B(LangCaption[6]), Rounded(c.IsoResLimit), shown};
         const float v = c.LowIsoOut;
@@ -273,7 +272,7 @@ ViewConfigRows Build_ViewConfigRows()
     // Filter.
     {
         ViewConfigRow fil{B(LangCtrlText[54]), QString(), true};
-        if (model < 100 || model == 101 || model == 102) {
+        if (TransTypeCode::IsBeforeGen2(model) || model == 101 || model == 102) {
             const bool off = c.Filter.isEmpty() || (c.Filter.isNumeric() ? c.Filter.number() == 0
                                                                          : Parse_Number(c.Filter.asText()).value_or(0) == 0);
             fil.value = B(off ? LangCtrlText[28] : LangCtrlText[29]);

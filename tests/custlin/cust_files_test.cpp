@@ -1,7 +1,7 @@
 #include "custlin/cust_files.h"
 
+#include "core/display_format.h"
 #include "core/lang_tables.h"
-#include "custlin/cust_numbers.h"
 #include "custlin_fixture.h"
 
 #include <QFile>
@@ -71,7 +71,7 @@ TEST_F(DapFile, WrittenBytesAndRoundTrip)
     EXPECT_TRUE(comma.contains("\r\n1,5\r\n"));
     DatapairBoxes commaBack;
     ASSERT_TRUE(Read_DatapairText(comma, commaBack, kComma));
-    EXPECT_EQ(Cust_Number(commaBack.Y[0], kComma), 1.5);
+    EXPECT_EQ(Parse_Number(commaBack.Y[0], kComma), 1.5);
 }
 
 TEST_F(DapFile, ReaderTable)

@@ -1,7 +1,7 @@
 #include "custlin/datapairs.h"
 
+#include "core/display_format.h"
 #include "core/lang_tables.h"
-#include "custlin/cust_numbers.h"
 #include "custlin_fixture.h"
 
 #include <vector>
@@ -273,7 +273,7 @@ TEST_F(DatapairChecks, ColdJunctionVoltages)
         const CheckResult r = TestCJC(b);
         EXPECT_EQ(r.ok, c.message.isEmpty()) << c.v[0];
         if (c.message.isEmpty()) {
-            EXPECT_EQ(CurConf.CustCJC[1], *Cust_Single(b.CJC[1]));
+            EXPECT_EQ(CurConf.CustCJC[1], *Parse_Single(b.CJC[1]));
             EXPECT_TRUE(Shown().isEmpty());
         } else {
             EXPECT_EQ(Shown(), QStringList{c.message});
