@@ -53,15 +53,19 @@ void Torn_ReadText()
         else if (shown)
             Progress(kTextProgress[static_cast<std::size_t>(k)]);
     }
-    if (!failed) {
-        std::array<char, kTextLen> text{};
-        for (int i = 0; i < kTextLen; ++i)
-            text[static_cast<std::size_t>(i)] = static_cast<char>(ReadImageAt(kTextAt + i));
-        CurConf.TransText.setRaw(text.data());
-    }
     SendLiteral(":H00000000000000!");
-    if (failed)
+    if (failed) {
         CommError = -1; // the failure stands through the closing frame
+        return;
+    }
+    // A read that reports failure changes nothing: the text is taken only when the closing frame
+    // went through as well.
+    if (CommError != 0)
+        return;
+    std::array<char, kTextLen> text{};
+    for (int i = 0; i < kTextLen; ++i)
+        text[static_cast<std::size_t>(i)] = static_cast<char>(ReadImageAt(kTextAt + i));
+    CurConf.TransText.setRaw(text.data());
 }
 
 } // namespace calvex

@@ -32,6 +32,15 @@ void unloadStatus()
         status().Unload();
 }
 
+// A read that reports failure (false, or CommError -1) changes nothing: the transmitter record
+// gets back what it held before the read, the transmitter text included.
+bool keepOnFailure(const TransConfRecord& before, bool result)
+{
+    if (!result || CommError != 0)
+        TransConf = before;
+    return result;
+}
+
 bool readGen1()
 {
     return ConfReadHooks.Ulvo_ReadConfig ? ConfReadHooks.Ulvo_ReadConfig() : false;
@@ -45,7 +54,8 @@ void readTransText()
         return;
     const FixedText<128> edited = CurConf.TransText;
     ConfReadHooks.Torn_ReadText();
-    TransConf.TransText = CurConf.TransText;
+    if (CommError == 0)
+        TransConf.TransText = CurConf.TransText;
     CurConf.TransText = edited;
 }
 
@@ -105,18 +115,19 @@ bool Read_ConfigWithStatus(int model)
     const ExchangeGuard guard;
     if (!guard.Granted())
         return false;
+    const TransConfRecord before = TransConf;
     if (model < kGen2First) {
         setEditInfo(QStringLiteral(" "));
         showEditInfo(true);
         setEditInfo(LangCtrlText[kWarningCable]);
         const bool result = readGen1();
         showEditInfo(false);
-        return result;
+        return keepOnFailure(before, result);
     }
     if (model < kBeyondGen2) {
         if (!ConfReadHooks.Torn_ReadConfig)
             return false;
-        return readGen2WithStatus();
+        return keepOnFailure(before, readGen2WithStatus());
     }
     return false;
 }
@@ -126,6 +137,7 @@ bool Read_Config(int model)
     const ExchangeGuard guard;
     if (!guard.Granted())
         return false;
+    const TransConfRecord before = TransConf;
     ShowProgress = 0;
     bool result = false;
     if (model < kGen2First) {
@@ -136,7 +148,7 @@ bool Read_Config(int model)
             readTransText();
     }
     ShowProgress = -1;
-    return result;
+    return keepOnFailure(before, result);
 }
 
 bool Read_ConfigQuiet(int model)
@@ -144,6 +156,7 @@ bool Read_ConfigQuiet(int model)
     const ExchangeGuard guard;
     if (!guard.Granted())
         return false;
+    const TransConfRecord before = TransConf;
     bool result = false;
     if (model < kGen2First) {
         result = readGen1();
@@ -153,7 +166,7 @@ bool Read_ConfigQuiet(int model)
         ShowProgress = -1;
     }
     unloadStatus();
-    return result;
+    return keepOnFailure(before, result);
 }
 
 bool Read_ConfigToCurrent(int model)

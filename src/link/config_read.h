@@ -5,7 +5,9 @@
 // Callers identify first, set TransConf.TransType := ConnectedTransType (the first-generation
 // reader chooses its memory layout by it), then call a read with ConnectedTransType. A false
 // result means the transmitter holds a configuration this program cannot interpret; a
-// communication failure shows only in CommError (-1). Callers test both.
+// communication failure shows only in CommError (-1). Callers test both. A read that reports
+// either failure changes nothing: TransConf (its transmitter text included) keeps what it held
+// before the read, and CurConf is never touched by a failed read.
 //
 // The readers belong to the drivers and the windows to the editor and the shell: they are reached
 // through ConfReadHooks, which Install_Hooks() fills at start-up. Each read holds the link for its

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace calvex {
 
@@ -64,17 +65,83 @@ enum class Verdict {
     Broken, // the reply of this request, but not a whole frame: the attempt fails
 };
 
+// The identification request and the calibration measurements and trims are answered with
+// letters of their own (the model, the next step); every other request is answered with its
+// own letter.
+bool answeredWithOwnLetter(char command)
+{
+    switch (command) {
+    case 'x':
+    case 'a':
+    case 'f':
+    case 'g':
+    case 'e': return false;
+    default: return true;
+    }
+}
+
+// ":" + letter + 4 address digits: what a reply repeats of its request.
+constexpr qsizetype kEchoLength = 6;
+
+// Requests answered with their own letter whose reply has not come in yet: those whose attempt
+// timed out, and the repeat of a request whose first reply completed the exchange. A reply can
+// still come for each of them (oldest first); the list is short, and after the long time-out
+// nothing is expected any more.
+struct OwedReply {
+    QByteArray echo;
+    std::int64_t sentMs = 0;
+};
+constexpr std::size_t kOwedMax = 16;
+std::vector<OwedReply> g_owed;
+
+void forgetExpiredOwed()
+{
+    const std::int64_t now = platform::NowMs();
+    std::erase_if(g_owed, [now](const OwedReply& o) { return now - o.sentMs >= kReplyTimeoutLongMs; });
+}
+
+void noteRequestSent(const QByteArray& request)
+{
+    if (request.size() < kEchoLength || request.front() != ':' || !answeredWithOwnLetter(request.at(1)))
+        return;
+    forgetExpiredOwed();
+    if (g_owed.size() >= kOwedMax)
+        g_owed.erase(g_owed.begin());
+    g_owed.push_back({request.left(kEchoLength), platform::NowMs()});
+}
+
+// Marks the oldest owed reply with this echo as come; false when none is owed.
+bool settleOwed(const QByteArray& echo)
+{
+    forgetExpiredOwed();
+    const auto it =
+        std::find_if(g_owed.begin(), g_owed.end(), [&echo](const OwedReply& o) { return o.echo == echo; });
+    if (it == g_owed.end())
+        return false;
+    g_owed.erase(it);
+    return true;
+}
+
 Verdict judgeReply(const QByteArray& request)
 {
     const char command = request.size() > 1 ? request.at(1) : '\0';
-    if (command != 'C' && command != 'D' && command != 'B')
-        return Verdict::Taken; // identification and calibration answer with letters of their own
     const FrameReply reply = Parse_Reply(ReplyBuf);
-    if (!reply.Echoes(request))
-        return Verdict::Stale;
-    if (command != 'B' && !reply.Whole())
-        return Verdict::Broken;
-    return Verdict::Taken;
+    Verdict verdict = Verdict::Taken;
+    if (reply.Echoes(request)) {
+        if ((command == 'C' || command == 'D') && !reply.Whole())
+            verdict = Verdict::Broken;
+    } else if (reply.text.size() >= kEchoLength && settleOwed(reply.text.left(kEchoLength))) {
+        return Verdict::Stale; // the reply of an earlier request that went unanswered in its time
+    } else if (command == 'C' || command == 'D' || command == 'B') {
+        return Verdict::Stale; // the memory commands' replies repeat letter and address
+    } else if (answeredWithOwnLetter(command) && reply.text.size() >= 3 && reply.text.front() == ':' &&
+               reply.letter != command) {
+        return Verdict::Stale; // another letter answers another request
+    }
+    // This request has its answer (what names no letter, "!" alone or characters without ":",
+    // is taken as it came).
+    settleOwed(request.left(kEchoLength));
+    return verdict;
 }
 
 // Appends one received character; true when it completed the reply of the request. A stale
@@ -134,6 +201,7 @@ Attempt serialAttempt(platform::SerialPort& port, const QByteArray& request, int
         a.failed = true; // no reply can come
         return a;
     }
+    noteRequestSent(request);
     do {
         if (platform::NowMs() - start >= limitMs)
             a.timedOut = true;
@@ -174,6 +242,7 @@ Attempt usbAttempt(platform::UsbAdapter& usb, int limitMs)
         a.failed = true;
         return a;
     }
+    noteRequestSent(request);
     YieldToEvents();
     const std::int64_t start = platform::NowMs();
     do {
@@ -423,6 +492,7 @@ void Reset_FrameState()
     HexHi = 0;
     HexLo = 0;
     g_failureReason.clear();
+    g_owed.clear();
 }
 
 } // namespace calvex

@@ -10,11 +10,22 @@
 // with "!".
 //
 // A reply is the characters from its last ":" to the "!"; what came before (line noise, the rest
-// of an earlier reply) is not part of it. Replies to the memory commands "C", "D" and "B" must
-// echo the request's letter and address: one that does not is the late reply of an earlier frame
-// and is dropped while the wait for the right one goes on; a "C" or "D" reply that is not a whole
-// 17-character frame fails the attempt. Other replies (identification, calibration steps) answer
-// with letters of their own and are taken as they come. No reply checksum is checked.
+// of an earlier reply) is not part of it. No reply may be taken as the answer of a frame it does
+// not answer; a reply found to belong to another frame is stale: it is dropped with whatever came
+// before it, and the wait for the right one goes on until the time-out.
+//   - Every request but identification ("x") and the calibration steps ("a", "f", "g", "e", whose
+//     replies name the model or the next step) is answered with a reply that repeats its ":" +
+//     letter + address. The link remembers such requests whose reply is still to come: an attempt
+//     that timed out, or the repeat of a request whose earlier attempt's reply completed the
+//     exchange (a short list; after the long time-out nothing is expected any more). A reply that
+//     repeats ":" + letter + address of one of them, and not of the current request, is stale,
+//     whatever the current request.
+//   - A reply to a request answered with its own letter that names another letter is stale.
+//     Replies to the memory commands "C", "D" and "B" must repeat the address as well; a "C" or
+//     "D" reply that is not a whole 17-character frame fails the attempt.
+//   - Identification and the calibration steps take any other reply as it comes; every request
+//     takes a reply that names no letter ("!" alone, characters without ":") as it comes.
+// No reply checksum is checked.
 #pragma once
 
 #include "core/fixed_text.h"

@@ -134,12 +134,20 @@ void Toggle_ViewConfig()
             form_main::SetMouseTo0();
             return;
         }
-        FormViewConfig& w = ViewConfigWindow().Get();
-        const bool fresh = !w.isVisible();
-        if (fresh)
-            w.Form_Load();
-        w.show();
-        w.raise();
+        if (CommError != 0) {
+            // A failed read has nothing of the transmitter's to show: no window opens, and one
+            // left open from an earlier read closes, so that no older record passes for the
+            // transmitter's. The communication message follows.
+            if (FormViewConfig* open = ViewConfigWindow().Ptr())
+                open->close();
+        } else {
+            FormViewConfig& w = ViewConfigWindow().Get();
+            const bool fresh = !w.isVisible();
+            if (fresh)
+                w.Form_Load();
+            w.show();
+            w.raise();
+        }
         platform::SetBusy(false);
     }
     ClosingMessages();

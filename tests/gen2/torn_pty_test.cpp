@@ -1,6 +1,7 @@
 // A second-generation write and read back through the real serial port on a pseudo-terminal.
 #include "core/default_texts.h"
 #include "core/shared_state.h"
+#include "gen2/torn_const.h"
 #include "gen2/torn_text.h"
 #include "gen2/torn_write.h"
 #include "gen2/torn_read.h"
@@ -9,8 +10,15 @@
 #include "link/identify.h"
 #include "link/transfer_state.h"
 #include "sim/pty_sim.h"
+#include "sim/sim_line.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <ostream>
+#include <set>
 
 using namespace calvex;
 
@@ -67,4 +75,166 @@ TEST(Gen2Pty, WriteThenReadRoundTrip)
     Torn_ReadText();
     EXPECT_EQ(CommError, 0);
     EXPECT_EQ(CurConf.TransText.trimmed(), QStringLiteral("Boiler 3, return line"));
+}
+
+// ---- late replies ------------------------------------------------------------------------------
+
+namespace {
+
+// A reply that comes in after its attempt's time-out, while the second attempt waits; the reply to
+// the second attempt then comes while the next frame waits.
+constexpr double kLateMs = 4500;
+constexpr double kSlowMs = 1200;
+
+// Replies after kSlowMs to the requests numbered in slow (from 0, in order of arrival), at once
+// to the others. The plan can be started again (under PtySim::With).
+struct SlowPlan {
+    int count = 0;
+    std::set<int> slow;
+};
+
+std::shared_ptr<SlowPlan> SlowReplies(test::SimTransmitter& t, std::set<int> slow)
+{
+    auto plan = std::make_shared<SlowPlan>(SlowPlan{0, std::move(slow)});
+    for (const char letter : QByteArray("xGIPDBFHJ")) {
+        test::SimTransmitter::Handler before = t.HandlerFor(letter);
+        t.SetHandler(letter, [plan, before](test::SimTransmitter& sim, const test::SimFrame& f) {
+            sim.replyDelayMs = plan->slow.count(plan->count++) != 0 ? kSlowMs : 0;
+            return before ? before(sim, f) : sim.DefaultAnswer(f);
+        });
+    }
+    return plan;
+}
+
+void EditPt100()
+{
+    AppSettings.TemperatureStandard = 1;
+    Set_DefaultTexts();
+    ConnectedTransType = 101;
+    TransConfRecord& c = CurConf;
+    c = TransConfRecord{};
+    c.TransType = 101;
+    c.InpType = 0;
+    c.InpMin = 0;
+    c.InpMax = 250;
+    c.Connection = 3;
+    c.OutMin = 4;
+    c.OutMax = 20;
+    c.SensBreakOut = 22.8f;
+    c.LowIsoOut = 3.6f;
+    c.MinLimit = 3.8f;
+    c.MaxLimit = 20.5f;
+    c.EngMax = 250;
+    c.IsoResLimit = 100;
+    c.Filter = TaggedValue::integer(2);
+    c.TagNo = QStringLiteral("LATE-REPLY");
+    c.TransText = QStringLiteral("Written past late replies");
+}
+
+std::vector<QByteArray> BlockFrames(const std::vector<QByteArray>& received)
+{
+    std::vector<QByteArray> out;
+    for (const QByteArray& f : received)
+        if (f.size() > 1 && f.at(1) == 'B')
+            out.push_back(f);
+    return out;
+}
+
+struct LateCase {
+    const char* name;
+    int lateRequest;     // counted from 0 in the order of arrival
+    std::set<int> slow;  // requests answered after kSlowMs
+};
+
+void PrintTo(const LateCase& c, std::ostream* os) { *os << c.name; }
+
+class Gen2LateReply : public ::testing::TestWithParam<LateCase> {};
+
+} // namespace
+
+// The configuration write past one late reply at its start: the frames after it take no reply
+// that is not theirs, so the firmware version, the constants and every block are those of a
+// write without the fault, and the write ends as it should.
+TEST_P(Gen2LateReply, TheWriteReadsTheVersionAndWritesTheRightImage)
+{
+    const LateCase& lc = GetParam();
+    EditPt100();
+    std::vector<QByteArray> expectedBlocks;
+    std::array<std::uint8_t, 65536> expectedMemory{};
+    {
+        test::SimTransmitter clean = test::SimTransmitter::Gen2(101);
+        test::ScopedSimSerial line(clean);
+        Torn_WriteConfig();
+        ASSERT_EQ(CommError, 0);
+        expectedBlocks = BlockFrames(clean.received);
+        expectedMemory = clean.memD;
+    }
+    EditPt100();
+    TransVersion = 0;
+
+    test::PtyPortSession session{test::SimTransmitter::Gen2(101)};
+    QString error;
+    ASSERT_TRUE(session.Start(&error)) << error.toStdString();
+    session.Pty().With([&](test::SimTransmitter& t) {
+        t.lateDelayMs = kLateMs;
+        t.SetFault(test::SimFault::Late, 1, lc.lateRequest);
+        SlowReplies(t, lc.slow);
+    });
+    Torn_WriteConfig();
+    EXPECT_EQ(CommError, 0) << session.Received();
+    EXPECT_EQ(WriteRefused, 0);
+    EXPECT_EQ(TransVersion, 14);
+    session.Pty().With([&](const test::SimTransmitter& t) {
+        EXPECT_EQ(BlockFrames(t.received), expectedBlocks);
+        EXPECT_TRUE(std::equal(t.memD.begin(), t.memD.begin() + 1025, expectedMemory.begin()));
+        ASSERT_FALSE(t.received.empty());
+        EXPECT_EQ(t.received.back(), QByteArray(":F00000000000000!"));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, Gen2LateReply,
+    ::testing::Values(
+        // ":G", ":I", ":P", then the constants: the late ":I" (the case found), the late ":P",
+        // the late ":G" at the start of the block write.
+        LateCase{"LateIBeforeP", 1, {2, 3}}, LateCase{"LateP", 2, {3, 4}},
+        LateCase{"LateGBeforeTheBlocks", 0, {1, 2, 3}}),
+    [](const ::testing::TestParamInfo<LateCase>& info) { return std::string(info.param.name); });
+
+// Identification between late replies: the late reply of the frame before it is no answer of
+// identification, and a late identification reply is no answer of the frames after it.
+TEST(Gen2LateReplyPty, IdentificationTakesOnlyItsOwnReplyAndGivesNoneAway)
+{
+    test::PtyPortSession session{test::SimTransmitter::Gen2(101)};
+    QString error;
+    ASSERT_TRUE(session.Start(&error)) << error.toStdString();
+    CurConf.TransType = 101;
+
+    // ":H" closing an earlier read (requests 0, 1), then identification (2 on).
+    std::shared_ptr<SlowPlan> plan;
+    session.Pty().With([&plan](test::SimTransmitter& t) {
+        t.lateDelayMs = kLateMs;
+        t.SetFault(test::SimFault::Late, 1, 0);
+        plan = SlowReplies(t, {1, 2});
+    });
+    Send_FixedFrame(":H00000000000000!");
+    EXPECT_EQ(CommError, 0);
+    Identify_Transmitter();
+    EXPECT_EQ(CommError, 0) << session.Received();
+    EXPECT_EQ(ConnectedTransType, 101);
+    EXPECT_EQ(TypeMatch, -1);
+
+    // A late identification reply (requests 0, 1), its repeat's reply coming while the memory
+    // letter's ":I" waits; then the firmware version.
+    session.Pty().With([&plan](test::SimTransmitter& t) {
+        t.SetFault(test::SimFault::Late, 1, 0);
+        *plan = SlowPlan{0, {1, 2, 3, 4}};
+    });
+    Identify_Transmitter();
+    EXPECT_EQ(CommError, 0) << session.Received();
+    EXPECT_EQ(ConnectedTransType, 101);
+    TransVersion = 0;
+    Torn_ReadVersion();
+    EXPECT_EQ(CommError, 0) << session.Received();
+    EXPECT_EQ(TransVersion, 14);
 }

@@ -520,6 +520,19 @@ TEST_F(Gen2Transfer, TextReadFailingInTheThirdBlock)
     EXPECT_EQ(Addrs('D'), BlockAddrs({{384, 36}}));
 }
 
+TEST_F(Gen2Transfer, TextReadWhoseClosingFrameFailsKeepsTheOldText)
+{
+    // Every text block read, only the closing ":H" unanswered: a failure is reported, so the
+    // text read changes nothing.
+    CurConf.TransText = QStringLiteral("kept");
+    sim.SetHandler('H', [](SimTransmitter&, const SimFrame&) -> std::optional<QByteArray> { return std::nullopt; });
+    Torn_ReadText();
+    EXPECT_EQ(CommError, -1);
+    EXPECT_EQ(Addrs('D').size(), 32u);
+    EXPECT_EQ(sim.received.back(), QByteArray(":H00000000000000!"));
+    EXPECT_EQ(CurConf.TransText.trimmed(), QStringLiteral("kept"));
+}
+
 // ---- forced output -----------------------------------------------------------------------------
 
 TEST_F(Gen2Transfer, ForcedOutputFrames)

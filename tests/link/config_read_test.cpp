@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 using namespace calvex;
@@ -335,9 +336,77 @@ TEST_F(ConfigRead, FailureInTheTextReadDoesNotBringTheWindowBack)
     EXPECT_EQ(CommError, -1);
     EXPECT_EQ(calls, (std::vector<std::string>{"Torn", "Text"}));
     EXPECT_FALSE(StatusIndicator_Loaded());
-    // What the text reader delivered (the blocks read before the failure) goes to TransConf.
-    EXPECT_EQ(TransConf.TransText.str().left(32), kTransmitterText.left(32));
+    // What the text reader delivered before the failure is no text of the transmitter's.
+    EXPECT_NE(TransConf.TransText.str().left(32), kTransmitterText.left(32));
     EXPECT_EQ(CurConf.TransText.trimmed(), QStringLiteral("Edited"));
+}
+
+// A read that reports failure changes nothing: the transmitter record keeps what it held, its
+// text included, and the record being edited keeps its own text; wherever the line fails, through
+// every read.
+TEST_F(ConfigRead, AFailedReadLeavesTheTransmitterRecordAsItWas)
+{
+    enum Op { WithStatus, Plain, Quiet };
+    std::map<char, int> framesOf;
+    char silentLetter = 0;
+    int silentNth = -1; // closing frames of this letter from this number (from 1) on get no answer
+    for (const char letter : {'H', 'J'}) {
+        sim.SetHandler(letter, [&](test::SimTransmitter& t, const test::SimFrame& f) -> std::optional<QByteArray> {
+            if (f.letter == silentLetter && ++framesOf[f.letter] >= silentNth)
+                return std::nullopt;
+            return t.DefaultAnswer(f);
+        });
+    }
+    struct Case {
+        const char* what;
+        int model;
+        int silentFrom, silentTo;
+        char silentLetter;
+        int silentNth;
+        std::vector<Op> ops;
+    };
+    const std::vector<Case> cases = {
+        {"configuration blocks", 101, 308, 312, 0, -1, {WithStatus, Plain, Quiet}},
+        {"text blocks", 101, 416, 432, 0, -1, {WithStatus, Plain}},
+        {"closing frame of the text read", 101, -1, -1, 'H', 2, {WithStatus, Plain}},
+        {"closing frame of a first-generation read", 1, -1, -1, 'J', 1, {WithStatus, Plain, Quiet}},
+    };
+    for (const Case& c : cases) {
+        for (const Op op : c.ops) {
+            SCOPED_TRACE(std::string(c.what) + " op " + std::to_string(op));
+            silentFrom = c.silentFrom;
+            silentTo = c.silentTo;
+            framesOf.clear();
+            silentLetter = c.silentLetter;
+            silentNth = c.silentNth;
+            TransConf = TransConfRecord{};
+            TransConf.TransType = static_cast<std::int16_t>(c.model);
+            TransConf.TagNo = QStringLiteral("LAST READ");
+            TransConf.InpType = 3;
+            TransConf.TransText = QStringLiteral("Text of the last read");
+            CurConf.TransText = QStringLiteral("Edited");
+            const bool result = op == WithStatus ? Read_ConfigWithStatus(c.model)
+                                : op == Plain    ? Read_Config(c.model)
+                                                 : Read_ConfigQuiet(c.model);
+            EXPECT_TRUE(result); // a communication failure is told by CommError
+            EXPECT_EQ(CommError, -1);
+            EXPECT_EQ(TransConf.TagNo.trimmed(), QStringLiteral("LAST READ"));
+            EXPECT_EQ(TransConf.InpType, 3);
+            EXPECT_EQ(TransConf.TransText.trimmed(), QStringLiteral("Text of the last read"));
+            EXPECT_EQ(TransConf.TransType, c.model);
+            EXPECT_EQ(CurConf.TransText.trimmed(), QStringLiteral("Edited"));
+            EXPECT_FALSE(StatusIndicator_Loaded());
+        }
+    }
+
+    // A first-generation memory that cannot be interpreted: false, and nothing changes either.
+    silentFrom = silentTo = -1;
+    silentLetter = 0;
+    sim.memD[176] = 77;
+    TransConf.TagNo = QStringLiteral("LAST READ");
+    EXPECT_FALSE(Read_Config(1));
+    EXPECT_EQ(CommError, 0);
+    EXPECT_EQ(TransConf.TagNo.trimmed(), QStringLiteral("LAST READ"));
 }
 
 TEST_F(ConfigRead, ToCurrentCopiesOnlyASuccessfulRead)

@@ -191,6 +191,98 @@ TEST_F(Exchange, LateCharactersOfAnEarlierExchangeAreDiscarded)
     EXPECT_EQ(ReplyBuf, QByteArray(":D000001020304F6!"));
 }
 
+// No reply is taken as the answer of a frame it does not answer. Each request gets, in one burst,
+// a reply of another frame and then its own; the exchange keeps the first when it may answer the
+// request and drops it otherwise.
+TEST_F(Exchange, RepliesOfOtherFramesAreDroppedWhereTheRequestNamesItsAnswer)
+{
+    using test::SimTransmitter;
+    const auto reply = [](char letter, int addr) { return SimTransmitter::MakeFrame(letter, addr, {}); };
+    struct Case {
+        char letter;
+        int addr;
+        QByteArray first;
+        bool firstTaken;
+    };
+    const Case cases[] = {
+        // Another letter answers another frame: the found case, ":I" taken for the version.
+        {'P', 0, reply('I', 0), false},
+        // A late identification reply during the next frame.
+        {'G', 0, reply('n', 0), false},
+        {'N', 0x45, reply('J', 0), false},
+        {'K', 0, reply('a', 0x4000), false},
+        // The memory commands: letter and address.
+        {'D', 176, reply('D', 180), false},
+        {'B', 52, reply('B', 48), false},
+        {'C', 60, reply('D', 60), false},
+        // Another address with the same letter: checked for the memory commands only.
+        {'N', 0x45, reply('N', 0), true},
+        // Identification and the calibration steps are answered with letters of their own.
+        {'x', 0x2300, reply('n', 0), true},
+        {'x', 0x2300, reply('G', 0), true},
+        {'a', 0x0000, reply('a', 0x5000), true},
+        {'f', 0, reply('a', 0x3000), true},
+        {'g', 0x1000, reply('g', 0), true},
+        {'e', 0x2000, reply('g', 0x1000), true},
+        // A reply that names no letter is taken as it comes.
+        {'I', 0, "!", true},
+        {'H', 0, "\x7f?#!", true},
+    };
+    for (const Case& c : cases) {
+        const QByteArray request = frameFor(c.letter, c.addr, "00000000");
+        SCOPED_TRACE(request.toStdString() + " <- " + c.first.toStdString());
+        const QByteArray first = c.first;
+        sim.SetHandler(c.letter, [first](SimTransmitter&, const test::SimFrame& f) {
+            return std::optional<QByteArray>(first + f.raw);
+        });
+        send(request.constData());
+        EXPECT_EQ(CommError, 0);
+        EXPECT_EQ(sim.received.back(), request);
+        EXPECT_EQ(ReplyBuf, c.firstTaken ? first : request);
+        clock.now += 1000;
+    }
+}
+
+// A request that went unanswered in its time is still owed a reply; when it comes, during
+// whatever frame, it is dropped, also where the waiting frame takes other letters as they come.
+TEST_F(Exchange, TheLateReplyOfAnUnansweredFrameIsDroppedWhateverFrameWaits)
+{
+    const QByteArray lateK(":K00000000000000!");
+    const QByteArray identified(":n00000000000000!");
+    const auto answer = [this](char letter, const QByteArray& bytes) {
+        sim.SetHandler(letter, [bytes](test::SimTransmitter&, const test::SimFrame&) {
+            return std::optional<QByteArray>(bytes);
+        });
+    };
+    sim.SetFault(test::SimFault::Silence, 2);
+    send(":K00000000000000!"); // both attempts unanswered: two replies owed
+    EXPECT_EQ(CommError, -1);
+
+    const QByteArray reading = test::SimTransmitter::MakeFrame('a', 0x4000, test::SimTransmitter::CountData(40000));
+    answer('a', lateK + reading);
+    send(":a40006414300018!");
+    EXPECT_EQ(CommError, 0);
+    EXPECT_EQ(ReplyBuf, reading); // the calibration step's own reading
+    answer('x', lateK + identified);
+    send(":x23000000000000!");
+    EXPECT_EQ(ReplyBuf, identified);
+
+    // The first attempt unanswered, the second answered: one reply is still owed.
+    sim.SetFault(test::SimFault::Silence, 1);
+    send(":K00000000000000!");
+    EXPECT_EQ(CommError, 0);
+    send(":x23000000000000!");
+    EXPECT_EQ(ReplyBuf, identified);
+
+    // After the long time-out no reply is expected any more.
+    sim.SetFault(test::SimFault::Silence, 1);
+    send(":K00000000000000!");
+    clock.now += kReplyTimeoutLongMs;
+    answer('x', lateK);
+    send(":x23000000000000!");
+    EXPECT_EQ(ReplyBuf, lateK);
+}
+
 TEST_F(Exchange, LineGoneFailsAtOnceAndRecoversWhenBack)
 {
     sim.unplugged = true;

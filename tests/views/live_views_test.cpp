@@ -245,6 +245,46 @@ TEST_F(LiveViews, RefusalsByIdentification)
     EXPECT_EQ(fakes().messages.texts(), QStringList{LangErr[80]});
 }
 
+// View > Configuration shows the transmitter's record only after a read that went through. After
+// a read that failed part way (the transmitter falls silent) the communication message comes, the
+// record of the earlier read stays as it was, no window opens, and one left open closes.
+TEST_F(LiveViews, TheConfigurationWindowShowsOnlyARecordReadInFull)
+{
+    struct Case {
+        int model;
+        int silentFrom; // requests answered before the transmitter falls silent
+    };
+    for (const Case c : {Case{1, 10}, Case{101, 30}}) {
+        SCOPED_TRACE(c.model);
+        sim = c.model == 1 ? test::SimTransmitter::Gen1(1) : test::SimTransmitter::Gen2(101);
+        TransConf = TransConfRecord{};
+        TransConf.TagNo = QStringLiteral("EARLIER READ");
+        const auto failedRead = [&] {
+            fakes().messages.shown.clear();
+            sim.SetFault(test::SimFault::Silence, -1, c.silentFrom);
+            Toggle_ViewConfig();
+            sim.ClearFault();
+            EXPECT_EQ(fakes().messages.texts(), QStringList{LangErr[80]});
+            EXPECT_FALSE(ViewConfigWindow().Loaded());
+        };
+
+        failedRead();
+        EXPECT_EQ(TransConf.TagNo.trimmed(), QStringLiteral("EARLIER READ"));
+
+        fakes().messages.shown.clear();
+        Toggle_ViewConfig();
+        EXPECT_TRUE(fakes().messages.shown.empty()) << fakes().messages.texts().join("|").toStdString();
+        ASSERT_TRUE(ViewConfigWindow().Loaded());
+        EXPECT_TRUE(ViewConfigWindow().Ptr()->isVisible());
+        const QString read = TransConf.TagNo.str();
+        EXPECT_NE(read.trimmed(), QStringLiteral("EARLIER READ"));
+
+        failedRead(); // the tool-bar button while the window is open
+        EXPECT_EQ(TransConf.TagNo.str(), read);
+        EXPECT_TRUE(Menu_Enabled(Mnu::mnuConVie));
+    }
+}
+
 TEST_F(LiveViews, FirstGenerationFormatCheck)
 {
     sim = test::SimTransmitter::Gen1(0);
