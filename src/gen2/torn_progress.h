@@ -24,7 +24,5 @@ inline void Close()
     if (Loaded() && ConfReadHooks.Status.Unload)
         ConfReadHooks.Status.Unload();
 }
-// Sends a complete 17-character frame.
-void SendLiteral(const char* frame);
 
 } // namespace calvex::tornui
