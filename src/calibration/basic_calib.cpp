@@ -21,12 +21,6 @@ namespace {
 
 constexpr char kFrameEndCalibration[] = ":h00000000000000!";
 
-void SendFixed(const char* frame)
-{
-    SendBuf = QString::fromLatin1(frame);
-    SendFrame();
-}
-
 // The dispatch table, in the order the names are tested.
 struct StepName {
     char letter;
@@ -75,7 +69,7 @@ void Ulvo_Calibrate()
             CalAbort = -1;
         }
     }
-    SendFixed(kFrameEndCalibration);
+    Send_FixedFrame(kFrameEndCalibration);
     if (CommError != 0)
         CalAbort = -1;
     if (CalAbort == 0) {
@@ -118,7 +112,7 @@ void Torn_Calibrate()
         if (CalAbort != 0)
             CalLoopDone = -1;
     }
-    SendFixed(kFrameEndCalibration);
+    Send_FixedFrame(kFrameEndCalibration);
     if (CommError != 0)
         CalAbort = -1;
     form_main::SetMouseTo0();
@@ -151,7 +145,7 @@ void Run_BasicCalibration()
         platform::MsgBox(Comm_ErrorText(), platform::Exclamation);
     if (CalAbort == -1)
         platform::MsgBox(LangErr[66], platform::Exclamation);
-    SendFixed(kFrameF);
+    Send_FixedFrame(kFrameF);
     CommError = 0;
 }
 

@@ -31,10 +31,8 @@ bool SixtyHzRotary() { return Ulvo_IsRotaryModel(TransConf.TransType) && AppSett
 // Sends the frames; only the last one's result counts.
 bool SendGroup(std::initializer_list<const char*> frames)
 {
-    for (const char* f : frames) {
-        SendBuf = QString::fromLatin1(f);
-        SendFrame();
-    }
+    for (const char* f : frames)
+        Send_FixedFrame(f);
     return CommError == 0;
 }
 bool OpeningGroup() { return SendGroup({kFrameCalibEnable, kFrameG, kFrameRotaryPresets, kFrameI}); }

@@ -318,13 +318,13 @@ bool FormForceTorn::Form_Load()
     setWindowTitle(LangCaption[18]);
 
     platform::SetBusy(true);
-    tornui::SendLiteral(":G00000000000000!");
+    Send_FixedFrame(":G00000000000000!");
     bool read = CommError == 0;
     if (read) {
         Torn_ReadCalConst();
         read = CommError == 0;
     }
-    tornui::SendLiteral(":H00000000000000!");
+    Send_FixedFrame(":H00000000000000!");
     form_main::SetMouseTo0();
     if (read)
         return true;

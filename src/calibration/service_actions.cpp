@@ -30,12 +30,6 @@ QLocale numberLocale()
     return l;
 }
 
-void sendFixed(const char* frame)
-{
-    SendBuf = QString::fromLatin1(frame);
-    SendFrame();
-}
-
 } // namespace
 
 // ---- files ----------------------------------------------------------------------------------
@@ -159,8 +153,8 @@ bool Service_StoreField(const ServiceField& f, const QString& text)
     return true;
 }
 
-void Service_OpenAccess() { sendFixed(kFrameI); }
-void Service_CloseAccess() { sendFixed(kFrameJ); }
+void Service_OpenAccess() { Send_FixedFrame(kFrameI); }
+void Service_CloseAccess() { Send_FixedFrame(kFrameJ); }
 
 // ---- single actions -------------------------------------------------------------------------
 

@@ -53,7 +53,7 @@ bool reportRefusal()
     if (CommError == 0 && CalModeActive != 0)
         exclamation(LangErr[93]);
     else if (CommError != 0)
-        exclamation(LangErr[80]);
+        exclamation(Comm_ErrorText());
     else
         return false;
     return true;
@@ -148,7 +148,7 @@ void Cmd_ReadTrans_Click(EditorFields& f)
         }
     }
     if (!reportRefusal() && ConnectedTransType == kNoTransmitter)
-        exclamation(LangErr[80]);
+        exclamation(Comm_ErrorText());
     Clear_EditConfLists(f);
     Fill_EditConf(f);
     platform::SetBusy(false);
@@ -199,7 +199,7 @@ void Cmd_Trans_Click(EditorFields& f)
                     }
                 }
                 if (CommError != 0 && UlvoWriteRefused == 0)
-                    exclamation(LangErr[80]);
+                    exclamation(Comm_ErrorText());
             } else if (TransTypeCode::IsGen2(ConnectedTransType)) {
                 platform::SetBusy(false);
                 Offer_SaveChangedConf();
@@ -209,7 +209,7 @@ void Cmd_Trans_Click(EditorFields& f)
                         Copy_CurToTrans();
                         platform::MsgBox(LangMsg[35], platform::Information);
                     } else if (WriteRefused == 0) {
-                        exclamation(LangErr[80]);
+                        exclamation(Comm_ErrorText());
                     }
                 }
             }

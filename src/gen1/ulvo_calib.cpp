@@ -60,26 +60,18 @@ constexpr int kA5Lower = 42000, kA5Upper = 78000;
 int Model() { return TransConf.TransType; }
 bool Rotary() { return Ulvo_IsRotaryModel(Model()); }
 
-// Loads a fixed frame into SendBuf.
-void Load(const char* frame) { SendBuf = QString::fromLatin1(frame); }
-// Sends a fixed frame; true when the exchange went through.
-bool Send(const char* frame)
-{
-    Load(frame);
-    SendFrame();
-    return CommError == 0;
-}
-// Sends SendBuf; a failure aborts the run.
+// Sends the frame built in SendBuf; a failure aborts the run.
 void SendOrAbort()
 {
     SendFrame();
     if (CommError != 0)
         CalAbort = -1;
 }
+// Sends a fixed frame; a failure aborts the run.
 void SendOrAbort(const char* frame)
 {
-    Load(frame);
-    SendOrAbort();
+    if (!Send_FixedFrame(frame))
+        CalAbort = -1;
 }
 
 // Builds the frame letter + address + the DAC value (three bytes, low first, then "00") into
@@ -106,8 +98,8 @@ std::int32_t ReplyReading()
 // The step's own frame twice; the reading of the second reply, nothing when either failed.
 std::optional<std::int32_t> MeasureTwice(const char* frame)
 {
-    const bool first = Send(frame);
-    const bool second = Send(frame);
+    const bool first = Send_FixedFrame(frame);
+    const bool second = Send_FixedFrame(frame);
     if (!first || !second)
         return std::nullopt;
     return ReplyReading();
@@ -318,8 +310,7 @@ void RunTrimStep(const TrimStep& s)
         AskEntry(s.caption(), LangCtrlText[90]);
         std::int32_t v = ReplyReading(); // the DAC value being tried: the last reply echoes it
         if (InputCancelled != 0) {
-            Load(kFrameCancelStep);
-            SendOrAbort();
+            SendOrAbort(kFrameCancelStep);
             CalAbort = -1;
             return;
         }
@@ -355,20 +346,20 @@ void Ulvo_ConfirmCalibration()
         return;
     if (Rotary()) {
         if (AppSettings.FiftyHz == 0)
-            Send(kFrame60Hz);
+            Send_FixedFrame(kFrame60Hz);
         else if (AppSettings.FiftyHz == 1)
-            Send(kFrame50Hz);
+            Send_FixedFrame(kFrame50Hz);
     }
 }
 
 void Ulvo_StartCalibration()
 {
-    Send(kFrameCalibEnable);
-    bool ok = Send(kFrameG);
+    Send_FixedFrame(kFrameCalibEnable);
+    bool ok = Send_FixedFrame(kFrameG);
     if (ok)
-        ok = Send(kFrameCalMode);
+        ok = Send_FixedFrame(kFrameCalMode);
     if (ok)
-        ok = Send(Model() == 3 ? kFrameA4Model3 : kFrameA4);
+        ok = Send_FixedFrame(Model() == 3 ? kFrameA4Model3 : kFrameA4);
     if (!ok)
         CalAbort = -1;
 }
@@ -378,17 +369,15 @@ void CalStep_A4()
     const bool rotary = Rotary();
     AskEntry(LangCtrlText[93], LangCtrlText[89]);
     if (InputCancelled != 0) {
-        Load(kFrameCancelStep);
         CalAbort = -1;
-        SendOrAbort();
+        SendOrAbort(kFrameCancelStep);
         return;
     }
     const std::optional<double> typed = Parse_Number(InputText);
     if (!typed) {
         Warn(LangErr[49]);
-        Load(kFrameA4);
         CalMsgAnswer = 1; // the step is asked again, like every other rejected step
-        SendOrAbort();
+        SendOrAbort(kFrameA4);
         return;
     }
     double t = *typed;
@@ -398,9 +387,8 @@ void CalStep_A4()
     const float temp = CalEntryValue;
     if (!(15.0f < temp && temp < 35.0f)) {
         Warn(LangErr[48]);
-        Load(kFrameA4);
         CalMsgAnswer = 1;
-        SendOrAbort();
+        SendOrAbort(kFrameA4);
         return;
     }
     const std::optional<std::int32_t> cjc = MeasureTwice(kFrameA4);
@@ -418,7 +406,7 @@ void CalStep_A4()
     const char* next = model3 ? kFrameA6 : kFrameA0;
     if (!model3)
         CommError = 0;
-    if (Send(next)) {
+    if (Send_FixedFrame(next)) {
         Prompt(model3 ? LangMsg[30] : LangErr[44]);
         if (CalMsgAnswer != platform::AnsOk)
             CalAbort = -1;
@@ -426,9 +414,9 @@ void CalStep_A4()
         CalAbort = -1;
     }
     // The next step's frame once more, then as the step's last frame: three times in all.
-    if (!Send(next))
+    if (!Send_FixedFrame(next))
         CalAbort = -1;
-    SendOrAbort();
+    SendOrAbort(next);
 }
 
 void CalStep_A0() { RunMeasureStep(kA0); }
@@ -450,11 +438,12 @@ void CalStep_A5()
         CalConst.CntA5 = *x;
     if (!x || *x < kA5Lower || *x > kA5Upper)
         CalAbort = -1;
-    if (Model() == 4)
+    if (Model() == 4) {
         LoadDacFrame('g', "1000", kDacStart4mAModel4);
-    else
-        Load(kFrameTrim4mA);
-    SendOrAbort();
+        SendOrAbort();
+    } else {
+        SendOrAbort(kFrameTrim4mA);
+    }
 }
 
 void CalStep_Trim4mA() { RunTrimStep(kTrim4mA); }

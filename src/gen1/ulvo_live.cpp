@@ -185,8 +185,7 @@ void SetTerminalTemp()
 // Input type and scale ends (step shared by both set-up reads).
 void ReadScale(CommSequence& seq)
 {
-    SendBuf = QString::fromLatin1(kRotarySwitchRequest);
-    if (seq.SendBuilt()) {
+    if (seq.Send(kRotarySwitchRequest)) {
         Get_ReplyBytes();
         TransConf.RotarySwitch = RxByte1;
     }

@@ -123,9 +123,7 @@ bool Get_ImageInputConfig()
     if (t.TransType != 4 && Bit(b195, 3))
         t.OutType = 2;
 
-    SendBuf = QString::fromLatin1(kReadCurrentPoints);
-    SendFrame();
-    if (CommError != 0)
+    if (!Send_FixedFrame(kReadCurrentPoints))
         return false;
     Get_ReplyBytes();
     const double low = RxByte1 + 256.0 * RxByte2;
@@ -326,8 +324,7 @@ bool Ulvo_ReadConfig()
     if (opened)
         seq.Send(kFrameJ);
     if (end == ReadEnd::Done && !seq.Failed()) {
-        SendBuf = QString::fromLatin1(kRotarySwitchRequest);
-        if (seq.SendBuilt()) {
+        if (seq.Send(kRotarySwitchRequest)) {
             Get_ReplyBytes();
             TransConf.RotarySwitch = RxByte1;
             if (Ulvo_IsRotaryModel(TransConf.TransType) && TransConf.RotarySwitch != 0)

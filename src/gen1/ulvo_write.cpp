@@ -89,7 +89,8 @@ bool SendValue(CommSequence& seq, char letter, int addr, double value)
     Put_AddrHex(addr);
     DataField = HexField;
     Assemble_Frame(letter);
-    return seq.SendBuilt();
+    SendFrame();
+    return seq.Note();
 }
 
 // The two calibration counts of a fixed read frame (bytes 1-2 and 3-4).
@@ -194,11 +195,7 @@ void Ulvo_ForceOutput()
     seq.Finish();
 }
 
-void Quit_InstrumentCal()
-{
-    SendBuf = QString::fromLatin1(kFrameY);
-    SendFrame();
-}
+void Quit_InstrumentCal() { Send_FixedFrame(kFrameY); }
 
 void Reset_UlvoWriteState()
 {

@@ -58,11 +58,14 @@ constexpr std::int32_t kDacLowest = 0, kDacHighest = 65535;
 
 // The long exchange of the calibration: a failure sets CommError -1, which stays set through
 // later long exchanges until a short exchange clears it, so that a failure anywhere in a run of
-// long exchanges is seen at its end.
-void SendLong()
+// long exchanges is seen at its end. Sends the frame built in SendBuf, or the fixed frame given.
+void SendLong(const char* fixedFrame = nullptr)
 {
     const std::int16_t before = CommError;
-    SendFrameLong();
+    if (fixedFrame != nullptr)
+        Send_FixedFrame(fixedFrame, FrameWait::Long);
+    else
+        SendFrameLong();
     if (before != 0)
         CommError = before;
 }
@@ -269,7 +272,7 @@ void RunMeasureStep(int step)
         if (CalMsgAnswer != platform::AnsOk)
             CalAbort = -1;
         if (CalAbort == -1) {
-            tornui::SendLiteral(kFrameCancelStep);
+            Send_FixedFrame(kFrameCancelStep);
             CalAbort = -1;
             return;
         }
@@ -326,7 +329,7 @@ void RunDacStep(const DacStep& d)
         Get_ReplyLong24();
         ValWord = ValLong;
         if (InputCancelled == -1) {
-            tornui::SendLiteral(kFrameCancelStep);
+            Send_FixedFrame(kFrameCancelStep);
             CalAbort = -1;
         } else if (const std::optional<double> typed = Parse_Number(InputText)) {
             const float x = static_cast<float>(*typed);
@@ -414,21 +417,18 @@ void Torn_LoadCalRefs()
 
 void Torn_SetCalFilter()
 {
-    tornui::SendLiteral(kFrameI);
+    Send_FixedFrame(kFrameI);
     WriteImage[kFilterByte] = kCalFilterCode;
     Write_BlockB(kFilterByte, 4);
-    tornui::SendLiteral(kFrameJ);
-    tornui::SendLiteral(kFrameEndWrite);
+    Send_FixedFrame(kFrameJ);
+    Send_FixedFrame(kFrameEndWrite);
 }
 
 void Torn_EnterCalMode()
 {
-    SendBuf = QString::fromLatin1(kFrameConfigMode);
-    SendLong();
-    if (CommError == 0) {
-        SendBuf = QString::fromLatin1(kFrameCalMode);
-        SendLong();
-    }
+    SendLong(kFrameConfigMode);
+    if (CommError == 0)
+        SendLong(kFrameCalMode);
     if (CommError != 0)
         CalAbort = -1;
 }
@@ -439,7 +439,7 @@ void Torn_CalCjc()
 {
     AskEntry(LangCtrlText[93], LangCtrlText[89]);
     if (InputCancelled == -1) {
-        tornui::SendLiteral(kFrameCancelStep);
+        Send_FixedFrame(kFrameCancelStep);
         CalAbort = -1;
     } else {
         bool rejected = false;

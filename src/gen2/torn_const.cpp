@@ -22,7 +22,7 @@ std::int16_t CalcErrorCode = 0;
 
 void Torn_ReadVersion()
 {
-    tornui::SendLiteral(":P00000000000000!");
+    Send_FixedFrame(":P00000000000000!");
     if (CommError != 0)
         return; // the previous version stays; the caller sees CommError
     Get_ReplyBytes();

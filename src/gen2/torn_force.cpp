@@ -18,6 +18,6 @@ void Torn_ForceOutput()
     SendFrame();
 }
 
-void Torn_ReleaseOutput() { tornui::SendLiteral(":N004500000000BB!"); }
+void Torn_ReleaseOutput() { Send_FixedFrame(":N004500000000BB!"); }
 
 } // namespace calvex

@@ -12,7 +12,5 @@ inline void Progress(float fraction) { StatusIndicator_Update(fraction); }
 inline void Head(const QString& text) { StatusIndicator_SetHead(text); }
 inline bool Loaded() { return StatusIndicator_Loaded(); }
 inline void Close() { StatusIndicator_Close(); }
-// Sends a complete 17-character frame.
-void SendLiteral(const char* frame);
 
 } // namespace calvex::tornui

@@ -14,16 +14,6 @@
 
 namespace calvex {
 
-namespace tornui {
-
-void SendLiteral(const char* frame)
-{
-    SendBuf = QString::fromLatin1(frame);
-    SendFrame();
-}
-
-} // namespace tornui
-
 namespace {
 
 constexpr char kOpenConfig[] = ":G00000000000000!";
@@ -103,7 +93,7 @@ bool Torn_ReadConfig()
 {
     using namespace tornui;
     const bool shown = ShowProgress == -1;
-    tornui::SendLiteral(kOpenConfig);
+    Send_FixedFrame(kOpenConfig);
     struct Block { int addr, len; float after; };
     static constexpr std::array<Block, 14> kBlocks = {{{288, 20, 0.077f}, {308, 24, 0.17f}, {336, 16, 0.23f},
         {512, 20, 0.31f}, {532, 20, 0.38f}, {552, 20, 0.46f}, {572, 20, 0.54f}, {592, 20, 0.62f},
@@ -154,7 +144,7 @@ bool Torn_ReadConfig()
         platform::DoEvents();
         Progress(0);
     }
-    tornui::SendLiteral(kLeaveConfig);
+    Send_FixedFrame(kLeaveConfig);
     return usable;
 }
 

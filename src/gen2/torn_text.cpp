@@ -39,9 +39,9 @@ void Torn_ReadText()
     using namespace tornui;
     const bool shown = ShowProgress == -1;
     Wait_ms(100);
-    SendLiteral(":G00000000000000!");
+    Send_FixedFrame(":G00000000000000!");
     platform::DoEvents();
-    SendLiteral(":I00000000000000!");
+    Send_FixedFrame(":I00000000000000!");
     platform::DoEvents();
     if (shown)
         Progress(0);
@@ -53,7 +53,7 @@ void Torn_ReadText()
         else if (shown)
             Progress(kTextProgress[static_cast<std::size_t>(k)]);
     }
-    SendLiteral(":H00000000000000!");
+    Send_FixedFrame(":H00000000000000!");
     if (failed) {
         CommError = -1; // the failure stands through the closing frame
         return;

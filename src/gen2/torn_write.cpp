@@ -59,7 +59,7 @@ bool OpenAndReadConstants(CommSequence& seq)
 // A refused configuration: nothing is sent, the transmitter leaves configuration mode.
 void EndRefused()
 {
-    SendLiteral(kTornF);
+    Send_FixedFrame(kTornF);
     WriteRefused = -1;
     CommError = -1;
 }

@@ -419,10 +419,13 @@ void SendFrameLong()
     CommError = a.failed ? -1 : 0;
 }
 
-bool Send_FixedFrame(const char* frame)
+bool Send_FixedFrame(const char* frame, FrameWait wait)
 {
     SendBuf = QString::fromLatin1(frame);
-    SendFrame();
+    if (wait == FrameWait::Long)
+        SendFrameLong();
+    else
+        SendFrame();
     return CommError == 0;
 }
 

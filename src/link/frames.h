@@ -80,9 +80,13 @@ void Assemble_Frame(char letter);
 void SendFrame();
 // The same with a 30 s time-out, one attempt and no pause (slow calibration steps).
 void SendFrameLong();
+// Sending a frame: a complete fixed frame goes through Send_FixedFrame; a frame with fields is
+// built (Assemble_Frame) and sent with SendFrame or SendFrameLong; a run of frames whose first
+// failure must count at its end notes each exchange in a CommSequence (link/sequence.h).
+enum class FrameWait { Normal, Long };
 // Sends a complete fixed 17-character frame (a request without fields, ":I...!", ":J...!") with
-// SendFrame; true when the exchange went through (CommError 0).
-bool Send_FixedFrame(const char* frame);
+// SendFrame, or SendFrameLong when wait is Long; true when the exchange went through (CommError 0).
+bool Send_FixedFrame(const char* frame, FrameWait wait = FrameWait::Normal);
 
 // Waits more than ms milliseconds on the monotonic clock while window events are handled (at
 // least twice), without spinning a core.

@@ -10,12 +10,6 @@ bool CommSequence::Send(const char* frame)
     return Note();
 }
 
-bool CommSequence::SendBuilt()
-{
-    SendFrame();
-    return Note();
-}
-
 bool CommSequence::Note()
 {
     if (CommError != 0)

@@ -5,6 +5,7 @@
 //   CommSequence seq;
 //   seq.Send(kFrameI);                       // each exchange is noted
 //   if (!seq.Failed()) { Read_BlockD(..); seq.Note(); }   // calls that report in CommError
+//   Assemble_Frame('L'); SendFrame(); seq.Note();          // a built frame
 //   if (!Verify_Image(..)) seq.Fail();       // a comparison that did not match
 //   seq.Send(kFrameJ);                        // closing frames go out whatever happened
 //   seq.Finish();                             // CommError := -1 when anything failed, else 0
@@ -19,8 +20,6 @@ public:
     // Loads a complete 17-character frame into SendBuf, sends it with SendFrame and notes the
     // outcome; true when this exchange went through.
     bool Send(const char* frame);
-    // Sends SendBuf as it stands (a frame built by the caller) and notes the outcome.
-    bool SendBuilt();
     // Notes the outcome of the last call that reports in CommError (a block read or write);
     // true when it went through.
     bool Note();

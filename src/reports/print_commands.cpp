@@ -42,7 +42,7 @@ void closingMessage()
     if (CommError == 0 && CalModeActive != 0)
         platform::MsgBox(LangErr[81], platform::OkOnly | platform::Exclamation);
     else if (CommError != 0 || ConnectedTransType == kNoTransmitter)
-        platform::MsgBox(LangErr[80], platform::OkOnly | platform::Exclamation);
+        platform::MsgBox(Comm_ErrorText(), platform::OkOnly | platform::Exclamation);
 }
 
 void readFailed()

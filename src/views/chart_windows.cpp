@@ -327,7 +327,7 @@ void FormViewLineprinter::ViewLin_UpDateScreen()
         return;
     if (CommError != 0) {
         Timer1->stop();
-        platform::MsgBox(LangErr[80], platform::Exclamation);
+        platform::MsgBox(Comm_ErrorText(), platform::Exclamation);
         CommError = 0;
         close();
         return;
@@ -790,7 +790,7 @@ void Toggle_ViewLineprinter()
             Unlock_ViewCommands(Mnu::mnuVieLin);
         }
         if (ConnectedTransType == 999 && CommError == 0)
-            platform::MsgBox(LangErr[80], platform::Exclamation);
+            platform::MsgBox(Comm_ErrorText(), platform::Exclamation);
     } else if (!Menu_Checked(Mnu::mnuVieLin)) {
         Set_MenuChecked(Mnu::mnuVieLin, true);
         for (Mnu m : kViewItems) {
@@ -823,7 +823,7 @@ void Toggle_ViewLineprinter()
     if (CalModeActive != 0 && CommError == 0)
         platform::MsgBox(LangErr[81], platform::Exclamation);
     else if (CommError != 0)
-        platform::MsgBox(LangErr[80], platform::Exclamation);
+        platform::MsgBox(Comm_ErrorText(), platform::Exclamation);
     platform::SetBusy(false);
     form_main::SetMouseTo0();
 }

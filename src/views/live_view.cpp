@@ -153,7 +153,7 @@ bool LiveViewWindow::ShowRoutine()
         // The sample timer is held while the message is open, so one error gives one message.
         Timer1->stop();
         Timer2->stop();
-        platform::MsgBox(LangErr[80], platform::Exclamation);
+        platform::MsgBox(Comm_ErrorText(), platform::Exclamation);
         CommError = 0;
         close();
         return false;

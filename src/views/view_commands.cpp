@@ -35,7 +35,7 @@ void ClosingMessages()
     if (CalModeActive != 0 && CommError == 0)
         platform::MsgBox(LangErr[81], platform::Exclamation);
     else if (CommError != 0)
-        platform::MsgBox(LangErr[80], platform::Exclamation);
+        platform::MsgBox(Comm_ErrorText(), platform::Exclamation);
 }
 
 template <class W>
@@ -65,7 +65,7 @@ void Toggle_LiveView(const LiveViewCommand& command)
             Unlock_ViewCommands(command.item);
         }
         if (ConnectedTransType == 999 && CommError == 0)
-            platform::MsgBox(LangErr[80], platform::Exclamation);
+            platform::MsgBox(Comm_ErrorText(), platform::Exclamation);
     } else if (!Menu_Checked(command.item)) {
         Set_MenuChecked(command.item, true);
         LockOtherViews(command.item, command.button, false);
@@ -125,7 +125,7 @@ void Toggle_ViewConfig()
     TransConf.TransType = ConnectedTransType;
     if (ConnectedTransType == 999 || CommError != 0 || CalModeActive != 0) {
         if (ConnectedTransType == 999 && CommError == 0)
-            platform::MsgBox(LangErr[80], platform::Exclamation);
+            platform::MsgBox(Comm_ErrorText(), platform::Exclamation);
     } else {
         platform::SetBusy(true);
         if (!Read_Config(ConnectedTransType)) {

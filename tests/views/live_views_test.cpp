@@ -222,11 +222,11 @@ TEST_F(LiveViews, ALostReplyGivesOneMessageAndClosesTheView)
 
 TEST_F(LiveViews, RefusalsByIdentification)
 {
-    // Nothing answers: LangErr[80] once, nothing opens.
+    // Nothing answers: the communication error (with the unplugged line's reason) once, nothing opens.
     sim.unplugged = true;
     Toggle_ViewInput();
     EXPECT_FALSE(Menu_Checked(Mnu::mnuVieInp));
-    EXPECT_EQ(fakes().messages.texts(), QStringList{LangErr[80]});
+    EXPECT_EQ(fakes().messages.texts(), QStringList{Comm_ErrorText()});
 
     // In calibration: LangErr[80], then LangErr[81].
     fakes().messages.shown.clear();
@@ -243,7 +243,7 @@ TEST_F(LiveViews, RefusalsByIdentification)
     sim.unplugged = true;
     Toggle_ViewStatus();
     EXPECT_TRUE(Menu_Checked(Mnu::mnuVieSen));
-    EXPECT_EQ(fakes().messages.texts(), QStringList{LangErr[80]});
+    EXPECT_EQ(fakes().messages.texts(), QStringList{Comm_ErrorText()});
 }
 
 // View > Configuration shows the transmitter's record only after a read that went through. After
@@ -429,7 +429,7 @@ TEST_F(LiveViews, FirstGenerationInputViewReadsTheSimulatedTransmitter)
     sim.unplugged = true;
     w.Timer1_Timer();
     QCoreApplication::processEvents();
-    EXPECT_EQ(fakes().messages.texts(), QStringList{LangErr[80]});
+    EXPECT_EQ(fakes().messages.texts(), QStringList{Comm_ErrorText()});
     EXPECT_FALSE(Menu_Checked(Mnu::mnuVieOut));
 }
 
@@ -525,6 +525,6 @@ TEST_F(LiveViews, SecondGenerationViewsReadTheSimulatedTransmitter)
     sim.unplugged = true;
     in.Timer1_Timer();
     QCoreApplication::processEvents();
-    EXPECT_EQ(fakes().messages.texts(), QStringList{LangErr[80]});
+    EXPECT_EQ(fakes().messages.texts(), QStringList{Comm_ErrorText()});
     EXPECT_FALSE(Menu_Checked(Mnu::mnuVieInp));
 }
