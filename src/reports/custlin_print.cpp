@@ -26,8 +26,6 @@ using platform::Printer;
 
 namespace {
 
-bool customThermocouple() { return CurConf.InpType == InpTypeCode::TcCustom; }
-
 QString joinRange(const QString& lo, const QString& hi, const QString& unit)
 {
     return (lo + QStringLiteral(" - ") + hi + QLatin1Char(' ') + unit).trimmed();
@@ -171,7 +169,7 @@ bool Print_DatapairPage(const DatapairPageTexts& texts, const QFont& font)
         TextAt(6800, y, texts.y[i]);
     }
 
-    if (customThermocouple()) {
+    if (CurConf.InpType == InpTypeCode::TcCustom) {
         p.DrawWidth = 5;
         Line(2500, 12475, 8000, 12475);
         Line(3700, 12155, 3700, 13985);
@@ -240,7 +238,7 @@ bool Print_PolynomialPage(const PolynomialPageTexts& texts)
     page::Head_Rules();
     units();
     polyBlock(1000, LangText[49], 3500, 5800, texts.rows);
-    if (customThermocouple())
+    if (CurConf.InpType == InpTypeCode::TcCustom)
         polyBlock(8000, QStringLiteral("CJC"), 10500, 11800, texts.cjcRows);
     return Printer().EndDoc();
 }
