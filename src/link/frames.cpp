@@ -2,6 +2,7 @@
 
 #include "link/codecs.h"
 #include "link/exchange_guard.h"
+#include "link/identify.h"
 #include "platform/cp1252.h"
 #include "platform/platform.h"
 #include "platform/serial_port.h"
@@ -12,6 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace calvex {
@@ -56,15 +60,6 @@ bool usbCarriesFrames()
     return usb.Connected();
 }
 
-bool replyComplete() { return !ReplyBuf.isEmpty() && ReplyBuf.back() == '!'; }
-
-// What a reply ending in "!" means for the request it came in for.
-enum class Verdict {
-    Taken,  // the reply of this request
-    Stale,  // the late reply of an earlier frame: dropped, the wait goes on
-    Broken, // the reply of this request, but not a whole frame: the attempt fails
-};
-
 // The identification request and the calibration measurements and trims are answered with
 // letters of their own (the model, the next step); every other request is answered with its
 // own letter.
@@ -80,19 +75,70 @@ bool answeredWithOwnLetter(char command)
     }
 }
 
-// ":" + letter + 4 address digits: what a reply repeats of its request.
+// ":" + letter + 4 address digits: what a reply to a memory command repeats of its request.
 constexpr qsizetype kEchoLength = 6;
 
-// Requests answered with their own letter whose reply has not come in yet: those whose attempt
-// timed out, and the repeat of a request whose first reply completed the exchange. A reply can
-// still come for each of them (oldest first); the list is short, and after the long time-out
-// nothing is expected any more.
+// Whether this whole frame can be the reply to the request: any frame for identification and the
+// calibration steps, the request's letter for the others, and letter and address for the memory
+// commands "C", "D" and "B".
+bool canAnswer(const QByteArray& request, const QByteArray& frame)
+{
+    const char command = request.size() > 1 ? request.at(1) : '\0';
+    if (!answeredWithOwnLetter(command))
+        return true;
+    if (command == 'C' || command == 'D' || command == 'B')
+        return frame.left(kEchoLength) == request.left(kEchoLength);
+    return frame.at(1) == command;
+}
+
+// The line as the transmitter speaks it. It answers the frames it is sent in the order they came,
+// one whole reply frame each, and a reply can come after its attempt has timed out. So every
+// attempt sent is owed its reply until one comes or the long time-out has passed, and a reply
+// frame settles the oldest owed attempt it can answer. Owed attempts older than the one a reply
+// settles will never be answered (the transmitter did not take them) and are forgotten.
+//
+// The current attempt takes a reply that settles an attempt of its own exchange (the same frame:
+// the reply to the first attempt answers the repeat as well, and one that missed the first frame
+// answers only the repeat), provided the reply began after the current attempt went out. Replies
+// that settle the attempts of earlier exchanges are dropped, whatever their letters.
+//
+// The characters are gathered on the line, not per attempt: a frame begun before a time-out and
+// finished after it is still recognised as the late reply of its own attempt, and the repeat takes
+// no part of it.
 struct OwedReply {
-    QByteArray echo;
+    QByteArray request;
     std::int64_t sentMs = 0;
+    std::uint64_t attempt = 0;  // attempts are numbered in the order they are sent
+    std::uint64_t exchange = 0; // the exchange the attempt belongs to
+};
+struct Settled {
+    std::uint64_t attempt = 0; // 0: the reply answers no owed attempt
+    std::uint64_t exchange = 0;
+    char command = 0;
 };
 constexpr std::size_t kOwedMax = 16;
-std::vector<OwedReply> g_owed;
+std::deque<OwedReply> g_owed;
+std::uint64_t g_lastAttempt = 0;
+std::uint64_t g_lastExchange = 0;
+QByteArray g_lineFrame;            // the frame under way: from its ":" on; empty between frames
+std::uint64_t g_lineFrameSince = 0; // the last attempt sent when the frame under way began
+QString g_lineId;           // the transport and device the owed attempts went out on
+
+void forgetLine()
+{
+    g_owed.clear();
+    g_lineFrame.clear();
+    g_lineFrameSince = 0;
+}
+
+// The owed attempts and the frame under way belong to one line: another transport or device
+// starts afresh.
+void useLine(const QString& id)
+{
+    if (id != g_lineId)
+        forgetLine();
+    g_lineId = id;
+}
 
 void forgetExpiredOwed()
 {
@@ -100,68 +146,98 @@ void forgetExpiredOwed()
     std::erase_if(g_owed, [now](const OwedReply& o) { return now - o.sentMs >= kReplyTimeoutLongMs; });
 }
 
-void noteRequestSent(const QByteArray& request)
+// Notes an attempt of the current exchange just sent; returns its number.
+std::uint64_t noteAttemptSent(const QByteArray& request)
 {
-    if (request.size() < kEchoLength || request.front() != ':' || !answeredWithOwnLetter(request.at(1)))
-        return;
     forgetExpiredOwed();
     if (g_owed.size() >= kOwedMax)
-        g_owed.erase(g_owed.begin());
-    g_owed.push_back({request.left(kEchoLength), platform::NowMs()});
+        g_owed.pop_front();
+    g_owed.push_back({request, platform::NowMs(), ++g_lastAttempt, g_lastExchange});
+    return g_lastAttempt;
 }
 
-// Marks the oldest owed reply with this echo as come; false when none is owed.
-bool settleOwed(const QByteArray& echo)
+// Settles the owed attempt a whole reply frame answers (a frame that answers none is dropped).
+Settled settleOwed(const QByteArray& frame)
 {
     forgetExpiredOwed();
-    const auto it =
-        std::find_if(g_owed.begin(), g_owed.end(), [&echo](const OwedReply& o) { return o.echo == echo; });
-    if (it == g_owed.end())
-        return false;
-    g_owed.erase(it);
-    return true;
-}
-
-Verdict judgeReply(const QByteArray& request)
-{
-    const char command = request.size() > 1 ? request.at(1) : '\0';
-    const FrameReply reply = Parse_Reply(ReplyBuf);
-    Verdict verdict = Verdict::Taken;
-    if (reply.Echoes(request)) {
-        if ((command == 'C' || command == 'D') && !reply.Whole())
-            verdict = Verdict::Broken;
-    } else if (reply.text.size() >= kEchoLength && settleOwed(reply.text.left(kEchoLength))) {
-        return Verdict::Stale; // the reply of an earlier request that went unanswered in its time
-    } else if (command == 'C' || command == 'D' || command == 'B') {
-        return Verdict::Stale; // the memory commands' replies repeat letter and address
-    } else if (answeredWithOwnLetter(command) && reply.text.size() >= 3 && reply.text.front() == ':' &&
-               reply.letter != command) {
-        return Verdict::Stale; // another letter answers another request
+    // A frame that repeats the letter and address of a later request, with a letter that answers no
+    // identification, is that request's reply: an identification owed before it was never taken
+    // (a transmitter may ignore the first identification frame and answer only the second).
+    const auto claimedLater = [&frame](std::deque<OwedReply>::const_iterator from) {
+        return std::any_of(from, g_owed.cend(), [&frame](const OwedReply& o) {
+            return answeredWithOwnLetter(o.request.at(1)) && frame.left(kEchoLength) == o.request.left(kEchoLength);
+        });
+    };
+    auto it = g_owed.begin();
+    for (; it != g_owed.end(); ++it) {
+        if (!canAnswer(it->request, frame))
+            continue;
+        if (it->request.at(1) == 'x' && !Is_IdentifyAnswerLetter(frame.at(1)) && claimedLater(it + 1))
+            continue;
+        break;
     }
-    // This request has its answer (what names no letter, "!" alone or characters without ":",
-    // is taken as it came).
-    settleOwed(request.left(kEchoLength));
-    return verdict;
+    if (it == g_owed.end())
+        return {};
+    const Settled settled{it->attempt, it->exchange, it->request.at(1)};
+    g_owed.erase(g_owed.begin(), it + 1);
+    return settled;
 }
 
-// Appends one received character; true when it completed the reply of the request. A stale
-// reply is dropped with whatever came before it.
-bool takeCharacter(char c, const QByteArray& request, bool& broken)
+// Takes one received character onto the line; returns the whole frame it completed, or nothing.
+// Characters before a ":" (noise, the tail of a frame whose start was missed) are no part of any
+// frame; a ":" starts a frame anew; a "!" before the 17th character, or a 17th character that is
+// not "!", ends a broken frame that answers nothing.
+std::optional<QByteArray> lineCharacter(char c)
+{
+    if (c == ':') {
+        g_lineFrame = QByteArray(1, ':');
+        g_lineFrameSince = g_lastAttempt;
+        return std::nullopt;
+    }
+    if (g_lineFrame.isEmpty())
+        return std::nullopt;
+    g_lineFrame += c;
+    if (c != '!' && g_lineFrame.size() < kFrameLength)
+        return std::nullopt;
+    QByteArray frame = std::exchange(g_lineFrame, QByteArray());
+    if (c == '!' && frame.size() == kFrameLength)
+        return frame;
+    return std::nullopt;
+}
+
+// Takes a character received while no attempt waits (before an exchange starts): a reply it
+// completes settles its owed attempt and is dropped.
+void takeUnasked(char c)
+{
+    if (const std::optional<QByteArray> frame = lineCharacter(c))
+        settleOwed(*frame);
+}
+
+// Takes a character received during the attempt numbered `attempt` (of the current exchange, whose
+// request has the letter `command`); true when it completed the reply that attempt takes, which
+// ReplyBuf then holds. The reply of another frame is dropped with whatever came before it.
+bool takeCharacter(char c, std::uint64_t attempt, char command)
 {
     ReplyBuf += c;
-    if (!replyComplete())
+    const std::optional<QByteArray> frame = lineCharacter(c);
+    if (!frame)
         return false;
-    switch (judgeReply(request)) {
-    case Verdict::Taken: return true;
-    case Verdict::Stale: ReplyBuf.clear(); return false;
-    case Verdict::Broken: broken = true; return true;
+    const bool begunNow = g_lineFrameSince == attempt;
+    const Settled settled = settleOwed(*frame);
+    // Every identification request asks the same question: one that timed out (a transmitter may
+    // not take the first identification frame, only the second) shares its answer with the next.
+    const bool sameQuestion = settled.exchange == g_lastExchange || (command == 'x' && settled.command == 'x');
+    if (settled.attempt != 0 && sameQuestion && begunNow) {
+        ReplyBuf = *frame;
+        return true;
     }
-    return true;
+    ReplyBuf.clear();
+    return false;
 }
 
 struct Attempt {
     bool timedOut = false; // no reply in time
-    bool failed = false;   // timed out, refused by the line or a broken reply
+    bool failed = false;   // timed out or refused by the line
 };
 
 // Milliseconds left until the limit, at least 1.
@@ -177,13 +253,29 @@ int remainingMs(std::int64_t start, int limitMs)
 // few times per reply instead of once per character; it never delays the end of a reply.
 int msBeforeFrameCanEnd()
 {
-    const qsizetype colon = ReplyBuf.lastIndexOf(':');
-    if (colon < 0)
+    if (g_lineFrame.isEmpty())
         return 0;
-    const qsizetype lacking = kFrameLength - (ReplyBuf.size() - colon);
+    const qsizetype lacking = kFrameLength - g_lineFrame.size();
     if (lacking < 2)
         return 0;
     return static_cast<int>(static_cast<double>(lacking - 1) * kCharMs);
+}
+
+QString serialLineId(const platform::SerialPort& port) { return QStringLiteral("serial:") + port.Device(); }
+
+// Before a serial exchange: what arrived since the last one is no reply to it. Late replies among
+// it settle their owed attempts; the rest is dropped.
+void takeSerialBacklog(platform::SerialPort& port)
+{
+    if (!port.IsOpen())
+        return;
+    useLine(serialLineId(port));
+    if (port.WaitForInput(0) == platform::WaitResult::Gone)
+        return;
+    for (QByteArray chunk = port.Read(256); !chunk.isEmpty(); chunk = port.Read(256)) {
+        for (const char c : chunk)
+            takeUnasked(c);
+    }
 }
 
 // One attempt on the serial port: send the request, then gather characters one at a time until
@@ -193,7 +285,7 @@ Attempt serialAttempt(platform::SerialPort& port, const QByteArray& request, int
     ReplyBuf.clear();
     Attempt a;
     bool complete = false;
-    bool broken = false;
+    useLine(serialLineId(port));
     const bool sent = port.Write(request);
     const std::int64_t start = platform::NowMs();
     if (!sent) {
@@ -201,13 +293,13 @@ Attempt serialAttempt(platform::SerialPort& port, const QByteArray& request, int
         a.failed = true; // no reply can come
         return a;
     }
-    noteRequestSent(request);
+    const std::uint64_t attempt = noteAttemptSent(request);
     do {
         if (platform::NowMs() - start >= limitMs)
             a.timedOut = true;
         const QByteArray c = port.Read(1);
         if (!c.isEmpty()) {
-            complete = takeCharacter(c.at(0), request, broken);
+            complete = takeCharacter(c.at(0), attempt, request.at(1));
         } else if (!a.timedOut) {
             const int ahead = std::min(msBeforeFrameCanEnd(), remainingMs(start, limitMs) - 1);
             if (ahead > 0)
@@ -219,20 +311,21 @@ Attempt serialAttempt(platform::SerialPort& port, const QByteArray& request, int
             }
         }
     } while (!complete && !a.timedOut);
-    a.failed = a.timedOut || broken;
+    a.failed = a.timedOut;
     return a;
 }
 
-// One attempt on the USB adapter. Bytes still waiting from an earlier exchange are thrown away
-// before the frame goes out; the wait hands control to the event loop on every pass.
+// One attempt on the USB adapter. Bytes still waiting from an earlier exchange are no reply to
+// this one (late replies among them settle their owed attempts); the wait hands control to the
+// event loop on every pass.
 Attempt usbAttempt(platform::UsbAdapter& usb, int limitMs)
 {
     ReplyBuf.clear();
     Attempt a;
     bool complete = false;
-    bool broken = false;
+    useLine(QStringLiteral("usb:") + usb.PortName());
     while (usb.ByteWaiting())
-        usb.ReadByte();
+        takeUnasked(static_cast<char>(usb.ReadByte()));
     const QByteArray request = bytesOf(SendBuf);
     QByteArray frame = request;
     const bool sent = usb.SendFrame(frame);
@@ -242,14 +335,14 @@ Attempt usbAttempt(platform::UsbAdapter& usb, int limitMs)
         a.failed = true;
         return a;
     }
-    noteRequestSent(request);
+    const std::uint64_t attempt = noteAttemptSent(request);
     YieldToEvents();
     const std::int64_t start = platform::NowMs();
     do {
         if (platform::NowMs() - start >= limitMs)
             a.timedOut = true;
         if (usb.ByteWaiting()) {
-            complete = takeCharacter(static_cast<char>(usb.ReadByte()), request, broken);
+            complete = takeCharacter(static_cast<char>(usb.ReadByte()), attempt, request.at(1));
         } else if (!a.timedOut) {
             const int slice = std::min(kUsbWaitSliceMs, remainingMs(start, limitMs));
             if (usb.WaitForByte(slice) == platform::WaitResult::Gone) {
@@ -259,7 +352,7 @@ Attempt usbAttempt(platform::UsbAdapter& usb, int limitMs)
         }
         YieldToEvents();
     } while (!complete && !a.timedOut);
-    a.failed = a.timedOut || broken;
+    a.failed = a.timedOut;
     return a;
 }
 
@@ -282,7 +375,10 @@ bool serialPortReady(platform::SerialPort& port)
         g_failureReason = opened.message;
         return false;
     }
+    // A newly opened line owes no replies.
     port.DiscardInput();
+    forgetLine();
+    g_lineId = serialLineId(port);
     return true;
 }
 
@@ -296,6 +392,7 @@ void waitWithEvents(double ms, double sliceMs, bool finalYield)
 // the moment. Leaves ReplyBuf and returns the outcome; CommError and CommTimeout are the caller's.
 Attempt exchange(int limitMs, int maxAttempts)
 {
+    ++g_lastExchange;
     ReplyBuf.clear();
     g_failureReason.clear();
     Attempt a;
@@ -308,8 +405,7 @@ Attempt exchange(int limitMs, int maxAttempts)
         } while (a.failed && attempts < maxAttempts);
     } else {
         platform::SerialPort& port = platform::serialPort();
-        if (port.IsOpen())
-            port.DiscardInput();
+        takeSerialBacklog(port);
         do {
             if (!serialPortReady(port)) {
                 a.failed = true; // no port: nothing is sent and nothing repeated
@@ -495,7 +591,10 @@ void Reset_FrameState()
     HexHi = 0;
     HexLo = 0;
     g_failureReason.clear();
-    g_owed.clear();
+    forgetLine();
+    g_lineId.clear();
+    g_lastAttempt = 0;
+    g_lastExchange = 0;
 }
 
 } // namespace calvex

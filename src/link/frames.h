@@ -9,22 +9,25 @@
 // middle three steps). Afterwards CommError -1 means the exchange failed; 0 means ReplyBuf ends
 // with "!".
 //
-// A reply is the characters from its last ":" to the "!"; what came before (line noise, the rest
-// of an earlier reply) is not part of it. No reply may be taken as the answer of a frame it does
-// not answer; a reply found to belong to another frame is stale: it is dropped with whatever came
-// before it, and the wait for the right one goes on until the time-out.
-//   - Every request but identification ("x") and the calibration steps ("a", "f", "g", "e", whose
-//     replies name the model or the next step) is answered with a reply that repeats its ":" +
-//     letter + address. The link remembers such requests whose reply is still to come: an attempt
-//     that timed out, or the repeat of a request whose earlier attempt's reply completed the
-//     exchange (a short list; after the long time-out nothing is expected any more). A reply that
-//     repeats ":" + letter + address of one of them, and not of the current request, is stale,
-//     whatever the current request.
-//   - A reply to a request answered with its own letter that names another letter is stale.
-//     Replies to the memory commands "C", "D" and "B" must repeat the address as well; a "C" or
-//     "D" reply that is not a whole 17-character frame fails the attempt.
-//   - Identification and the calibration steps take any other reply as it comes; every request
-//     takes a reply that names no letter ("!" alone, characters without ":") as it comes.
+// A reply is a whole frame: the 17 characters from a ":" to its "!". Characters before a ":"
+// (line noise, the tail of a frame whose start was missed) and a frame cut short are no reply.
+// The transmitter answers the frames it is sent in order, one reply each, and a reply can come
+// after its attempt has timed out, so every attempt sent (identification and the calibration
+// steps included) is owed its reply until it comes or the long time-out has passed. A reply
+// settles the oldest owed attempt it can answer. The current attempt takes it when it settles an
+// attempt of the current exchange (the same frame: the repeat takes the first attempt's answer,
+// and the answer to the repeat when the transmitter missed the first), or of an earlier
+// identification while an identification waits (the same question), and when it began after the
+// current attempt went out; any other reply is dropped and the wait goes on until the time-out.
+// So the late reply of an earlier exchange, of another step or of the same request sent again,
+// is never taken, and no attempt takes characters that arrived for an earlier one.
+//   - What can answer which request: any frame answers identification ("x") and the calibration
+//     steps ("a", "f", "g", "e", whose replies name the model or the next step), except that a
+//     frame repeating letter and address of a later request, with a letter that answers no
+//     identification, is that request's; a frame with the request's letter answers the other
+//     requests, and the memory commands "C", "D" and "B" need their address repeated as well.
+//   - Owed attempts older than the one a reply settles were never taken by the transmitter and
+//     are forgotten; a line opened anew, or another transport, owes nothing.
 // No reply checksum is checked.
 #pragma once
 
@@ -43,7 +46,7 @@ extern FixedText<4> AddrField;  // frame address, 4 hex digits, high byte first
 extern FixedText<8> DataField;  // frame data, 8 hex digits, lowest address first
 extern FixedText<2> ChkField;   // frame checksum, 2 hex digits
 extern FixedText<8> HexField;   // a data field made by the encoders; callers copy it into DataField
-extern QByteArray ReplyBuf;     // the characters received in the current exchange, in arrival order
+extern QByteArray ReplyBuf;     // the reply of the current exchange; after a failure, what came in its last attempt
 extern std::int16_t CommError;  // -1 when the last exchange failed, else 0
 extern std::int16_t CommTimeout; // -1 when a reply time-out occurred during the current call, else 0
 extern int HexHi;               // character code of the high digit made by Byte2Hex (0 = none)

@@ -201,6 +201,61 @@ INSTANTIATE_TEST_SUITE_P(
         LateCase{"LateGBeforeTheBlocks", 0, {1, 2, 3}}),
     [](const ::testing::TestParamInfo<LateCase>& info) { return std::string(info.param.name); });
 
+// The firmware version's reply begun just before the time-out and ended after it, at the line's
+// speed: the repeat takes none of its characters. With the repeat answered the write is that of
+// a clean line; with every ":P" reply cut so, the write fails and writes no block.
+TEST(Gen2LateReplyPty, AVersionReplyCutByTheTimeOutIsNeverFinishedByTheRepeat)
+{
+    EditPt100();
+    std::vector<QByteArray> expectedBlocks;
+    {
+        test::SimTransmitter clean = test::SimTransmitter::Gen2(101);
+        test::ScopedSimSerial line(clean);
+        Torn_WriteConfig();
+        ASSERT_EQ(CommError, 0);
+        expectedBlocks = BlockFrames(clean.received);
+    }
+    for (const bool everyReplyCut : {false, true}) {
+        SCOPED_TRACE(everyReplyCut);
+        EditPt100();
+        TransVersion = 0;
+        test::PtyPortSession session{test::SimTransmitter::Gen2(101)};
+        QString error;
+        ASSERT_TRUE(session.Start(&error)) << error.toStdString();
+        session.Pty().With([everyReplyCut](test::SimTransmitter& t) {
+            auto versions = std::make_shared<int>(0);
+            const test::SimTransmitter::Handler before = t.HandlerFor('P');
+            t.SetHandler('P', [before, versions, everyReplyCut](test::SimTransmitter& sim, const test::SimFrame& f) {
+                // ":" about 3.94 s after the request, "!" about 4.02 s after it.
+                const bool cut = everyReplyCut || (*versions)++ == 0;
+                sim.lineTiming = cut;
+                sim.replyDelayMs = cut ? 3860 : 0;
+                return before ? before(sim, f) : sim.DefaultAnswer(f);
+            });
+            for (const char letter : QByteArray("GIDBFHJC")) {
+                const test::SimTransmitter::Handler other = t.HandlerFor(letter);
+                t.SetHandler(letter, [other](test::SimTransmitter& sim, const test::SimFrame& f) {
+                    sim.lineTiming = false;
+                    sim.replyDelayMs = 0;
+                    return other ? other(sim, f) : sim.DefaultAnswer(f);
+                });
+            }
+        });
+        Torn_WriteConfig();
+        session.Pty().With([&](const test::SimTransmitter& t) {
+            if (everyReplyCut) {
+                EXPECT_EQ(CommError, -1);
+                EXPECT_NE(TransVersion, 14);
+                EXPECT_TRUE(BlockFrames(t.received).empty());
+            } else {
+                EXPECT_EQ(CommError, 0);
+                EXPECT_EQ(TransVersion, 14);
+                EXPECT_EQ(BlockFrames(t.received), expectedBlocks);
+            }
+        });
+    }
+}
+
 // Identification between late replies: the late reply of the frame before it is no answer of
 // identification, and a late identification reply is no answer of the frames after it.
 TEST(Gen2LateReplyPty, IdentificationTakesOnlyItsOwnReplyAndGivesNoneAway)

@@ -463,6 +463,9 @@ TEST_F(ConfigRead, ToCurrentCopiesOnlyASuccessfulRead)
     };
     for (const Case& c : cases) {
         prepare();
+        // The frames left unanswered by the case before are owed their replies for the long
+        // time-out; the same frames sent earlier would take none of theirs.
+        test::fakes().clock.now += kReplyTimeoutLongMs;
         sim.memD[176] = static_cast<std::uint8_t>(c.layout);
         silentFrom = c.silentFrom;
         silentTo = c.silentTo;

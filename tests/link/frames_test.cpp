@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 using namespace calvex;
@@ -135,8 +136,8 @@ TEST_F(Exchange, SecondAttemptKeepsOnlyItsOwnCharacters)
 
 TEST_F(Exchange, DeadlineCountsEvenWhenTheEndArrivesInTheSamePoll)
 {
-    // The whole reply is "!" and arrives exactly when the time is up: the attempt fails.
-    sim.SetHandler('I', [](test::SimTransmitter&, const test::SimFrame&) { return QByteArray("!"); });
+    // The whole reply arrives exactly when the time is up: the attempt fails.
+    sim.SetHandler('I', [](test::SimTransmitter&, const test::SimFrame& f) { return f.raw; });
     struct Case { double delay; std::int16_t error; std::size_t frames; };
     for (const Case c : {Case{kReplyTimeoutMs - 1, 0, 1}, Case{kReplyTimeoutMs, -1, 2}}) {
         sim.received.clear();
@@ -158,8 +159,8 @@ TEST_F(Exchange, FaultsOfTheTransmitter)
     const Case cases[] = {
         // A late reply misses the first attempt; the second attempt's reply is taken.
         {test::SimFault::Late, 0, 2, ":m00000000000000!"},
-        // Noise before ":" stays in the reply and shifts its positions.
-        {test::SimFault::Garbage, 0, 1, "\x7f?#:m00000000000000!"},
+        // Noise before ":" is no part of the reply.
+        {test::SimFault::Garbage, 0, 1, ":m00000000000000!"},
         // Neither the checksum nor the letter of a reply is checked.
         {test::SimFault::WrongChecksum, 0, 1, ":m00000000000001!"},
         // A reply that never ends in "!" fails both attempts.
@@ -224,27 +225,31 @@ TEST_F(Exchange, RepliesOfOtherFramesAreDroppedWhereTheRequestNamesItsAnswer)
         {'f', 0, reply('a', 0x3000), true},
         {'g', 0x1000, reply('g', 0), true},
         {'e', 0x2000, reply('g', 0x1000), true},
-        // A reply that names no letter is taken as it comes.
-        {'I', 0, "!", true},
-        {'H', 0, "\x7f?#!", true},
+        // Characters that make no whole frame are no reply.
+        {'I', 0, "!", false},
+        {'H', 0, "\x7f?#!", false},
+        {'x', 0x2300, ":m0000!", false},
     };
     for (const Case& c : cases) {
         const QByteArray request = frameFor(c.letter, c.addr, "00000000");
         SCOPED_TRACE(request.toStdString() + " <- " + c.first.toStdString());
+        // The request's own reply: its echo, a memory letter for identification.
+        const QByteArray own = c.letter == 'x' ? reply('m', c.addr) : request;
         const QByteArray first = c.first;
-        sim.SetHandler(c.letter, [first](SimTransmitter&, const test::SimFrame& f) {
-            return std::optional<QByteArray>(first + f.raw);
+        sim.SetHandler(c.letter, [first, own](SimTransmitter&, const test::SimFrame&) {
+            return std::optional<QByteArray>(first + own);
         });
         send(request.constData());
         EXPECT_EQ(CommError, 0);
         EXPECT_EQ(sim.received.back(), request);
-        EXPECT_EQ(ReplyBuf, c.firstTaken ? first : request);
+        EXPECT_EQ(ReplyBuf, c.firstTaken ? first : own);
         clock.now += 1000;
     }
 }
 
-// A request that went unanswered in its time is still owed a reply; when it comes, during
-// whatever frame, it is dropped, also where the waiting frame takes other letters as they come.
+// A request that went unanswered in its time is still owed a reply; the transmitter answers in
+// order, so its late reply comes before the reply of the next frame, and is dropped whatever
+// frame waits, also where the waiting frame takes other letters as they come.
 TEST_F(Exchange, TheLateReplyOfAnUnansweredFrameIsDroppedWhateverFrameWaits)
 {
     const QByteArray lateK(":K00000000000000!");
@@ -259,28 +264,119 @@ TEST_F(Exchange, TheLateReplyOfAnUnansweredFrameIsDroppedWhateverFrameWaits)
     EXPECT_EQ(CommError, -1);
 
     const QByteArray reading = test::SimTransmitter::MakeFrame('a', 0x4000, test::SimTransmitter::CountData(40000));
-    answer('a', lateK + reading);
+    answer('a', lateK + lateK + reading);
     send(":a40006414300018!");
     EXPECT_EQ(CommError, 0);
     EXPECT_EQ(ReplyBuf, reading); // the calibration step's own reading
-    answer('x', lateK + identified);
+    answer('x', identified);
     send(":x23000000000000!");
     EXPECT_EQ(ReplyBuf, identified);
 
-    // The first attempt unanswered, the second answered: one reply is still owed.
-    sim.SetFault(test::SimFault::Silence, 1);
+    // Only one of the two late replies comes: the reply of the frame after them settles the
+    // second one, which the transmitter never took.
+    sim.SetFault(test::SimFault::Silence, 2);
     send(":K00000000000000!");
+    answer('N', lateK + test::SimTransmitter::MakeFrame('N', 0x45, {}));
+    const QByteArray release = frameFor('N', 0x45, "00000000");
+    send(release.constData());
     EXPECT_EQ(CommError, 0);
-    send(":x23000000000000!");
-    EXPECT_EQ(ReplyBuf, identified);
+    EXPECT_EQ(ReplyBuf.left(6), QByteArray(":N0045"));
 
-    // After the long time-out no reply is expected any more.
-    sim.SetFault(test::SimFault::Silence, 1);
-    send(":K00000000000000!");
-    clock.now += kReplyTimeoutLongMs;
-    answer('x', lateK);
-    send(":x23000000000000!");
-    EXPECT_EQ(ReplyBuf, lateK);
+    // The first attempt unanswered, the repeat answered: the reply of the repeat is still owed,
+    // and the next ":K" costs a repeat; after the long time-out nothing is owed any more.
+    answer('K', lateK);
+    for (const bool afterLongTimeOut : {false, true}) {
+        sim.SetFault(test::SimFault::Silence, 1);
+        send(":K00000000000000!");
+        EXPECT_EQ(CommError, 0);
+        if (afterLongTimeOut)
+            clock.now += kReplyTimeoutLongMs;
+        sim.received.clear();
+        send(":K00000000000000!");
+        EXPECT_EQ(CommError, 0);
+        EXPECT_EQ(sim.received.size(), afterLongTimeOut ? 1u : 2u);
+        clock.now += kReplyTimeoutLongMs;
+    }
+}
+
+// A reply begun before the time-out and ended after it belongs to the first attempt: the repeat
+// takes none of its characters and waits for its own reply.
+TEST_F(Exchange, AReplyCutByTheTimeOutIsNeverFinishedByTheRepeat)
+{
+    sim.lineTiming = true;
+    sim.lateDelayMs = 3900; // ":" at about 3.98 s, "!" at about 4.06 s
+    struct Case {
+        int lateReplies;
+        std::int16_t error;
+    };
+    for (const Case c : {Case{1, 0}, Case{-1, -1}}) {
+        SCOPED_TRACE(c.lateReplies);
+        sim.received.clear();
+        sim.SetFault(test::SimFault::Late, c.lateReplies);
+        send(":x23000000000000!");
+        EXPECT_EQ(CommError, c.error);
+        EXPECT_EQ(sim.received.size(), 2u);
+        if (c.error == 0) {
+            EXPECT_EQ(ReplyBuf, QByteArray(":m00000000000000!"));
+        }
+        sim.ClearFault();
+        clock.now += kReplyTimeoutLongMs;
+    }
+}
+
+// The transmitter answers in order, so a reply that comes after its exchange has ended settles
+// that exchange's attempt, whatever letters it and the waiting frame carry: a trim or measurement
+// never takes the reply of the step before, and a frame sent again never takes the reply of its
+// earlier sending. (Within one exchange the late reply of the first attempt answers the repeat:
+// both carry the same frame.)
+TEST_F(Exchange, TheLateReplyOfAnEarlierFrameNeverAnswersALaterOne)
+{
+    // Every reply carries the number of its request (from 0, in order of arrival) as its first
+    // data byte; in calibration mode the identification is answered with "y".
+    auto serial = std::make_shared<int>(0);
+    const auto numbered = [serial](test::SimTransmitter&, const test::SimFrame& f) {
+        const char letter = f.letter == 'x' ? 'y' : f.letter;
+        const auto n = static_cast<std::uint8_t>((*serial)++);
+        return std::optional<QByteArray>(test::SimTransmitter::MakeFrame(letter, f.addr, {n, 0, 0, 0}));
+    };
+    struct Case {
+        const char* what;
+        QByteArray first;
+        QByteArray second;
+        bool secondAnswered;
+    };
+    const Case cases[] = {
+        {"a trim with another DAC word", frameFor('g', 0x1000, "0C300000"), frameFor('g', 0x1000, "0D300000"), true},
+        {"the next measuring step", frameFor('a', 0x0000, "46563000"), frameFor('a', 0x1000, "47573000"), true},
+        {"the same measurement again", frameFor('a', 0x0000, "46563000"), frameFor('a', 0x0000, "46563000"), true},
+        {"a block read of the same group", frameFor('D', 176, "00000000"), frameFor('D', 176, "00000000"), true},
+        {"the release of a forced output", frameFor('N', 0x45, "01C05D00"), frameFor('N', 0x45, "00000000"), false},
+        {"leaving calibration after identification", frameFor('x', 0x2300, "00000000"), frameFor('y', 0, "00000000"),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        *serial = 0;
+        for (const char letter : {'g', 'a', 'D', 'N', 'x', 'y'})
+            sim.SetHandler(letter, numbered);
+        sim.lateDelayMs = 4500;
+        sim.SetFault(test::SimFault::Late, -1);
+        send(c.first.constData());
+        EXPECT_EQ(CommError, 0);
+        EXPECT_EQ(Parse_Reply(ReplyBuf).data[0], 0); // the first attempt's reply answers the repeat
+        if (!c.secondAnswered)
+            sim.SetFault(test::SimFault::Silence, -1);
+        send(c.second.constData());
+        if (c.secondAnswered) {
+            EXPECT_EQ(CommError, 0);
+            EXPECT_EQ(ReplyBuf.left(6), c.second.left(6));
+            EXPECT_EQ(Parse_Reply(ReplyBuf).data[0], 2); // the reply to its own first attempt
+        } else {
+            EXPECT_EQ(CommError, -1);
+        }
+        sim.ClearFault();
+        clock.now += kReplyTimeoutLongMs;
+    }
 }
 
 TEST_F(Exchange, LineGoneFailsAtOnceAndRecoversWhenBack)
@@ -355,8 +451,9 @@ TEST_F(Exchange, AtLineSpeedTheReplyTakesItsWireTimeAndFewWakeups)
         const int sleepsBefore = clock.sleeps;
         send(":x23000000000000!");
         EXPECT_EQ(CommError, 0);
-        EXPECT_EQ(ReplyBuf.right(17), QByteArray(":m00000000000000!"));
-        const double wire = (17 + ReplyBuf.size()) * test::SimTransmitter::kCharMs;
+        EXPECT_EQ(ReplyBuf, QByteArray(":m00000000000000!"));
+        const qsizetype noise = fault == test::SimFault::Garbage ? sim.garbage.size() : 0;
+        const double wire = static_cast<double>(17 + noise + 17) * test::SimTransmitter::kCharMs;
         EXPECT_GE(clock.now - start, wire + kSettlePauseMs);
         EXPECT_LE(clock.now - start, wire + kSettlePauseMs + 3); // waking early never delays the end
         EXPECT_LT(clock.sleeps - sleepsBefore, 10);              // not one wake-up per character
@@ -370,7 +467,7 @@ TEST(Transport, AdapterCarriesFramesOnlyWhenItHasTextsAndIsConnected)
     test::SimTransmitter serialSim = test::SimTransmitter::Gen1(1);
     test::ScopedSimSerial serial(serialSim);
     test::FakeUsbAdapter usb;
-    usb.replyToEachFrame = ":U00000000000000!";
+    usb.replyToEachFrame = ":n00000000000000!"; // another memory letter than the serial simulator's
     platform::SetUsbAdapter(&usb);
     struct Case { const char* iface; const char* port; bool connected; bool viaUsb; };
     const Case cases[] = {
@@ -390,7 +487,7 @@ TEST(Transport, AdapterCarriesFramesOnlyWhenItHasTextsAndIsConnected)
         EXPECT_EQ(CommError, 0);
         EXPECT_EQ(usb.sent.size(), c.viaUsb ? 1u : 0u) << c.iface << c.port << c.connected;
         EXPECT_EQ(serialSim.received.size(), c.viaUsb ? 0u : 1u);
-        EXPECT_EQ(ReplyBuf.at(1), c.viaUsb ? 'U' : 'm');
+        EXPECT_EQ(ReplyBuf.at(1), c.viaUsb ? 'n' : 'm');
     }
     platform::SetUsbAdapter(nullptr);
 }
@@ -401,12 +498,12 @@ TEST(Transport, UsbDrainsOldBytesAndKeepsEventsFlowing)
     platform::SetUsbAdapter(&usb);
     for (char c : QByteArray("OLD!"))
         usb.incoming.push_back(c);
-    usb.replyToEachFrame = ":k00000000000000!";
+    usb.replyToEachFrame = ":m00000000000000!";
     const int eventsBefore = test::fakes().events.calls;
     SendBuf = QStringLiteral(":x23000000000000!");
     SendFrame();
     EXPECT_EQ(CommError, 0);
-    EXPECT_EQ(ReplyBuf, QByteArray(":k00000000000000!"));
+    EXPECT_EQ(ReplyBuf, QByteArray(":m00000000000000!"));
     ASSERT_EQ(usb.sent.size(), 1u);
     EXPECT_EQ(usb.sent[0], QByteArray(":x23000000000000!"));
     EXPECT_GE(test::fakes().events.calls - eventsBefore, 17); // one pass of the event loop per character

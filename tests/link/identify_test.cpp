@@ -100,6 +100,31 @@ TEST_F(Identify, FallbackFrameAndSilence)
     EXPECT_EQ(registers(), (Registers{999, 0, 0, -1}));
 }
 
+// A transmitter that never answers the first identification frame, only the fallback: the
+// fallback's reply identifies it, and the frames after it (the memory letter's read between ":I"
+// and ":J", a block read) take their own replies, though the first frames stay owed.
+TEST_F(Identify, ATransmitterAnsweringOnlyTheFallbackIsIdentifiedAndReadAfterwards)
+{
+    sim.SetModelCode('m', 11);
+    CurConf.TransType = 11;
+    const test::SimTransmitter::Handler answer = sim.HandlerFor('x');
+    sim.SetHandler('x', [answer](test::SimTransmitter& t, const test::SimFrame& f) -> std::optional<QByteArray> {
+        if (f.addr == 0x2300)
+            return std::nullopt;
+        return answer ? answer(t, f) : t.DefaultAnswer(f);
+    });
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        sim.received.clear();
+        Identify_Transmitter();
+        EXPECT_EQ(registers(), (Registers{11, -1, 0, 0}));
+        EXPECT_EQ(sim.received.size(), 6u); // ":x23" twice, ":x00", then ":I", ":D", ":J"
+        sim.PokeD(176, {1, 2, 3, 4});
+        EXPECT_TRUE(Read_BlockD(176, 4));
+        EXPECT_EQ(ReadImage[177], 2);
+    }
+}
+
 TEST_F(Identify, CalibrationModeIsTheLowerCaseYOnly)
 {
     CurConf.TransType = 2;
@@ -190,7 +215,7 @@ TEST_F(Identify, AcceptanceIsOneSided)
     }
 }
 
-TEST_F(Identify, AnswerLetterIsTheSecondCharacterOfTheReplyOrTheLastOfAShortOne)
+TEST_F(Identify, AnswerLetterIsTheSecondCharacterOfAWholeReply)
 {
     QByteArray reply;
     sim.SetHandler('x', [&](test::SimTransmitter&, const test::SimFrame&) { return std::optional<QByteArray>(reply); });
@@ -198,24 +223,26 @@ TEST_F(Identify, AnswerLetterIsTheSecondCharacterOfTheReplyOrTheLastOfAShortOne)
         const char* reply;
         const char* entryLetter;
         int model;
+        int commError;
     };
     const Case cases[] = {
-        {"!", "k", 999},                 // the letter is "!" itself
-        {"!", "!", 1},                   // ... and is looked up like any other
-        {":kZZZZ!", "k", 1},             // address, data and checksum are not looked at
-        {":y12345678FF!", "k", 999},     // "y" at character 2
-        {"Xy:k000000000000!", "k", 1},   // the reply starts at its last ":"; before it is noise
-        {"k:!", "k", 999},               // ... so the letter of "k:!" is "!"
+        {":kZZZZZZZZZZZZZZ!", "k", 1, 0},     // address, data and checksum are not looked at
+        {":y12345678FFFFFF!", "k", 999, 0},   // "y" at character 2
+        {"Xy:k00000000000000!", "k", 1, 0},   // noise before the ":" is no part of the reply
+        // Characters that make no whole frame are no reply: no transmitter answered.
+        {"!", "!", 999, -1},
+        {"k:!", "k", 999, -1},
+        {":k0000!", "k", 999, -1},
     };
     for (const Case& c : cases) {
         onlyEnabled({1}, c.entryLetter);
         reply = c.reply;
         Identify_Transmitter();
         EXPECT_EQ(ConnectedTransType, c.model) << c.reply;
-        EXPECT_EQ(CommError, 0) << c.reply;
+        EXPECT_EQ(CommError, c.commError) << c.reply;
     }
     EXPECT_EQ(CalModeActive, 0);
-    reply = ":y12345678FF!";
+    reply = ":y12345678FFFFFF!";
     Identify_Transmitter();
     EXPECT_EQ(CalModeActive, -1);
 }

@@ -123,15 +123,17 @@ void PtySim::serve()
             if (got > 0) {
                 const auto t0 = SteadyClock::now();
                 std::lock_guard<std::mutex> lock(mu_);
+                // The transmitter answers in order: a reply never overtakes a late one before it.
                 for (const SimReply& r : sim_.Feed(QByteArray(buf, static_cast<qsizetype>(got)))) {
                     for (qsizetype k = 0; k < r.bytes.size(); ++k) {
                         const double ms = r.firstByteMs + static_cast<double>(k + 1) * r.charMs;
-                        const auto at = t0 + std::chrono::duration_cast<SteadyClock::duration>(
-                                                 std::chrono::duration<double, std::milli>(ms));
+                        auto at = t0 + std::chrono::duration_cast<SteadyClock::duration>(
+                                           std::chrono::duration<double, std::milli>(ms));
+                        if (!out.empty())
+                            at = std::max(at, out.back().at);
                         out.push_back({at, r.bytes.at(k)});
                     }
                 }
-                std::stable_sort(out.begin(), out.end(), [](const Out& a, const Out& b) { return a.at < b.at; });
             }
         } else if (fds[0].revents & (POLLHUP | POLLERR)) {
             ::usleep(10'000); // no reader on the terminal side for now

@@ -16,11 +16,15 @@ double now() { return static_cast<double>(platform::NowMs()); }
 void SimLine::Send(const QByteArray& bytes)
 {
     const double t0 = now();
+    // The transmitter answers in order: a reply never overtakes a late one before it.
     for (const SimReply& r : sim_->Feed(bytes)) {
-        for (qsizetype k = 0; k < r.bytes.size(); ++k)
-            queue_.push_back({t0 + r.firstByteMs + static_cast<double>(k + 1) * r.charMs, r.bytes.at(k)});
+        for (qsizetype k = 0; k < r.bytes.size(); ++k) {
+            double at = t0 + r.firstByteMs + static_cast<double>(k + 1) * r.charMs;
+            if (!queue_.empty())
+                at = std::max(at, queue_.back().at);
+            queue_.push_back({at, r.bytes.at(k)});
+        }
     }
-    std::stable_sort(queue_.begin(), queue_.end(), [](const Byte& a, const Byte& b) { return a.at < b.at; });
 }
 
 bool SimLine::Ready() const { return !queue_.empty() && queue_.front().at <= now(); }
