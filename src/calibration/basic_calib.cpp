@@ -21,6 +21,29 @@ namespace {
 
 constexpr char kFrameEndCalibration[] = ":h00000000000000!";
 
+// A step that ends with CommError set has nothing to go on (no reading, no reply naming the next
+// step, no DAC value in force): the run ends there, whatever the step's own answer was.
+bool EndsOnCommError(bool& commFailed)
+{
+    if (CommError == 0)
+        return false;
+    commFailed = true;
+    CalAbort = -1;
+    CalLoopDone = -1;
+    return true;
+}
+
+// ":h" goes out after every run; a communication failure of the run stays the run's outcome when
+// ":h" itself goes through, so the command shows the communication error before the abort.
+void EndCalibration(bool commFailed)
+{
+    Send_FixedFrame(kFrameEndCalibration);
+    if (CommError != 0)
+        CalAbort = -1;
+    if (commFailed)
+        CommError = -1;
+}
+
 // The dispatch table, in the order the names are tested.
 struct StepName {
     char letter;
@@ -53,6 +76,7 @@ void Ulvo_Calibrate()
         return;
     Ulvo_StartCalibration();
     CalLoopDone = CalAbort == -1 ? -1 : 0;
+    bool commFailed = false; // in a step
     // Every step that rejects its input asks again while the last answer was OK; the first one
     // too, whatever an earlier run left here.
     CalMsgAnswer = 1;
@@ -64,14 +88,14 @@ void Ulvo_Calibrate()
             break;
         }
         step();
+        if (EndsOnCommError(commFailed))
+            break;
         if (CalMsgAnswer != 1) {
             CalLoopDone = -1;
             CalAbort = -1;
         }
     }
-    Send_FixedFrame(kFrameEndCalibration);
-    if (CommError != 0)
-        CalAbort = -1;
+    EndCalibration(commFailed);
     if (CalAbort == 0) {
         CalMsgAnswer = 6;
         Show_ViewCalibTime(LangCtrlText[113]);
@@ -97,10 +121,13 @@ void Torn_Calibrate()
         Torn_EnterCalMode();
     }
     CalLoopDone = CalAbort == -1 ? -1 : 0;
+    bool commFailed = false; // in a step
     CalStep = 0;
     while (CalLoopDone != -1) {
         if (const TornCalStepFn step = Torn_CalStepRoutine(CalStep)) {
             step();
+            if (EndsOnCommError(commFailed))
+                break;
         } else {
             CalLoopDone = -1;
             CalAbort = 0;
@@ -112,9 +139,7 @@ void Torn_Calibrate()
         if (CalAbort != 0)
             CalLoopDone = -1;
     }
-    Send_FixedFrame(kFrameEndCalibration);
-    if (CommError != 0)
-        CalAbort = -1;
+    EndCalibration(commFailed);
     form_main::SetMouseTo0();
     if (CalAbort == 0) {
         CalMsgAnswer = 6;

@@ -95,12 +95,11 @@ std::int32_t ReplyReading()
     return v;
 }
 
-// The step's own frame twice; the reading of the second reply, nothing when either failed.
+// The step's own frame twice; the reading of the second reply. Nothing when an exchange failed:
+// the first failure ends it, with CommError -1 left for the step loop.
 std::optional<std::int32_t> MeasureTwice(const char* frame)
 {
-    const bool first = Send_FixedFrame(frame);
-    const bool second = Send_FixedFrame(frame);
-    if (!first || !second)
+    if (!Send_FixedFrame(frame) || !Send_FixedFrame(frame))
         return std::nullopt;
     return ReplyReading();
 }
@@ -192,20 +191,21 @@ const MeasureStep kA8{kFrameA8, 25000, 46000, 25000, 46000, &CalConstRec::Cnt40m
                       [] { return NextStep{nullptr, kFrameA5}; }};
 
 // A reading inside the model's window (both bounds excluded) moves on to the next reference;
-// otherwise the warning and the same reference again. A failed exchange aborts the run and
-// counts as a rejected reading (nothing is stored); the step still finishes with its box and
-// frame.
+// otherwise the warning and the same reference again. A failed exchange is no reading: the step
+// stores nothing, asks for nothing and sends nothing more, and the run ends on the CommError it
+// leaves.
 void RunMeasureStep(const MeasureStep& s)
 {
     const int lower = Rotary() ? s.lowerRotary : s.lower;
     const int upper = Rotary() ? s.upperRotary : s.upper;
     const std::optional<std::int32_t> x = MeasureTwice(s.frame);
-    if (!x)
+    if (!x) {
         CalAbort = -1;
-    else
-        CalConst.*s.member = *x;
+        return;
+    }
+    CalConst.*s.member = *x;
     const char* nextFrame = s.frame;
-    if (x && lower < *x && *x < upper) {
+    if (lower < *x && *x < upper) {
         const NextStep n = s.next();
         if (n.prompt)
             Prompt(n.prompt());
@@ -245,8 +245,8 @@ std::int32_t Low16(std::int32_t v)
     return ValLong;
 }
 
-// An accepted trim whose next frame starts another trim; the results of the frames after an
-// accepted 20 mA (model 4) or 2 V trim are not looked at.
+// An accepted trim whose next frame starts another trim; a failure of that frame ends the run,
+// since the next trim would start from a reply that did not come.
 void Accept4mA(std::int32_t v)
 {
     CalConst.Dac4mA = Low16(v);
@@ -258,7 +258,7 @@ void Accept20mA(std::int32_t v)
     CalConst.Dac20mA = Low16(v);
     if (Model() == 4) {
         LoadDacFrame('e', "2000", kDacStart2V);
-        SendFrame();
+        SendOrAbort();
     } else {
         CalLoopDone = -1;
     }
@@ -267,7 +267,7 @@ void Accept2V(std::int32_t v)
 {
     CalConst.Dac2V = v;
     LoadDacFrame('e', "3000", kDacStart10V);
-    SendFrame();
+    SendOrAbort();
 }
 void Accept10V(std::int32_t v)
 {
@@ -391,31 +391,32 @@ void CalStep_A4()
         SendOrAbort(kFrameA4);
         return;
     }
+    // From here on a failed exchange ends the step at once, with CommError -1 for the step loop.
     const std::optional<std::int32_t> cjc = MeasureTwice(kFrameA4);
     if (!cjc) {
         CalAbort = -1;
-    } else {
-        CalConst.CntCjc = *cjc;
-        const int lower = rotary ? kCjcLowerRotary : kCjcLower;
-        const int upper = rotary ? kCjcUpperRotary : kCjcUpper;
-        if (*cjc < lower || *cjc > upper)
-            CalAbort = -1;
+        return;
     }
+    CalConst.CntCjc = *cjc;
+    const int lower = rotary ? kCjcLowerRotary : kCjcLower;
+    const int upper = rotary ? kCjcUpperRotary : kCjcUpper;
+    if (*cjc < lower || *cjc > upper)
+        CalAbort = -1;
     CalConst.CalTermTemp = temp;
     const bool model3 = Model() == 3;
     const char* next = model3 ? kFrameA6 : kFrameA0;
-    if (!model3)
-        CommError = 0;
-    if (Send_FixedFrame(next)) {
-        Prompt(model3 ? LangMsg[30] : LangErr[44]);
-        if (CalMsgAnswer != platform::AnsOk)
-            CalAbort = -1;
-    } else {
+    if (!Send_FixedFrame(next)) {
         CalAbort = -1;
+        return;
     }
-    // The next step's frame once more, then as the step's last frame: three times in all.
-    if (!Send_FixedFrame(next))
+    Prompt(model3 ? LangMsg[30] : LangErr[44]);
+    if (CalMsgAnswer != platform::AnsOk)
         CalAbort = -1;
+    // The next step's frame once more, then as the step's last frame: three times in all.
+    if (!Send_FixedFrame(next)) {
+        CalAbort = -1;
+        return;
+    }
     SendOrAbort(next);
 }
 
@@ -434,9 +435,12 @@ void CalStep_A8() { RunMeasureStep(kA8); }
 void CalStep_A5()
 {
     const std::optional<std::int32_t> x = MeasureTwice(kFrameA5Measure);
-    if (x)
-        CalConst.CntA5 = *x;
-    if (!x || *x < kA5Lower || *x > kA5Upper)
+    if (!x) {
+        CalAbort = -1;
+        return;
+    }
+    CalConst.CntA5 = *x;
+    if (*x < kA5Lower || *x > kA5Upper)
         CalAbort = -1;
     if (Model() == 4) {
         LoadDacFrame('g', "1000", kDacStart4mAModel4);

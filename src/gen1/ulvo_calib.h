@@ -5,7 +5,8 @@
 // the frame that starts the next step. The readings go into CalConst; the flow state (CalAbort,
 // CalMsgAnswer, CalLoopDone, CalProceed, CalEntryValue, DacCorrection) is in link/transfer_state.h.
 // Every step decides by TransConf.TransType, which the calibration command sets to the connected
-// model.
+// model. A failed exchange ends a step at once, with CalAbort -1 and CommError -1: nothing is
+// stored, asked or sent after it, and the step loop ends the run with the communication error.
 #pragma once
 
 namespace calvex {
@@ -20,7 +21,7 @@ void Ulvo_StartCalibration();
 void CalStep_A4();
 // Measuring steps: the reading of the step's own frame against the model's window; accepted,
 // the prompt for the next reference and the next step's frame, else a warning, the prompt for
-// the same reference again and the step's own frame.
+// the same reference again and the step's own frame (a reading, not a failed exchange).
 void CalStep_A0();
 void CalStep_A1();
 void CalStep_A2();

@@ -22,6 +22,29 @@ namespace {
 
 bool IsRotaryModel() { return Ulvo_IsRotaryModel(TransConf.TransType); }
 
+// For the length of a read: what the read refreshes (the live record, the breakpoints and the
+// transmitter record's fields) gets back what it held at the start when the read ends with
+// CommError set. A view never shows, and a periodic read never builds on, half a read.
+class KeepOnFailure {
+public:
+    KeepOnFailure() = default;
+    KeepOnFailure(const KeepOnFailure&) = delete;
+    KeepOnFailure& operator=(const KeepOnFailure&) = delete;
+    ~KeepOnFailure()
+    {
+        if (CommError == 0)
+            return;
+        LiveValues = values_;
+        CustLinBreak = breaks_;
+        TransConf = conf_;
+    }
+
+private:
+    const LiveValuesRec values_ = LiveValues;
+    const std::array<std::int32_t, 7> breaks_ = CustLinBreak;
+    const TransConfRecord conf_ = TransConf;
+};
+
 // The frames of the registers whose address differs on the rotary-switch models.
 const char* RawFrame() { return IsRotaryModel() ? ":C00770000000089!" : ":C003A00000000C6!"; }
 const char* DacFrame() { return IsRotaryModel() ? ":C003200000000CE!" : ":C003100000000CF!"; }
@@ -315,6 +338,7 @@ bool Apply_CustomLin()
 
 void Ulvo_ReadSensorStatus()
 {
+    const KeepOnFailure keep;
     CommError = 0;
     CommSequence seq;
     seq.Send(kFrameI);
@@ -329,6 +353,7 @@ void Ulvo_ReadSensorStatus()
 
 void Ulvo_ReadStatusBits()
 {
+    const KeepOnFailure keep;
     CommError = 0;
     CommSequence seq;
     ReadStatus(seq, -1, -1);
@@ -337,6 +362,7 @@ void Ulvo_ReadStatusBits()
 
 void Ulvo_ReadInpOutFull()
 {
+    const KeepOnFailure keep;
     CommError = 0;
     CommSequence seq;
     ReadLong(seq, RawFrame(), LiveValues.LiveRawCount);
@@ -403,6 +429,7 @@ void Ulvo_ReadInpOutFull()
 
 void Ulvo_ReadInpOut()
 {
+    const KeepOnFailure keep;
     CommError = 0;
     CommSequence seq;
     Ulvo_ReadStatusBits();
@@ -427,6 +454,7 @@ void Ulvo_ReadInpOut()
 
 void Ulvo_ReadInputFull()
 {
+    const KeepOnFailure keep;
     CommError = 0;
     CommSequence seq;
     ReadLong(seq, RawFrame(), LiveValues.LiveRawCount);
@@ -465,6 +493,7 @@ void Ulvo_ReadInputFull()
 
 void Ulvo_ReadInput()
 {
+    const KeepOnFailure keep;
     CommError = 0;
     CommSequence seq;
     Ulvo_ReadStatusBits();

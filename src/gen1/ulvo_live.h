@@ -2,7 +2,8 @@
 // cold-junction counts and status bits, turned into the values of LiveValues with the scale
 // ends, linearisation and display unit read from the transmitter itself. Each view runs a set-up
 // read when it opens (and after a configuration transfer) and a periodic read on every tick.
-// Every read ends with CommError -1 when any of its exchanges failed.
+// Every read ends with CommError -1 when any of its exchanges failed, and then leaves LiveValues,
+// CustLinBreak and TransConf as it found them.
 #pragma once
 
 #include <array>

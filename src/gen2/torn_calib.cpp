@@ -279,11 +279,15 @@ void RunMeasureStep(int step)
     }
     bool failed = false;
     const std::int64_t sum = MeasureSum(s.word, failed, [](std::int32_t v) { return v; });
+    // A run of readings cut short by a failed exchange is no measurement: the constant keeps its
+    // value and the calibration ends on the CommError left set.
+    if (failed) {
+        CalAbort = -1;
+        return;
+    }
     const TornCalValue value = Torn_CalScaled(step, Torn_CalAverage(sum));
     *s.result = value.stored;
-    if (CommError != 0)
-        CalAbort = -1;
-    else if (!Torn_CalAccepted(step, value))
+    if (!Torn_CalAccepted(step, value))
         Warn(LangErr[76]);
     else
         ++CalStep;
@@ -319,13 +323,15 @@ void SendDac(bool shortExchange)
         SendLong();
 }
 
+// Every pass starts from the count in force, which the last ":g" reply echoes. A failed ":g"
+// exchange leaves no such count: the step ends there with CommError set, before the operator is
+// asked again or a correction is computed from another frame's reply.
 void RunDacStep(const DacStep& d)
 {
     LoadFrame('g', QString::fromLatin1(d.firstData));
     SendLong();
-    do {
+    while (CommError == 0 && CalAbort == 0 && CalStep != d.doneAt) {
         AskEntry(d.caption(), LangCtrlText[90]);
-        // The count now in force: the last ":g" reply echoes it (kept while CommError is set).
         Get_ReplyLong24();
         ValWord = ValLong;
         if (InputCancelled == -1) {
@@ -355,7 +361,7 @@ void RunDacStep(const DacStep& d)
         } else {
             SendDac(false);
         }
-    } while (CalAbort == 0 && CalStep != d.doneAt);
+    }
     if (CommError != 0)
         CalAbort = -1;
 }
@@ -465,14 +471,16 @@ void Torn_CalCjc()
             const std::int64_t sum = MeasureSum(offset ? kWordCjc : kWordCjcBefore14, failed, [offset](std::int32_t v) {
                 return std::int64_t{v} - (offset ? kCjcOffset : 0);
             });
-            CalCjc = Torn_CalAverage(sum);
             if (failed) {
+                // Readings cut short by a failed exchange are no measurement: CalCjc keeps its value.
                 CalAbort = -1;
-            } else if (CalCjc < kCjcLowest) {
-                Warn(LangText[198]);
-                CalMsgAnswer = 1;
-                return;
             } else {
+                CalCjc = Torn_CalAverage(sum);
+                if (CalCjc < kCjcLowest) {
+                    Warn(LangText[198]);
+                    CalMsgAnswer = 1;
+                    return;
+                }
                 CalTemp = CalEntryValue;
                 ++CalStep;
             }

@@ -8,7 +8,9 @@
 // Step routines follow one contract with the step loop (Torn_Calibrate): CalStep + 1 when the
 // result is accepted, CalStep unchanged to repeat the step, CalAbort -1 to abort, and the answer
 // of the step's instruction box in CalMsgAnswer (steps without a box leave it as it was; the
-// cold-junction step always ends with 1). The flow state is in link/transfer_state.h.
+// cold-junction step always ends with 1). A step whose exchange failed ends at once with CalAbort
+// -1 and CommError -1, having stored nothing from it; the step loop then ends the run with the
+// communication error. The flow state is in link/transfer_state.h.
 //
 // Step order: 0 cold junction; 1 zero ohm; 2..13 the resistance pairs 100, 200, 400, 800, 1600
 // and 3200 ohm, first into set B (even step), then with the same resistor into set A (odd step);
@@ -82,7 +84,8 @@ void Torn_CalMv140();
 void Torn_CalMv280();
 void Torn_CalMv560();
 // Steps 20 and 21: the output DAC at 4 mA and 20 mA, corrected by 2048 counts per mA of the
-// typed error until the typed current lies strictly within 0.0005 mA of the target.
+// typed error until the typed current lies strictly within 0.0005 mA of the target; a failed
+// ":g" exchange ends the step.
 void Torn_CalDac4();
 void Torn_CalDac20();
 

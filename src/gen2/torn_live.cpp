@@ -36,6 +36,34 @@ bool ReadAt(char letter, int addr)
 }
 bool Ok() { return CommError == 0; }
 
+// For the length of a read: what the read refreshes (the live record, the count span, the
+// terminal-temperature factor and the transmitter record's fields) gets back what it held at the
+// start when the read ends with CommError set. A view never shows, and a periodic read never
+// builds on, half a read.
+class KeepOnFailure {
+public:
+    KeepOnFailure() = default;
+    KeepOnFailure(const KeepOnFailure&) = delete;
+    KeepOnFailure& operator=(const KeepOnFailure&) = delete;
+    ~KeepOnFailure()
+    {
+        if (CommError == 0)
+            return;
+        LiveValues = values_;
+        LiveCntLow = low_;
+        LiveCntHigh = high_;
+        LiveCjcFactor = cjcFactor_;
+        TransConf = conf_;
+    }
+
+private:
+    const LiveValuesRec values_ = LiveValues;
+    const std::int32_t low_ = LiveCntLow;
+    const std::int32_t high_ = LiveCntHigh;
+    const float cjcFactor_ = LiveCjcFactor;
+    const TransConfRecord conf_ = TransConf;
+};
+
 std::optional<std::int32_t> ReadLong(char letter, int addr)
 {
     if (!ReadAt(letter, addr))
@@ -265,6 +293,7 @@ void Read_LinType()
 
 void Torn_ReadSensorStatus()
 {
+    const KeepOnFailure keep;
     CommSequence seq;
     SensorStatus(seq);
     seq.Finish();
@@ -272,6 +301,7 @@ void Torn_ReadSensorStatus()
 
 void Torn_ReadStatusBits()
 {
+    const KeepOnFailure keep;
     CommSequence seq;
     StatusBits(seq);
     seq.Finish();
@@ -279,6 +309,7 @@ void Torn_ReadStatusBits()
 
 void Torn_ReadInpOutFull()
 {
+    const KeepOnFailure keep;
     TransConfRecord& tc = TransConf;
     LiveValuesRec& lv = LiveValues;
     CommSequence seq;
@@ -347,6 +378,7 @@ void Torn_ReadInpOutFull()
 
 void Torn_ReadInputFull()
 {
+    const KeepOnFailure keep;
     TransConfRecord& tc = TransConf;
     CommSequence seq;
     seq.Send(":G00000000000000!");
@@ -376,6 +408,7 @@ void Torn_ReadInputFull()
 
 void Torn_ReadInput()
 {
+    const KeepOnFailure keep;
     CommSequence seq;
     StatusBits(seq);
     int t = TransConf.InpType;
@@ -395,6 +428,7 @@ void Torn_ReadInput()
 
 void Torn_ReadInpOut()
 {
+    const KeepOnFailure keep;
     CommSequence seq;
     StatusBits(seq);
     std::optional<std::int32_t> count;

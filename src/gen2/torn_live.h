@@ -4,7 +4,8 @@
 // temperature as a count proportional to a Pt100 resistance; models 101..104 have a status
 // register (C 38: bit 2 sensor broken, bit 5 isolation too low).
 //
-// Every read ends with CommError -1 when any of its exchanges failed. A zero divisor (equal
+// Every read ends with CommError -1 when any of its exchanges failed, and then leaves LiveValues,
+// LiveCntLow, LiveCntHigh, LiveCjcFactor and TransConf as it found them. A zero divisor (equal
 // range counts, CalDac20 = CalDac4, CalCjc 0, LiveCjcFactor 0) computes no value and marks the
 // input invalid: no infinity or NaN reaches LiveValues.
 #pragma once

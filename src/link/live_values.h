@@ -1,6 +1,7 @@
 // The last live measurement of the connected transmitter: written only by the drivers' live
 // reads (and LiveOutIsCurrent also by the first-generation forced output), read by the live
-// views. Every field keeps its last value until a read overwrites it.
+// views. Every field keeps its last value until a read overwrites it; a read that reports
+// failure leaves the whole record as it found it.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,7 @@ struct LiveValuesRec {
     std::int16_t LowIsoMonitor = 0;    // non-zero: the transmitter monitors the isolation
     std::int16_t CustLinActive = 0;    // 1 when the working configuration's linearisation bit is set
     float TerminalTemp = 0;            // terminal (cold-junction) temperature, degC
+    bool operator==(const LiveValuesRec&) const = default;
 };
 extern LiveValuesRec LiveValues;
 

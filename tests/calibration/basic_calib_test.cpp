@@ -515,23 +515,84 @@ TEST_F(BasicCalib, TransmitterInCalibrationModeIsNotCalibrated)
     EXPECT_EQ(RunFrames(), QStringList{});
 }
 
-// A step whose exchange failed still finishes with its box and frame; the run goes on but ends
-// without the save window.
+// A step whose exchange failed ends the run there: no box for the same reference, no further
+// step, the communication error and then the abort.
 TEST_F(BasicCalib, FailedExchangeMidRunEndsWithoutSaving)
 {
     Use(2);
     script->silentRequests["a1"] = {2, 3}; // both attempts of the step's first measurement
     test::CalibUser user;
-    user.Type("25").Type("4").Type("20");
+    user.Type("25"); // the trims are never asked for
     Run_BasicCalibration();
     EXPECT_EQ(user.saveWindows, 0);
     EXPECT_EQ(CalAbort, -1);
     const QStringList shown = Shown();
-    EXPECT_EQ(shown.count(LangErr[76]), 1);
-    EXPECT_EQ(shown.count(LangErr[45]), 2); // the box for the same reference after the failure
-    EXPECT_EQ(shown.back(), LangErr[66]);
-    EXPECT_FALSE(shown.join(QString()).contains(LangErr[80]));
-    EXPECT_EQ(Received().back(), QStringLiteral(":F00000000000000!"));
+    EXPECT_EQ(shown.count(LangErr[76]), 0);
+    EXPECT_EQ(shown.count(LangErr[45]), 1); // the box that asked for the 200 ohm, once
+    EXPECT_EQ(shown.mid(shown.size() - 2), (QStringList{Comm_ErrorText(), LangErr[66]}));
+    const QStringList received = Received();
+    EXPECT_EQ(received.mid(received.size() - 4),
+              (QStringList{kA1, kA1, QStringLiteral(":h00000000000000!"), QStringLiteral(":F00000000000000!")}));
+}
+
+// Wherever in the steps an exchange fails (both attempts unanswered), the run ends right there
+// with the communication error: no box, entry or frame of a later step or of the same step again,
+// no trim from a reply that did not come, and no save.
+TEST_F(BasicCalib, AFailedStepExchangeEndsTheRunWithTheCommunicationError)
+{
+    const QString kH = QStringLiteral(":h00000000000000!");
+    const QString kF = QStringLiteral(":F00000000000000!");
+    struct Case {
+        int model;
+        QStringList typed; // terminal temperature and trim readings, each trim corrected once
+    };
+    const Case cases[] = {
+        {4, {"25", "3.9", "4", "19.9", "20", "1.9", "2", "10.1", "10"}},
+        {10, {"25", "3.9", "4", "19.9", "20"}},
+    };
+    for (const Case& c : cases) {
+        // The good run: its frames, messages and entry dialogs.
+        test::InstallFreshFakes();
+        AppSettings.FiftyHz = 1;
+        Use(c.model);
+        QStringList frames, shown, captions;
+        {
+            test::CalibUser user;
+            for (const QString& t : c.typed)
+                user.Type(t);
+            Run_BasicCalibration();
+            ASSERT_EQ(user.saveWindows, 1);
+            frames = Received();
+            shown = Shown();
+            captions = user.captions;
+        }
+        // The steps' exchanges: after the request of the first step (which follows ":K") up to ":h".
+        const qsizetype first = frames.indexOf(QStringLiteral(":K00000000000000!")) + 2;
+        const qsizetype end = frames.lastIndexOf(kH);
+        ASSERT_GT(first, 1);
+        ASSERT_GT(end, first);
+        for (qsizetype at = first; at < end; ++at) {
+            SCOPED_TRACE(testing::Message() << "model " << c.model << ", frame " << at << " "
+                                            << frames.at(at).toStdString() << " unanswered");
+            test::InstallFreshFakes();
+            AppSettings.FiftyHz = 1;
+            Use(c.model);
+            sim.SetFault(test::SimFault::Silence, 2, static_cast<int>(at));
+            test::CalibUser user;
+            for (const QString& t : c.typed)
+                user.Type(t);
+            Run_BasicCalibration();
+            user.entries.clear(); // those of the steps that never came
+            EXPECT_EQ(user.saveWindows, 0);
+            EXPECT_EQ(Received(), frames.mid(0, at + 1) + QStringList({frames.at(at), kH, kF}));
+            const QStringList s = Shown();
+            ASSERT_GE(s.size(), 2);
+            EXPECT_EQ(s.mid(s.size() - 2), (QStringList{Comm_ErrorText(), LangErr[66]}));
+            EXPECT_EQ(s.mid(0, s.size() - 2), shown.mid(0, s.size() - 2));
+            EXPECT_EQ(user.captions, captions.mid(0, user.captions.size()));
+            EXPECT_EQ(CommError, 0);
+        }
+    }
 }
 
 TEST_F(BasicCalib, MistypedTerminalTemperatureRepeatsTheFirstStep)

@@ -446,8 +446,8 @@ TEST_F(TornCalib, ColdJunctionFloor)
 }
 
 // Steps 20 and 21 on their own: the ":g" counts sent for the typed meter values and the count
-// kept. A failed exchange counts when the step ends, unless (step 21) a later corrected frame,
-// sent with the short exchange, went through.
+// kept. A failed ":g" exchange leaves no count in force: the step ends there, before the operator
+// is asked (again) or a correction is computed.
 TEST_F(TornCalib, OutputSteps)
 {
     struct Case {
@@ -469,14 +469,14 @@ TEST_F(TornCalib, OutputSteps)
         {21, {"19.9", "20"}, {40960, 41165}, 41165, 0},
         {21, {"20.0005", "19.9996"}, {40960, 40959}, 40959, 0},
         {21, {nullptr}, {40960}, -1, -1},
-        // The first frame fails: the count in force is not known (the register keeps 40960) ...
-        {21, {"19.9", "20"}, {40960, 41165}, 41165, 0, {1}},
-        // ... in step 20 the long exchanges keep the failure to the end: no reply is decoded
-        // after it, the stale count is taken and the run aborts.
-        {20, {"3.99", "4"}, {8192, 8212}, 8192, -1, {1}},
+        {21, {}, {40960}, -1, -1, {1}},
+        {20, {}, {8192}, -1, -1, {1}},
+        {20, {"3.99"}, {8192, 8212}, -1, -1, {2}},
+        {21, {"19.9"}, {40960, 41165, 41165}, -1, -1, {2, 3}}, // the short exchange's two attempts
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "step " << c.step << " first " << (c.typed[0] ? c.typed[0] : "Cancel"));
+        SCOPED_TRACE(testing::Message() << "step " << c.step << " first "
+                                        << (c.typed.empty() ? "none" : c.typed[0] ? c.typed[0] : "Cancel"));
         test::InstallFreshFakes();
         UseGen2(14);
         script2->silentRequests["g"] = c.silentG;
@@ -494,13 +494,14 @@ TEST_F(TornCalib, OutputSteps)
                     user.CancelEntry();
             }
             Torn_CalStepRoutine(c.step)();
+            EXPECT_EQ(static_cast<std::size_t>(user.captions.size()), c.typed.size());
         }
         EXPECT_EQ(script2->dacCounts, c.counts);
         EXPECT_EQ(c.step == 20 ? CalDac4 : CalDac20, c.kept);
         EXPECT_EQ(CalAbort, c.abort);
         EXPECT_EQ(CalStep, c.kept != -1 ? c.step + 1 : c.step);
         EXPECT_TRUE(Shown().isEmpty());
-        if (c.typed[0] == nullptr) {
+        if (!c.typed.empty() && c.typed[0] == nullptr) {
             EXPECT_EQ(Received().back(), kQ);
         }
     }
@@ -585,27 +586,70 @@ TEST_F(TornCalib, CancelInStep21)
     EXPECT_EQ(user.saveWindows, 0);
 }
 
-// A failed exchange at the 10th reading of step 15: the nine readings divided by 25 are kept,
-// no message of the step, the run aborts and is reported as terminated alone (":h" went through).
+// A failed exchange at the 10th reading of step 15: the nine readings are no measurement and the
+// constant keeps its value; no message of the step; the run ends with the communication error and
+// the abort, although ":h" went through.
 TEST_F(TornCalib, FailedReadingInStep15)
 {
     UseGen2(14);
     SetRefFile(WriteRefFile("100\n200\n400\n800\n1600\n3200\n35.5\n70\n140\n280\n500\n"));
     script2->silentRequests["65050060"] = {25 + 10};
+    CalMv[0] = 4242;
     test::CalibUser user;
     user.Type(QStringLiteral("25"));
     Run_BasicCalibration();
     // V35 35.5 is read as 36 (lines 4 to 11 are whole numbers, halves to even).
-    // 9 x 477856 / 25 = 172028.16 -> 172028; x 35 / 36 = 167249.4 -> 167249.
     EXPECT_EQ(CalRef[6], 36.0f);
-    EXPECT_EQ(CalMv[0], 167249);
+    EXPECT_EQ(CalMv[0], 4242);
     EXPECT_EQ(CalAbort, -1);
     EXPECT_EQ(Instructions().back(), LangText[209]);
     EXPECT_FALSE(Shown().contains(LangErr[76]));
-    EXPECT_FALSE(Shown().contains(Comm_ErrorText()));
-    EXPECT_EQ(Shown().back(), LangErr[66]);
+    EXPECT_EQ(Shown().mid(Shown().size() - 2), (QStringList{Comm_ErrorText(), LangErr[66]}));
     const QStringList f = RunFrames();
     EXPECT_EQ(J(f.mid(f.size() - 3)), J({A("65050060") + QStringLiteral(" x35"), kH, kF}));
+}
+
+// A step whose exchange fails ends the run there with the communication error, whichever step it
+// is: no entry or box comes after it, and the step's constant is not computed from it.
+TEST_F(TornCalib, AFailedStepExchangeEndsTheRunWithTheCommunicationError)
+{
+    struct Case {
+        const char* name;
+        const char* key;
+        std::set<int> silent;
+        std::int32_t* constant; // of the failing step, left as it was
+        int entries;            // entry dialogs shown
+        QString last;           // the frame that went unanswered
+    };
+    const Case cases[] = {
+        {"third cold-junction reading", "99150060", {3}, &CalCjc, 1, A("99150060")},
+        {"first 200 ohm reading", "34640060", {1}, &CalResB[1], 1, A("34640060")},
+        {"first 4 mA frame", "g", {1}, &CalDac4, 1, G(8192)},
+        {"corrected 4 mA frame", "g", {2}, &CalDac4, 2, G(8212)},
+        {"first 20 mA frame", "g", {3}, &CalDac20, 3, G(40960)},
+        {"corrected 20 mA frame", "g", {4, 5}, &CalDac20, 4, G(41165)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::InstallFreshFakes();
+        UseGen2(14);
+        script2->silentRequests[c.key] = c.silent;
+        CalCjc = CalResB[1] = CalDac4 = CalDac20 = -7;
+        {
+            test::CalibUser user;
+            user.Type("25").Type("3.99").Type("4").Type("19.9").Type("20");
+            Run_BasicCalibration();
+            user.entries.clear(); // those of the steps that never came
+            EXPECT_EQ(user.captions.size(), c.entries);
+            EXPECT_EQ(user.saveWindows, 0);
+        }
+        EXPECT_EQ(*c.constant, -7);
+        EXPECT_EQ(CalAbort, -1);
+        EXPECT_FALSE(Shown().contains(LangErr[76]));
+        EXPECT_EQ(Shown().mid(Shown().size() - 2), (QStringList{Comm_ErrorText(), LangErr[66]}));
+        const QStringList f = Received();
+        EXPECT_EQ(J(f.mid(f.size() - 3)), J({c.last, kH, kF}));
+    }
 }
 
 TEST_F(TornCalib, RejectedValueRepeatsTheStep)

@@ -1,5 +1,6 @@
 // Live readings of a first-generation transmitter: the pure pieces as tables, and the reads
 // against the simulated transmitter.
+#include "core/conf_file.h"
 #include "core/shared_state.h"
 #include "gen1/ulvo_live.h"
 #include "link/frames.h"
@@ -216,4 +217,91 @@ TEST_F(UlvoLiveRead, AFailedExchangeIsReportedAtTheEnd)
     Ulvo_ReadInpOut();
     EXPECT_EQ(CommError, -1);
     EXPECT_EQ(LiveValues.LiveInputValue, before);
+}
+
+namespace {
+
+// What a first-generation live read may change.
+struct UlvoLiveState {
+    LiveValuesRec values = LiveValues;
+    std::array<std::int32_t, 7> breaks = CustLinBreak;
+    TransConfRecord conf = TransConf;
+    void PutBack() const
+    {
+        LiveValues = values;
+        CustLinBreak = breaks;
+        TransConf = conf;
+    }
+    bool operator==(const UlvoLiveState& o) const
+    {
+        return values == o.values && breaks == o.breaks && Encode_ConfRecord(conf) == Encode_ConfRecord(o.conf);
+    }
+};
+
+} // namespace
+
+// A read that reports failure leaves the record, the breakpoints and the transmitter record as it
+// found them, wherever in the read the exchange failed: the line silent for one exchange, gone
+// for the rest of the read, or the replies of one exchange arriving after both its attempts.
+TEST_F(UlvoLiveRead, AFailedReadChangesNothing)
+{
+    Ulvo_ReadInpOutFull();
+    ASSERT_EQ(CommError, 0);
+    const UlvoLiveState base;
+    // Everything the reads take from the transmitter now differs from what the record holds: a
+    // resistance input with a custom line on another engineering range, live registers, alarms
+    // and the tag.
+    sim.memD[67] = 2;
+    sim.memD[82] = 0x15;
+    const int breaks[7] = {6000, 15000, 22500, 30000, 37500, 45000, 50000};
+    for (int k = 0; k < 7; ++k) {
+        sim.memD[static_cast<std::size_t>(90 + 2 * k)] = static_cast<std::uint8_t>(breaks[k] & 0xFF);
+        sim.memD[static_cast<std::size_t>(91 + 2 * k)] = static_cast<std::uint8_t>(breaks[k] >> 8);
+    }
+    test::Gen1_Mirror(sim);
+    test::Gen1_PutFloat(sim.memD, 184, -50);
+    test::Gen1_PutFloat(sim.memD, 187, 250);
+    sim.memD[144] = 'X';
+    test::Gen1_SetRawCount(sim, 12345);
+    test::Gen1_SetDacNow(sim, 30000);
+    test::Gen1_SetCjc(sim, 40500, 200);
+    test::Gen1_SetStatus(sim, 0x04);
+    sim.memC[0xC3] = 0x01;
+    sim.lateDelayMs = 8500;
+
+    const struct {
+        const char* name;
+        void (*read)();
+    } reads[] = {{"ReadInpOutFull", &Ulvo_ReadInpOutFull}, {"ReadInpOut", &Ulvo_ReadInpOut},
+                 {"ReadInputFull", &Ulvo_ReadInputFull},   {"ReadInput", &Ulvo_ReadInput},
+                 {"ReadSensorStatus", &Ulvo_ReadSensorStatus}, {"ReadStatusBits", &Ulvo_ReadStatusBits}};
+    const struct {
+        const char* name;
+        test::SimFault fault;
+        int count;
+    } faults[] = {{"one exchange silent", test::SimFault::Silence, 2},
+                  {"line gone", test::SimFault::Silence, -1},
+                  {"one exchange late", test::SimFault::Late, 2}};
+    for (const auto& r : reads) {
+        base.PutBack();
+        sim.ClearFault();
+        sim.received.clear();
+        r.read();
+        ASSERT_EQ(CommError, 0) << r.name;
+        EXPECT_FALSE(UlvoLiveState() == base) << r.name << " changes nothing even when it goes through";
+        const int frames = static_cast<int>(sim.received.size());
+        for (const auto& f : faults) {
+            for (int at = 0; at < frames; ++at) {
+                SCOPED_TRACE(testing::Message() << r.name << ", " << f.name << " at frame " << at);
+                base.PutBack();
+                sim.SetFault(f.fault, f.count, at);
+                r.read();
+                // Whatever a late reply did on the line, the next read starts on a quiet one.
+                Wait_ms(10000);
+                sim.ClearFault();
+                EXPECT_EQ(CommError, -1);
+                EXPECT_TRUE(UlvoLiveState() == base);
+            }
+        }
+    }
 }

@@ -1,5 +1,6 @@
 // Second-generation live readings: count span, scales, the 1 % band, degF rules, output,
 // terminal temperature and status, against the simulated transmitter.
+#include "core/conf_file.h"
 #include "curves/sensor_signal.h"
 #include "gen2/torn_const.h"
 #include "gen2/torn_live.h"
@@ -222,5 +223,94 @@ TEST_F(Gen2Live, FailedExchangeEndsTheReadWithCommError)
         ASSERT_FALSE(sim.received.empty());
         EXPECT_TRUE(sim.received.back().startsWith(":C0026"));
         EXPECT_EQ(LiveValues.LiveInputValue, last);
+    }
+}
+
+namespace {
+
+// What a second-generation live read may change.
+struct TornLiveState {
+    LiveValuesRec values = LiveValues;
+    std::int32_t low = LiveCntLow, high = LiveCntHigh;
+    float factor = LiveCjcFactor;
+    TransConfRecord conf = TransConf;
+    void PutBack() const
+    {
+        LiveValues = values;
+        LiveCntLow = low;
+        LiveCntHigh = high;
+        LiveCjcFactor = factor;
+        TransConf = conf;
+    }
+    bool operator==(const TornLiveState& o) const
+    {
+        return values == o.values && low == o.low && high == o.high && factor == o.factor &&
+               Encode_ConfRecord(conf) == Encode_ConfRecord(o.conf);
+    }
+};
+
+} // namespace
+
+// A read that reports failure leaves the record, the count span, the factor and the transmitter
+// record as it found them, wherever in the read the exchange failed: the line silent for one
+// exchange, gone for the rest of the read, or the replies of one exchange arriving after both
+// its attempts.
+TEST_F(Gen2Live, AFailedReadChangesNothing)
+{
+    Mirror(9, 0, 1000, 0);
+    sim.SetInputCount(16000);
+    Torn_ReadInpOutFull();
+    ASSERT_EQ(CommError, 0);
+    const TornLiveState base;
+    // Everything the reads take from the transmitter now differs from what the record holds.
+    Mirror(0, -50, 150, 2, 4, 12);
+    sim.PokeFloatD(308, -10);
+    sim.PokeFloatD(311, 90);
+    sim.PokeFloatD(701, 3.5);
+    sim.memD[715] = 18;
+    sim.memD[707] = 'k';
+    sim.memD[72] = 0x04;
+    sim.memD[336] = 'X';
+    sim.PokeLongD(45, 43000);
+    sim.SetInputCount(20000);
+    sim.SetOutputCount(30000);
+    sim.SetCjcCount(524288 + 2 * SimTransmitter::kGen2Cal.cjc);
+    sim.SetStatus(0x24);
+    sim.lateDelayMs = 8500;
+
+    const struct {
+        const char* name;
+        void (*read)();
+    } reads[] = {{"ReadInpOutFull", &Torn_ReadInpOutFull}, {"ReadInpOut", &Torn_ReadInpOut},
+                 {"ReadInputFull", &Torn_ReadInputFull},   {"ReadInput", &Torn_ReadInput},
+                 {"ReadSensorStatus", &Torn_ReadSensorStatus}, {"ReadStatusBits", &Torn_ReadStatusBits}};
+    const struct {
+        const char* name;
+        SimFault fault;
+        int count;
+    } faults[] = {{"one exchange silent", SimFault::Silence, 2},
+                  {"line gone", SimFault::Silence, -1},
+                  {"one exchange late", SimFault::Late, 2}};
+    for (const auto& r : reads) {
+        base.PutBack();
+        sim.ClearFault();
+        sim.received.clear();
+        r.read();
+        ASSERT_EQ(CommError, 0) << r.name;
+        EXPECT_FALSE(TornLiveState() == base) << r.name << " changes nothing even when it goes through";
+        const int frames = static_cast<int>(sim.received.size());
+        for (const auto& f : faults) {
+            for (int at = 0; at < frames; ++at) {
+                SCOPED_TRACE(testing::Message() << r.name << ", " << f.name << " at frame " << at);
+                base.PutBack();
+                sim.SetFault(f.fault, f.count, at);
+                r.read();
+                // Whatever a late reply did on the line, the next read starts on a quiet one.
+                Wait_ms(10000);
+                sim.ClearFault();
+                EXPECT_EQ(CommError, -1);
+                EXPECT_TRUE(TornLiveState() == base);
+            }
+        }
     }
 }
