@@ -4,7 +4,6 @@
 #include "editor/edit_buttons.h"
 
 #include "editor/edit_conf.h"
-#include "editor/edit_units.h"
 #include "editor/form_editconf.h"
 
 #include "core/command_state.h"
@@ -35,7 +34,7 @@ void whileDisabled(EditorFields& f, Ctl button, Action action)
 // A range end on the scale of the range boxes.
 QString rangeBoxText(float value)
 {
-    if (edit_units::rangeInF(CurConf))
+    if (IsInputInDegF(CurConf.InpType))
         return NumText(DegCToF(value));
     return SingleText(value);
 }

@@ -630,12 +630,14 @@ void Fill_EditConf(EditorFields& f)
     Set_InputRangeCaptions(f);
     f.SetText(Ctl::Txt_Min, ShownText(c.InpMin));
     f.SetText(Ctl::Txt_Max, ShownText(c.InpMax));
-    if (rangeInF(c)) {
+    // A temperature range in degF, whatever the connection: the view, the reports and the export
+    // convert it the same way, and a change of connection leaves the stored range as it is.
+    if (IsInputInDegF(c.InpType)) {
         f.SetText(Ctl::Txt_Min, ShownText(DegCToF(c.InpMin)));
         f.SetText(Ctl::Txt_Max, ShownText(DegCToF(c.InpMax)));
     }
-    // The sensor errors are temperature differences: in degF for every temperature input, the
-    // differential connection included, as their captions say and as the check reads them back.
+    // The sensor errors are temperature differences: in degF for every temperature input, as
+    // their captions say and as the check reads them back.
     const bool errorsInF = IsInputInDegF(c.InpType);
     f.SetText(Ctl::Txt_AdjMin, ShownText(errorsInF ? DegCDiffToF(c.SensorErrorMin) : c.SensorErrorMin));
     f.SetText(Ctl::Txt_AdjMax, ShownText(errorsInF ? DegCDiffToF(c.SensorErrorMax) : c.SensorErrorMax));

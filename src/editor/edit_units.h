@@ -1,6 +1,5 @@
 // What the editor's fillers, handlers and checks share about units and input types: the blank
-// before a caption, the freezing point as the boxes show it, and on which scale the range boxes
-// show their numbers.
+// before a caption and the freezing point as the boxes show it.
 #pragma once
 
 #include "core/shared_state.h"
@@ -14,12 +13,5 @@ inline QString blank(const QString& text) { return QLatin1Char(' ') + text; }
 
 // The freezing point as the temperature boxes show it.
 inline QString zeroDegrees() { return IsDegF() ? QStringLiteral("32") : QStringLiteral("0"); }
-
-// The input range boxes show degF: the degF setting, a temperature input, and not the
-// differential connection.
-inline bool rangeInF(const TransConfRecord& c)
-{
-    return IsInputInDegF(c.InpType) && c.Connection != 6;
-}
 
 } // namespace calvex::edit_units

@@ -73,7 +73,7 @@ private:
 // ---- input side -------------------------------------------------------------------------------
 float Validation::rangeEntry(float v) const
 {
-    if (rangeInF(CurConf))
+    if (IsInputInDegF(CurConf.InpType))
         return static_cast<float>(DegFToC(v));
     return v;
 }

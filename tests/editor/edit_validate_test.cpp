@@ -128,7 +128,7 @@ TEST_F(ValidateTest, FahrenheitEntriesAreConvertedForTemperatureInputsOnly)
     const Case cases[] = {
         {0, 3, 0, 100, 1},     // Pt100: 32..212 degF, a sensor error of 1.8 degF
         {2, 3, 32, 212, 1.8f}, // resistance: as typed
-        {0, 6, 32, 212, 1},    // differential Pt100: the range as typed, the error converted
+        {0, 6, 0, 100, 1},     // differential Pt100: converted like every other temperature input
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.inp * 10 + c.connection);
@@ -148,6 +148,52 @@ TEST_F(ValidateTest, FahrenheitEntriesAreConvertedForTemperatureInputsOnly)
     EXPECT_FALSE(validate(1));
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Below allowed Input Min, -328°F is lowest allowed Input Min")});
     EXPECT_EQ(moved(), Ctl::Txt_Min);
+}
+
+// Under degF a differential Pt100 is shown, taken and checked like any other temperature input,
+// so a change of connection alone keeps the stored range.
+TEST_F(ValidateTest, FahrenheitRangeKeepsItsValueAcrossTheDifferentialConnection)
+{
+    AppSettings.TemperatureUnit = 0;
+    const auto index = [this](const char* item) { return items(Ctl::Cmb_Con).indexOf(QString::fromLatin1(item)); };
+    struct Case { int connection; float lo, hi; const char* shownMin; const char* shownMax; const char* switchTo; };
+    const Case cases[] = {
+        {4, -50, 150, "-58", "302", "Differential"},
+        {6, -50, 50, "-58", "122", "3 wires"},
+        {6, -50, 50, "-58", "122", "Differential"}, // unchanged
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.switchTo) + " from " + std::to_string(c.connection));
+        openModel(1, 0, c.lo, c.hi);
+        CurConf.Connection = static_cast<std::int16_t>(c.connection);
+        CurConf.IsoResLimit = 100; // valid whether or not the connection offers isolation settings
+        open();
+        EXPECT_EQ(f.Text(Ctl::Txt_Min), QString::fromLatin1(c.shownMin));
+        EXPECT_EQ(f.Text(Ctl::Txt_Max), QString::fromLatin1(c.shownMax));
+        ASSERT_GE(index(c.switchTo), 0);
+        choose(Ctl::Cmb_Con, index(c.switchTo));
+        EXPECT_TRUE(validate(1));
+        EXPECT_EQ(CurConf.Connection, c.switchTo[0] == 'D' ? 6 : 3);
+        EXPECT_EQ(CurConf.InpMin, c.lo);
+        EXPECT_EQ(CurConf.InpMax, c.hi);
+    }
+    // Typed on the degF scale of the captions, and checked against the degF bound.
+    openModel(1, 0, 0, 100);
+    CurConf.IsoResLimit = 100;
+    open();
+    choose(Ctl::Cmb_Con, index("Differential"));
+    set(Ctl::Txt_Min, QStringLiteral("-58"));
+    set(Ctl::Txt_Max, QStringLiteral("122"));
+    EXPECT_TRUE(validate(1));
+    EXPECT_EQ(CurConf.InpMin, -50.0f);
+    EXPECT_EQ(CurConf.InpMax, 50.0f);
+    set(Ctl::Txt_Min, QStringLiteral("-250"));
+    EXPECT_TRUE(validate(1));
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_FLOAT_EQ(CurConf.InpMin, -1410.0f / 9);
+    set(Ctl::Txt_Min, QStringLiteral("-330"));
+    EXPECT_FALSE(validate(1));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Below allowed Input Min, -328°F is lowest allowed Input Min")});
 }
 
 TEST_F(ValidateTest, FilterPerModel)

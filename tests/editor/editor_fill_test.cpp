@@ -118,9 +118,10 @@ TEST_F(EditorTest, FahrenheitShowsTemperatureRangesConverted)
     EXPECT_EQ(f.Text(Ctl::Txt_AdjMax), QStringLiteral("1.8"));
     EXPECT_EQ(f.Caption(Ctl::Pnl_MinMin), QStringLiteral(" Input Min (°F):"));
 
-    CurConf.Connection = 6; // differential: the range not converted, and kept
+    CurConf.Connection = 6; // differential: converted the same way, and the connection kept
     open();
-    EXPECT_EQ(f.Text(Ctl::Txt_Max), QStringLiteral("600"));
+    EXPECT_EQ(f.Text(Ctl::Txt_Min), QStringLiteral("32"));
+    EXPECT_EQ(f.Text(Ctl::Txt_Max), QStringLiteral("1112"));
     // The sensor error is a difference of temperature: shown in degF as the check reads it back,
     // so that every save keeps it.
     EXPECT_EQ(f.Text(Ctl::Txt_AdjMax), QStringLiteral("1.8"));
