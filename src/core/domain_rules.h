@@ -46,6 +46,22 @@ constexpr bool IsMeasuredAsResistance(int code)
 {
     return !(code == MilliVolt || code == MilliAmp || IsThermocouple(code) || code == Volt);
 }
+// The Pt100 curves (a=3850, 3916, 3902): the resistance inputs whose isolation the transmitters
+// can monitor.
+constexpr bool IsPt100Curve(int code) { return code == Pt100 || code == Pt100a3916 || code == Pt100a3902; }
+// The transmitter monitors the sensor isolation: a Pt100 curve on three wires with monitoring
+// (connection 5), or a thermocouple with a monitoring cold-junction choice (2 compensation with
+// monitoring, 3 no compensation with monitoring). Nothing else, whatever the other code holds:
+// the connection list also puts its index into the cold-junction code of an RTD, so a
+// differential Pt100 carries 2 or 3 there without being monitored. Both drivers set the
+// monitoring flag by this rule; the editor offers, the view shows and the report prints the
+// low-isolation output and the isolation-resistance limit exactly then.
+constexpr bool IsIsolationMonitored(int code, int connection, int cjcMode)
+{
+    if (IsPt100Curve(code))
+        return connection == 5;
+    return IsThermocouple(code) && (cjcMode == 2 || cjcMode == 3);
+}
 } // namespace InpTypeCode
 
 namespace TransTypeCode {

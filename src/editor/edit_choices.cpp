@@ -162,7 +162,7 @@ void Cmb_Con_Click(EditorFields& f)
     c.CjcMode = static_cast<std::int16_t>(t == InpTypeCode::TcB ? (i == 0 ? 0 : 3) : i);
     f.SetCaption(Ctl::Pnl_Low, blank(LangCtrlText[35]));
     f.SetCaption(Ctl::Pnl_Res, blank(LangCaption[6]));
-    if (c.Connection == 5 || c.CjcMode == 2 || c.CjcMode == 3) {
+    if (InpTypeCode::IsIsolationMonitored(t, c.Connection, c.CjcMode)) {
         f.SetVisible(Ctl::Txt_Low, true);
         f.SetVisible(Ctl::Pnl_Low, true);
         f.SetVisible(Ctl::Txt_Res, true);

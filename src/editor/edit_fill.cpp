@@ -365,8 +365,7 @@ void Fill_LowIsolationList(EditorFields& f)
     f.SetCaption(Ctl::Pnl_Res, blank(LangCaption[6]));
     f.SetText(Ctl::Txt_Low, ShownText(c.LowIsoOut));
     f.SetText(Ctl::Txt_Res, ShownText(c.IsoResLimit));
-    const bool offered = ((c.InpType == 0 || c.InpType == 23) && c.Connection == 5) || (c.InpType >= 6 && c.CjcMode >= 2);
-    if (!offered)
+    if (!InpTypeCode::IsIsolationMonitored(c.InpType, c.Connection, c.CjcMode))
         return;
     f.SetVisible(Ctl::Pnl_Low, true);
     const ModelCaps& caps = Model_Caps(c.TransType);

@@ -262,7 +262,7 @@ void Validation::isolation()
 {
     TransConfRecord& c = CurConf;
     const int model = c.TransType;
-    if (!(c.CjcMode >= 2 || c.Connection == 5)) {
+    if (!InpTypeCode::IsIsolationMonitored(c.InpType, c.Connection, c.CjcMode)) {
         c.LowIsoOut = -1;
         c.IsoResLimit = 100;
         return;
@@ -303,7 +303,7 @@ void Validation::isolation()
     if (!r)
         return fail(LangMsg[19], Ctl::Txt_Res);
     const int t = c.InpType;
-    const bool pt100 = t == InpTypeCode::Pt100 || t == InpTypeCode::Pt100a3916 || t == InpTypeCode::Pt100a3902;
+    const bool pt100 = InpTypeCode::IsPt100Curve(t);
     if (pt100 ? (*r < 50 || *r > 500) : (*r < 20 || *r > 200))
         return fail(pt100 ? LangMsg[2] : LangMsg[3], Ctl::Txt_Res);
     c.IsoResLimit = *r;

@@ -75,10 +75,7 @@ bool Diff32(std::int32_t hi, std::int32_t lo, double& out)
 // Monitoring of the sensor isolation (range constant 2 and bit 0 of flag byte 2).
 bool IsolationMonitored(const TransConfRecord& c)
 {
-    const int t = c.InpType;
-    if ((t == 0 || t == 19 || t == 23) && c.Connection == 5)
-        return true;
-    return InpTypeCode::IsThermocouple(t) && (c.CjcMode == 2 || c.CjcMode == 3);
+    return InpTypeCode::IsIsolationMonitored(c.InpType, c.Connection, c.CjcMode);
 }
 
 // Rounded DAC count / 256 of a fraction f between the DAC pair (dl, dh).

@@ -260,8 +260,7 @@ void Calc_FlagByte72()
     const bool breakOut = c.SensBreakOut > 0.0f;
     const bool rtd = InSet(t, {0, 1, 2, 3, 18, 19, 20, 22, 23});
     int flags = 0;
-    const bool monitoring = (InSet(t, {0, 19, 23}) && c.Connection == 5) ||
-                            (InpTypeCode::IsThermocouple(t) && (c.CjcMode == 2 || c.CjcMode == 3));
+    const bool monitoring = InpTypeCode::IsIsolationMonitored(t, c.Connection, c.CjcMode);
     if (monitoring)
         flags |= 1;
     if (monitoring && c.LowIsoOut >= 0.0f)
@@ -331,8 +330,9 @@ void Calc_LowDac()
     if (Refused())
         return;
     const TransConfRecord& c = CurConf;
-    // With CjcMode 3 the flags tell the transmitter to use this count as well.
-    if (c.Connection == 5 || c.CjcMode == 2 || c.CjcMode == 3)
+    // Only where byte 72 switches the monitoring on (CjcMode 3 included): a differential RTD
+    // carries 2 or 3 in CjcMode without being monitored.
+    if (InpTypeCode::IsIsolationMonitored(c.InpType, c.Connection, c.CjcMode))
         PutWord(65, Dac_OfCurrent(c.LowIsoOut));
 }
 

@@ -156,7 +156,7 @@ void printTransmitterSection()
         TextAt(4000, 6000, Print_BreakOutText(PrintConf.SensBreakOut));
     else
         TextAt(4000, 6000, Print_Model4BreakText());
-    if (PrintConf.Connection == 5 || PrintConf.CjcMode == 2) {
+    if (InpTypeCode::IsIsolationMonitored(inp, PrintConf.Connection, PrintConf.CjcMode)) {
         TextAt(1500, 6250, LangCaption[15]);
         TextAt(4000, 6250, Print_BreakOutText(PrintConf.LowIsoOut));
     }

@@ -120,7 +120,8 @@ ViewConfigRows Build_ViewConfigRows()
         ViewConfigRow unit{B(LangCaption[1]), QString(), false};
         ViewConfigRow engMin{B(LangCaption[7]), Rounded(c.EngMin), false};
         ViewConfigRow engMax{B(LangCaption[8]), Rounded(c.EngMax), false};
-        if (inp == 2 || inp == 4 || inp == 5) {
+        if (InpTypeCode::IsElectrical(inp)) {
+            // Resistance, mV, mA and V: their engineering range in the unit chosen for them.
             UnitModel = c.TransType;
             Get_TransEngUnit(c.EngUnit);
             unit.value = B(EngUnitStr);
@@ -244,7 +245,7 @@ ViewConfigRows Build_ViewConfigRows()
 
     // Low isolation and the isolation-resistance limit.
     {
-        const bool shown = (c.Connection == 5 && inp == 0) || (c.CjcMode >= 2 && InpTypeCode::IsThermocouple(inp));
+        const bool shown = InpTypeCode::IsIsolationMonitored(inp, c.Connection, c.CjcMode);
         ViewConfigRow iso{B(voltageOut ? LangText[205] : LangCtrlText[35]), QString(), shown};
         ViewConfigRow res{B(LangCaption[6]), Rounded(c.IsoResLimit), shown};
         const float v = c.LowIsoOut;

@@ -29,6 +29,25 @@ TEST(DomainRules, InputClassesHoldTheirCodes)
     }
 }
 
+// Isolation monitoring: the Pt100 curves on connection 5 and the thermocouples with a monitoring
+// cold-junction choice; the code the connection list leaves in the other field counts for nothing.
+TEST(DomainRules, IsolationMonitoringByInputConnectionAndCompensation)
+{
+    struct Case { int inp, connection, cjc; bool monitored; };
+    const Case cases[] = {
+        {0, 5, 2, true},   {19, 5, 2, true},  {23, 5, 2, true},  {0, 5, 0, true},   // three wires, monitored
+        {0, 3, 0, false},  {19, 4, 1, false},                                      // three and four wires
+        {19, 6, 3, false}, {23, 6, 3, false}, {23, 6, 2, false}, {0, 6, 2, false}, // differential
+        {1, 5, 2, false},  {3, 5, 2, false},  {20, 5, 2, false}, {2, 5, 2, false}, // other resistances
+        {9, 3, 2, true},   {9, 3, 3, true},   {9, 5, 1, false},  {9, 3, 0, false}, // thermocouple K
+        {6, 3, 3, true},   {6, 3, 0, false},  {16, 3, 2, true},  {17, 3, 3, true},
+        {4, 5, 2, false},  {5, 3, 3, false},  {30, 5, 2, false}, {21, 5, 2, false}, // signals, no name
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InpTypeCode::IsIsolationMonitored(c.inp, c.connection, c.cjc), c.monitored)
+            << c.inp << "/" << c.connection << "/" << c.cjc;
+}
+
 TEST(DomainRules, ModelCodesSplitIntoGenerations)
 {
     struct Case { int code; bool gen1, gen2, beforeGen2; };

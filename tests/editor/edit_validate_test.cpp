@@ -453,6 +453,34 @@ TEST_F(ValidateTest, IsolationOutputAndResistance)
     }
 }
 
+// The low-isolation choice and the resistance box are offered, and their values stored, exactly
+// where the transmitter monitors the isolation. A differential Pt100 gets the connection list's
+// index (2 or 3) in CjcMode, which does not make it monitored.
+TEST_F(ValidateTest, LowIsolationOfferedAndStoredOnlyWhereMonitored)
+{
+    struct Case { int model, inp, connection; bool monitored; };
+    const Case cases[] = {
+        {1, 0, 2, true},   {1, 19, 2, true},  {1, 23, 2, true},  {102, 19, 2, true}, // 3 w, monitored
+        {1, 0, 3, false},  {1, 19, 3, false}, {1, 23, 3, false}, {102, 23, 3, false}, // differential
+        {2, 19, 2, false}, {2, 23, 2, false}, {1, 19, 0, false},                    // without monitoring
+        {1, 9, 2, true},   {1, 9, 1, false},  {1, 6, 1, true},   {1, 6, 0, false},  // thermocouples
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "model " << c.model << " input " << c.inp << " item " << c.connection);
+        openModel(c.model, c.inp, 0, 800);
+        choose(Ctl::Cmb_Con, c.connection);
+        EXPECT_EQ(f.Visible(Ctl::Pnl_Low), c.monitored);
+        EXPECT_EQ(f.Visible(Ctl::Pnl_Res), c.monitored);
+        EXPECT_EQ(f.ListCount(Ctl::Cmb_Low) > 0, c.monitored);
+        choose(Ctl::Cmb_Low, 0);
+        set(Ctl::Txt_Res, QStringLiteral("150"));
+        EXPECT_TRUE(validate(1));
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(CurConf.LowIsoOut, c.monitored ? 3.5f : -1.0f);
+        EXPECT_EQ(CurConf.IsoResLimit, c.monitored ? 150.0f : 100.0f);
+    }
+}
+
 TEST_F(ValidateTest, OutputRangeMessages)
 {
     struct Case { int model, out; const char *lo, *hi; QStringList messages; bool ok; };

@@ -192,6 +192,8 @@ TEST_F(Gen2Encoders, FlagByte72)
     const Case cases[] = {
         {0, 5, 0, -1, -1, 0, 1},                  // monitoring without a low-isolation output
         {0, 5, 0, 3.5f, -1, 0, 1 + 4},
+        {19, 5, 2, 3.5f, -1, 0, 1 + 4},           // Pt100 (a=3916), three wires with monitoring
+        {23, 6, 3, 3.5f, -1, 0, 0},               // differential Pt100 (a=3902): not monitored
         {9, 3, 3, 3.5f, 22.8f, 9, 1 + 4 + 8 + 16},
         {1, 5, 0, 3.5f, 22.8f, 0, 16 + 64},       // Pt1000 is not in the monitoring set
         {0, 4, 0, 3.5f, 22.8f, 2, 8 + 16 + 32 + 64},
@@ -224,17 +226,22 @@ TEST_F(Gen2Encoders, OutputDacCounts)
     c.SensBreakOut = -1;
     Calc_SensorErrDac();
     EXPECT_EQ(ImgWord(63), 8192);
-    // Low isolation only with monitoring; CjcMode 3 counts as monitoring too.
-    struct Case { int conn, cjc; bool written; };
-    for (const Case& k : {Case{5, 0, true}, Case{3, 2, true}, Case{3, 3, true}, Case{3, 1, false}, Case{4, 0, false}}) {
+    // Low isolation only with monitoring; CjcMode 3 counts as monitoring too. A differential
+    // Pt100 carries the connection list's index in CjcMode and is not monitored.
+    struct Case { int inp, conn, cjc; bool written; };
+    const Case cases[] = {{0, 5, 0, true},  {9, 3, 2, true},   {9, 3, 3, true},  {9, 3, 1, false},
+                          {0, 4, 0, false}, {19, 6, 3, false}, {23, 6, 2, false}};
+    for (const Case& k : cases) {
         WriteImage[65] = WriteImage[66] = 0;
+        c.InpType = static_cast<std::int16_t>(k.inp);
         c.Connection = static_cast<std::int16_t>(k.conn);
         c.CjcMode = static_cast<std::int16_t>(k.cjc);
         c.LowIsoOut = 3.5f;
         Calc_LowDac();
-        EXPECT_EQ(ImgWord(65), k.written ? 8192 - 1024 : 0) << k.conn << "/" << k.cjc;
+        EXPECT_EQ(ImgWord(65), k.written ? 8192 - 1024 : 0) << k.inp << "/" << k.conn << "/" << k.cjc;
     }
     // Counts beyond the DAC are held at its ends, never wrapped.
+    c.InpType = 0;
     c.Connection = 5;
     c.LowIsoOut = -40.0f;
     Calc_LowDac();

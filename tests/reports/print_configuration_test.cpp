@@ -473,6 +473,32 @@ TEST_F(Report, SensorBreakAndLowIsolationTexts)
     EXPECT_EQ(at(lastPage(), 4000, 6250), QStringLiteral("Min (<4 mA)"));
 }
 
+// The low-isolation line is printed exactly where the transmitter monitors the isolation: a
+// thermocouple without compensation but with monitoring gets it, a differential Pt100 (whose
+// CjcMode holds the connection list's index) does not.
+TEST_F(Report, LowIsolationLineFollowsTheMonitoring)
+{
+    struct Case { int model, inp, connection, cjc; bool printed; };
+    const Case cases[] = {
+        {2, 0, 5, 2, true},   {1, 19, 5, 2, true},  {1, 23, 5, 2, true},  {1, 9, 3, 2, true},
+        {1, 9, 3, 3, true},   {1, 6, 3, 3, true},   {101, 9, 3, 3, true}, {1, 9, 3, 1, false},
+        {2, 19, 6, 2, false}, {1, 23, 6, 3, false}, {1, 1, 5, 2, false},  {2, 0, 3, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.model << " " << c.inp << "/" << c.connection << "/" << c.cjc);
+        PrintConf = test::Pt100Conf();
+        PrintConf.TransType = static_cast<std::int16_t>(c.model);
+        PrintConf.InpType = static_cast<std::int16_t>(c.inp);
+        PrintConf.Connection = static_cast<std::int16_t>(c.connection);
+        PrintConf.CjcMode = static_cast<std::int16_t>(c.cjc);
+        PrintConf.InpMax = 500;
+        PrintConf.LowIsoOut = 3.6f;
+        ASSERT_TRUE(PrintConfiguration());
+        EXPECT_EQ(at(lastPage(), 1500, 6250), c.printed ? QStringLiteral("Low Isolation:") : QStringLiteral("<none>"));
+        EXPECT_EQ(at(lastPage(), 4000, 6250), c.printed ? QStringLiteral("Min (<4 mA)") : QStringLiteral("<none>"));
+    }
+}
+
 TEST_F(Report, SecondGenerationDiagramFilterAndTransmitterText)
 {
     PrintConf.TransType = 101;

@@ -191,7 +191,7 @@ TEST_F(ViewsLogic, ConfigViewRotarySwitchAndModelRows)
     TransConf.TransType = 0;
     TransConf.RotarySwitch = 63;
     ViewConfigRows rows = Build_ViewConfigRows();
-    EXPECT_TRUE(rows["Pnl_Rot"].visible);
+    EXPECT_TRUE(rows.at("Pnl_Rot").visible);
     EXPECT_EQ(rows["Pnl_Rot"].value, " 3F");
     TransConf.RotarySwitch = 5;
     EXPECT_EQ(Build_ViewConfigRows()["Pnl_Rot"].value, " 05");
@@ -242,8 +242,19 @@ TEST_F(ViewsLogic, ConfigViewSensorBreakClasses)
     EXPECT_FALSE(rows.at("Pnl_Sen").visible);
     EXPECT_FALSE(rows.at("Pnl_Con").visible);
     EXPECT_TRUE(rows.at("Pnl_EngMin").visible);
+    // The model-4 voltage input shows its engineering unit and range like the other signals.
     TransConf.InpType = 30;
-    EXPECT_FALSE(Build_ViewConfigRows()["Pnl_EngMin"].visible);
+    TransConf.EngUnit = 13;
+    TransConf.EngMin = -5;
+    TransConf.EngMax = 250;
+    const ViewConfigRows volts = Build_ViewConfigRows();
+    EXPECT_TRUE(volts.at("Pnl_Eng").visible);
+    EXPECT_TRUE(volts.at("Pnl_EngMin").visible);
+    EXPECT_TRUE(volts.at("Pnl_EngMax").visible);
+    EXPECT_EQ(volts.at("Pnl_Eng").value, " V");
+    EXPECT_EQ(volts.at("Pnl_EngMin").value, " -5");
+    EXPECT_EQ(volts.at("Pnl_EngMax").value, " 250");
+    EXPECT_FALSE(volts.at("Pnl_Con").visible);
 }
 
 TEST_F(ViewsLogic, ConfigViewLowIsolationAndCompensation)
@@ -253,7 +264,7 @@ TEST_F(ViewsLogic, ConfigViewLowIsolationAndCompensation)
     TransConf.Connection = 5;
     TransConf.LowIsoOut = -1;
     ViewConfigRows rows = Build_ViewConfigRows();
-    EXPECT_TRUE(rows["Pnl_Iso"].visible);
+    EXPECT_TRUE(rows.at("Pnl_Iso").visible);
     EXPECT_EQ(rows["Pnl_Iso"].value, "Min (0 mA)");
     TransConf.OutType = 5;
     TransConf.LowIsoOut = 0.01f;
@@ -269,11 +280,38 @@ TEST_F(ViewsLogic, ConfigViewLowIsolationAndCompensation)
     TransConf.TransType = 101;
     rows = Build_ViewConfigRows();
     EXPECT_EQ(rows["Pnl_Con"].value, " " + LangCtrlText[23]);
-    EXPECT_TRUE(rows["Pnl_ExtRefTemp"].visible);
+    EXPECT_TRUE(rows.at("Pnl_ExtRefTemp").visible);
     TransConf.CjcMode = 3;
     rows = Build_ViewConfigRows();
     EXPECT_EQ(rows["Pnl_Con"].value, " " + LangCtrlText[50]);
-    EXPECT_TRUE(rows["Pnl_Iso"].visible);
+    EXPECT_TRUE(rows.at("Pnl_Iso").visible);
+}
+
+// The low-isolation and resistance rows show exactly where the transmitter monitors the isolation.
+TEST_F(ViewsLogic, ConfigViewIsolationRowsFollowTheMonitoring)
+{
+    struct Case { int model, inp, connection, cjc; bool shown; };
+    const Case cases[] = {
+        {1, 0, 5, 2, true},   {1, 19, 5, 2, true},  {1, 23, 5, 2, true},  {102, 19, 5, 2, true},
+        {1, 19, 6, 3, false}, {2, 23, 6, 2, false}, {1, 0, 3, 0, false},  {1, 1, 5, 2, false},
+        {1, 9, 3, 2, true},   {1, 9, 3, 3, true},   {101, 6, 3, 3, true}, {1, 9, 3, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.model << " " << c.inp << "/" << c.connection << "/" << c.cjc);
+        TransConf.TransType = static_cast<std::int16_t>(c.model);
+        TransConf.InpType = static_cast<std::int16_t>(c.inp);
+        TransConf.Connection = static_cast<std::int16_t>(c.connection);
+        TransConf.CjcMode = static_cast<std::int16_t>(c.cjc);
+        TransConf.LowIsoOut = 3.5f;
+        TransConf.IsoResLimit = 150;
+        const ViewConfigRows rows = Build_ViewConfigRows();
+        EXPECT_EQ(rows.at("Pnl_Iso").visible, c.shown);
+        EXPECT_EQ(rows.at("Pnl_Res").visible, c.shown);
+        if (c.shown) {
+            EXPECT_EQ(rows.at("Pnl_Iso").value, " Min (<4 mA)");
+            EXPECT_EQ(rows.at("Pnl_Res").value, " 150");
+        }
+    }
 }
 
 TEST_F(ViewsLogic, ConfigViewFahrenheitOutputsFilterAndSecondGenerationRows)
@@ -289,8 +327,8 @@ TEST_F(ViewsLogic, ConfigViewFahrenheitOutputsFilterAndSecondGenerationRows)
     EXPECT_EQ(rows["Pnl_InpMin"].value, " 32");
     EXPECT_EQ(rows["Pnl_InpMax"].value, " 212");
     EXPECT_EQ(rows["Pnl_AdjMin"].value, " 0.9");
-    EXPECT_TRUE(rows["Pnl_TraText"].visible);
-    EXPECT_TRUE(rows["Pnl_LowLimit"].visible);
+    EXPECT_TRUE(rows.at("Pnl_TraText").visible);
+    EXPECT_TRUE(rows.at("Pnl_LowLimit").visible);
     // A resistance input keeps its values; the custom thermocouple's engineering range converts.
     TransConf.InpType = 2;
     EXPECT_EQ(Build_ViewConfigRows()["Pnl_InpMax"].value, " 100");
@@ -306,7 +344,7 @@ TEST_F(ViewsLogic, ConfigViewFahrenheitOutputsFilterAndSecondGenerationRows)
     rows = Build_ViewConfigRows();
     EXPECT_EQ(rows["Pnl_Out"].value, " " + LangCaption[0]);
     EXPECT_EQ(rows["Pnl_OutMin"].caption, " " + LangVoltOut[8] + ":");
-    EXPECT_TRUE(rows["Pnl_OutMax"].visible);
+    EXPECT_TRUE(rows.at("Pnl_OutMax").visible);
     TransConf.OutType = 0;
     rows = Build_ViewConfigRows();
     EXPECT_EQ(rows["Pnl_Out"].value, " 4 - 20 mA");
