@@ -190,6 +190,20 @@ void FormErrorCorrection::Form_Load()
 
 void FormErrorCorrection::Cmd_Cancel_Click() { closeWizard(); }
 
+void FormErrorCorrection::reject()
+{
+    restoreEditedConf();
+    QDialog::reject();
+}
+
+void FormErrorCorrection::restoreEditedConf()
+{
+    if (editedConf) {
+        CurConf = *editedConf;
+        editedConf.reset();
+    }
+}
+
 void FormErrorCorrection::Option1_Click() { OnePoint = -1, SensorMode = -1; }
 void FormErrorCorrection::Option2_Click() { OnePoint = 0, SensorMode = -1; }
 void FormErrorCorrection::Option5_Click() { OnePoint = -1, SensorMode = 0; }
@@ -212,6 +226,7 @@ void FormErrorCorrection::setStep(int step)
 
 void FormErrorCorrection::closeWizard()
 {
+    restoreEditedConf();
     if (isModal() && isVisible())
         reject();
     else
@@ -253,6 +268,9 @@ void FormErrorCorrection::Command1_Click()
     };
     if (ConnectedTransType != TransTypeCode::None && CalModeActive != -1 && CommError != -1) {
         // The read copies into CurConf only when it succeeded; a failed one leaves CurConf alone.
+        // The wizard works on the transmitter's configuration; the edited one comes back unless
+        // a correction is computed.
+        editedConf = CurConf;
         const bool read = Read_ConfigToCurrent(ConnectedTransType);
         if (!read || CommError == -1) {
             platform::MsgBox(LangMsg[39], platform::Exclamation);
@@ -375,6 +393,9 @@ bool FormErrorCorrection::Calc_ErrorCorrection()
         platform::MsgBox(ErrorCorrection_RefusalText(result), platform::Exclamation);
         return false;
     }
+    // From here CurConf is the transmitter's configuration with the corrections: the write-back
+    // offers to save it, and it stays when the wizard closes.
+    editedConf.reset();
     Write_ErrorCorrection();
     return true;
 }

@@ -2,12 +2,17 @@
 // sensor or system correction; Next reads the transmitter's configuration into CurConf; tab 1
 // takes the first point, tab 2 the second; Finish computes the corrections, adds them to the
 // configuration's sensor errors and writes it back. Only the buttons move between the tabs.
+// A wizard that closes without computing a correction (Cancel, the close box, Escape, an input
+// that has no temperature to correct) gives CurConf back as it was before Next: the edited
+// configuration, its file name and whether it was saved.
 #pragma once
 
 #include "calibration/error_correction.h"
+#include "core/shared_state.h"
 
 #include <QDialog>
 #include <cstdint>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -72,6 +77,8 @@ public:
     // Computes the corrections into CurConf and writes them back; false (after its message) when
     // the points give no correction: CurConf unchanged, nothing written.
     bool Calc_ErrorCorrection();
+    // Cancel, the close box and Escape.
+    void reject() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,6 +92,9 @@ private:
     // can follow from it at the actual temperature x; otherwise the refusal, the focus on the box
     // and false.
     bool takeObserved(QLineEdit* box, float x, double typed, float& y);
+    // Puts back the configuration that Next replaced, once; nothing after a correction ran.
+    void restoreEditedConf();
+    std::optional<TransConfRecord> editedConf; // CurConf as it was before Next read the transmitter
 };
 
 // Loads the wizard and shows it modally; it is unloaded when it closes.

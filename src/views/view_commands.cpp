@@ -124,6 +124,10 @@ void Toggle_ViewConfig()
     form_main::SetMouseTo0();
     TransConf.TransType = ConnectedTransType;
     if (ConnectedTransType == 999 || CommError != 0 || CalModeActive != 0) {
+        // Without a transmitter to read, an open view would pass an older record for the
+        // transmitter's: it closes.
+        if (FormViewConfig* open = ViewConfigWindow().Ptr())
+            open->close();
         if (ConnectedTransType == 999 && CommError == 0)
             platform::MsgBox(Comm_ErrorText(), platform::Exclamation);
     } else {
@@ -141,9 +145,11 @@ void Toggle_ViewConfig()
             if (FormViewConfig* open = ViewConfigWindow().Ptr())
                 open->close();
         } else {
+            // An open view is filled again with the record just read and keeps its place.
             FormViewConfig& w = ViewConfigWindow().Get();
-            const bool fresh = !w.isVisible();
-            if (fresh)
+            if (w.isVisible())
+                w.Show_ViewConfiguration();
+            else
                 w.Form_Load();
             w.show();
             w.raise();

@@ -347,6 +347,19 @@ FormViewConfig::~FormViewConfig() = default;
 void FormViewConfig::Form_Load()
 {
     Set_MenuEnabled(Mnu::mnuConVie, false);
+    Show_ViewConfiguration();
+    setWindowTitle(LangCtrlText[65]);
+    setFixedSize(TwipsWide(8800), Twips(6100));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect r = screen->availableGeometry();
+        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2 - Twips(500));
+    }
+    platform::SetBusy(false);
+    form_main::SetMouseTo0();
+}
+
+void FormViewConfig::Show_ViewConfiguration()
+{
     const ViewConfigRows rows = Build_ViewConfigRows();
     for (auto& [name, panels] : Rows) {
         const auto it = rows.find(name);
@@ -356,14 +369,6 @@ void FormViewConfig::Form_Load()
         panels.second->setText(it->second.value);
         panels.first->setVisible(it->second.visible);
     }
-    setWindowTitle(LangCtrlText[65]);
-    setFixedSize(TwipsWide(8800), Twips(6100));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect r = screen->availableGeometry();
-        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2 - Twips(500));
-    }
-    platform::SetBusy(false);
-    form_main::SetMouseTo0();
 }
 
 void FormViewConfig::closeEvent(QCloseEvent* event)

@@ -86,6 +86,9 @@ public:
     explicit FormViewConfig(QWidget* parent);
     ~FormViewConfig() override;
     void Form_Load();
+    // Fills every row from TransConf; an open window is filled again after each read, so it
+    // never shows an older record than the one last read.
+    void Show_ViewConfiguration();
     // The caption and value panels by the name of the caption panel.
     std::map<QString, std::pair<QLabel*, QLabel*>> Rows;
 

@@ -18,6 +18,8 @@
 #include "sim/sim_line.h"
 #include "sim/sim_transmitter.h"
 #include "support/fakes.h"
+#include "core/conf_fields.h"
+#include "support/conf_fields_walk.h"
 #include "support/hook_guard.h"
 
 #include <QApplication>
@@ -223,13 +225,110 @@ TEST_F(FieldCalTest, AResistanceInputIsReadThenRefused)
         TransConf.InpMax = 400;
         return true;
     });
+    CurConf = TransConfRecord{};
+    CurConf.InpType = 9;
+    CurConf.TagNo = QStringLiteral("EDITED");
     FormErrorCorrection& w = AtFirstPoint();
     reader.reset();
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].text, LangText[232]);
     EXPECT_EQ(Shown()[0].style, platform::OkOnly);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(CurConf.InpType, InpTypeCode::Resistance);
+    // Nothing was corrected: the edited configuration is back.
+    EXPECT_EQ(CurConf.InpType, 9);
+    EXPECT_EQ(CurConf.TagNo.str().trimmed(), QStringLiteral("EDITED"));
+}
+
+// The wizard works on the transmitter's configuration; a wizard closed without a correction, at
+// any page and by any way out, gives the edited configuration back exactly (every field, the file
+// name and whether it was saved) and sends nothing after Next's read.
+TEST_F(FieldCalTest, ClosingWithoutACorrectionLeavesTheEditedConfigurationAsItWas)
+{
+    const auto cancel = [](FormErrorCorrection& w) { w.Cmd_Cancel->click(); };
+    const auto closeBox = [](FormErrorCorrection& w) { w.close(); };
+    const auto escape = [](FormErrorCorrection& w) { QTest::keyClick(&w, Qt::Key_Escape); };
+    struct Row {
+        const char* name;
+        int page; // 0 before Next, 1 first point, 2 second point
+        std::function<void(FormErrorCorrection&)> close;
+        bool saved; // the edited configuration as last saved, or changed since
+    };
+    const Row rows[] = {
+        {"Cancel on the first page", 0, cancel, false},
+        {"Cancel at the first point", 1, cancel, false},
+        {"Cancel at the first point, saved", 1, cancel, true},
+        {"Cancel at the second point", 2, cancel, false},
+        {"close box at the first point", 1, closeBox, true},
+        {"Escape at the second point", 2, escape, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        test::InstallFreshFakes();
+        const TransConfRecord edited = test::DistinctRecord(1000);
+        CurConf = edited;
+        DefConf = r.saved ? edited : test::DistinctRecord(6000);
+        Connect(test::SimTransmitter::Gen1(1));
+        FormErrorCorrection& w = Wizard();
+        QApplication::setActiveWindow(&w);
+        if (r.page >= 1) {
+            w.Command1->click();
+            ASSERT_EQ(w.CurStep, 1);
+            ASSERT_EQ(CurConf.InpMax, 100.0f); // the transmitter's, for the points
+        }
+        if (r.page == 2) {
+            w.Text1->setText(QStringLiteral("50"));
+            w.Text2->setText(QStringLiteral("12"));
+            w.Command2->click();
+            ASSERT_EQ(w.CurStep, 2);
+        }
+        const std::size_t framesBefore = sim.received.size();
+        r.close(w);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(Shown().empty());
+        EXPECT_EQ(sim.received.size(), framesBefore);
+        QStringList changed;
+        ForEachConfField([&](const ConfField& f, auto member) {
+            if (!(CurConf.*member == edited.*member))
+                changed << QLatin1String(f.name);
+        });
+        EXPECT_TRUE(changed.isEmpty()) << changed.join(", ").toStdString();
+        EXPECT_EQ(Test_ConfUnchanged(), r.saved);
+        wizard.reset();
+    }
+}
+
+// The same through the menu command and the modal wizard: Next, then Cancel.
+TEST_F(FieldCalTest, CancelAfterNextInTheModalWizardKeepsTheEditedConfiguration)
+{
+    Connect(test::SimTransmitter::Gen2(101));
+    const TransConfRecord edited = test::DistinctRecord(1000);
+    CurConf = edited;
+    DefConf = edited;
+    int step = 0;
+    QTimer user;
+    user.setInterval(5);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* w = qobject_cast<FormErrorCorrection*>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        if (step == 0) {
+            ++step;
+            w->Command1->click();
+            EXPECT_EQ(w->CurStep, 1);
+        } else if (step == 1) {
+            ++step;
+            w->Cmd_Cancel->click();
+            user.stop();
+        }
+    });
+    user.start();
+    form_main::mnuFieldCalTwo_Click();
+    EXPECT_EQ(step, 2);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(CurConf.FileName, edited.FileName);
+    EXPECT_EQ(CurConf.CustX, edited.CustX);
+    EXPECT_EQ(CurConf.TagNo, edited.TagNo);
+    EXPECT_TRUE(Test_ConfUnchanged());
 }
 
 TEST_F(FieldCalTest, AReadFailingMidwayLeavesTheConfigurationAsItWas)

@@ -286,6 +286,59 @@ TEST_F(LiveViews, TheConfigurationWindowShowsOnlyARecordReadInFull)
     }
 }
 
+// View Configuration with the window open reads the transmitter again, and the window shows what
+// was just read, in the place the technician left it. When no transmitter answers, or it is in
+// instrument calibration, the window closes rather than pass the earlier record for the
+// transmitter's.
+TEST_F(LiveViews, AnOpenConfigurationWindowShowsTheRecordJustRead)
+{
+    const auto inputMax = [] { return ViewConfigWindow().Ptr()->Rows.at(QStringLiteral("Pnl_InpMax")).second->text(); };
+    Toggle_ViewConfig();
+    ASSERT_TRUE(ViewConfigWindow().Loaded());
+    FormViewConfig& w = *ViewConfigWindow().Ptr();
+    EXPECT_EQ(inputMax().trimmed(), QStringLiteral("100"));
+    const QPoint moved = w.pos() + QPoint(40, 30);
+    w.move(moved);
+
+    CurConf = TransConf;
+    CurConf.InpMax = 150;
+    CurConf.EngMax = 150;
+    Torn_WriteConfig();
+    ASSERT_EQ(CommError, 0);
+    fakes().messages.shown.clear();
+    Toggle_ViewConfig();
+    EXPECT_TRUE(fakes().messages.shown.empty()) << fakes().messages.texts().join("|").toStdString();
+    ASSERT_EQ(ViewConfigWindow().Ptr(), &w);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(inputMax().trimmed(), QStringLiteral("150"));
+    EXPECT_EQ(w.pos(), moved);
+    EXPECT_FALSE(Menu_Enabled(Mnu::mnuConVie));
+
+    struct Case {
+        const char* name;
+        bool unplugged;
+        bool calibrationMode;
+        QStringList (*messages)(); // taken after the command: the link's text says what failed
+    };
+    for (const Case& c : {Case{"unplugged", true, false, [] { return QStringList{Comm_ErrorText()}; }},
+                          Case{"instrument calibration", false, true,
+                               [] { return QStringList{LangErr[80], LangErr[81]}; }}}) {
+        SCOPED_TRACE(c.name);
+        sim.unplugged = false;
+        sim.calibrationMode = false;
+        Toggle_ViewConfig();
+        ASSERT_TRUE(ViewConfigWindow().Loaded());
+        fakes().messages.shown.clear();
+        sim.unplugged = c.unplugged;
+        sim.calibrationMode = c.calibrationMode;
+        Toggle_ViewConfig();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fakes().messages.texts().join("|").toStdString(), c.messages().join("|").toStdString());
+        EXPECT_FALSE(ViewConfigWindow().Loaded());
+        EXPECT_TRUE(Menu_Enabled(Mnu::mnuConVie));
+    }
+}
+
 TEST_F(LiveViews, FirstGenerationFormatCheck)
 {
     sim = test::SimTransmitter::Gen1(0);
