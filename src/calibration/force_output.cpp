@@ -166,8 +166,10 @@ void askMinutesAndForce()
         form_main::SetMouseTo0();
         if (CommError == -1)
             return; // reported once, after the command
-        if (entry.minutes != 0)
-            platform::MsgBox(LangMsg[36] + QString::number(ForceMinutes) + LangErr[58], platform::Exclamation);
+        // The confirmation names the time sent, in quarter-minutes; none sent forces nothing.
+        const std::int32_t quarters = Ulvo_ForceQuarterMinutes();
+        if (quarters != 0)
+            platform::MsgBox(LangMsg[36] + NumText(quarters / 4.0) + LangErr[58], platform::Exclamation);
         else
             platform::MsgBox(LangErr[73], platform::Exclamation);
         return;

@@ -18,7 +18,8 @@ class QFrame;
 
 namespace calvex {
 
-// CInt of ForceMinutesValue (halves to even): the minutes the confirmation names.
+// CInt of ForceMinutesValue (halves to even), the minutes typed in whole; the confirmation
+// names the time sent (Ulvo_ForceQuarterMinutes), which can have a fraction.
 extern std::int16_t ForceMinutes;
 
 // The command of Miscellaneous > Force output and of the tool-bar button: password,

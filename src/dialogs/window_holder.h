@@ -16,9 +16,9 @@ void Set_MainWindowWidget(QWidget* window);
 
 // Window sizes are given in twips; the screen has 15 twips to a pixel at 96 dots per inch.
 constexpr int Twips(int twips) { return (twips + 7) / 15; }
-// Places across a window whose twips were drawn for the narrow system font of the original
-// platform: the fonts here run about a fifth wider, so such a window stretches every left edge
-// and width by six fifths (heights keep their twips).
+// Places across a window whose twips were laid out for a narrow font: the desktop fonts run
+// about a fifth wider, so such a window stretches every left edge and width by six fifths
+// (heights keep their twips).
 constexpr int TwipsWide(int twips) { return Twips(twips * 6 / 5); }
 
 // One window instance: Get() creates it on first use (parented to the main window), Loaded()

@@ -271,6 +271,14 @@ std::optional<TransConfRecord> Make_DefaultConf()
     c.CustNoOfPairs = 40; // as start-up sets it
     c.TransType = static_cast<std::int16_t>(Get_TransType(0));
     Set_DefaultConfig();
+    // The fields the editor leaves alone for this input hold what an older file or a blank
+    // transmitter gives them, never 0: a calibration save writes them into the transmitter as
+    // they are.
+    c.EngMin = 0;
+    c.EngMax = 100;
+    c.EngUnit = 0;
+    c.PtXR0 = 100;
+    c.IsoResLimit = 100;
     // The output range, limits and filter as the boxes read before the first fill.
     MemoryFields f;
     f.windowVisible = false;

@@ -175,6 +175,8 @@ void Ulvo_WriteConfig()
     }
 }
 
+std::int32_t Ulvo_ForceQuarterMinutes() { return num::ToInt32(static_cast<double>(ForceMinutesValue) * 4); }
+
 void Ulvo_ForceOutput()
 {
     CommSequence seq;
@@ -188,7 +190,7 @@ void Ulvo_ForceOutput()
         && SendValue(seq, 'A', 0x46, M) && SendValue(seq, 'A', 0x49, H)) {
         closed = true;
         if (seq.Send(kFrameJ))
-            SendValue(seq, 'L', 0x00, static_cast<double>(ForceMinutesValue) * 4); // quarter-minutes
+            SendValue(seq, 'L', 0x00, Ulvo_ForceQuarterMinutes());
     }
     if (!closed)
         seq.Send(kFrameJ); // nothing forced: the access opened above is closed again

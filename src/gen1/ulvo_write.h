@@ -24,6 +24,9 @@ void Ulvo_WriteConfig();
 
 // Minutes of a forced output (0..30), set by the forced-output command before the call.
 extern float ForceMinutesValue;
+// The duration the transmitter is sent for ForceMinutesValue, in whole quarter-minutes (halves to
+// even): 2.625 minutes are sent as 10, 2.5 minutes.
+std::int32_t Ulvo_ForceQuarterMinutes();
 // Forces the output to the low, middle and high ends of the configured output range for
 // ForceMinutesValue minutes. A failed read of the calibration points, the output kind or type
 // stops with ":J" and forces nothing; CommError -1 when anything failed.

@@ -143,10 +143,8 @@ bool Get_ConfigMirror()
     t.OutMax = static_cast<float>(Get_FloatImage(323));
     t.SensorErrorMin = static_cast<float>(Get_FloatImage(326));
     t.SensorErrorMax = static_cast<float>(Get_FloatImage(329));
-    if (t.InpType == 20)
-        t.PtXR0 = static_cast<float>(Get_FloatImage(314));
-    else
-        t.IsoResLimit = static_cast<float>(Get_FloatImage(317));
+    t.PtXR0 = static_cast<float>(Get_FloatImage(314));
+    t.IsoResLimit = static_cast<float>(Get_FloatImage(317));
     Get_TextImage(336);
     t.CustNoOfPoly = static_cast<std::uint8_t>(ReadImageAt(512));
     t.CustNoOfCJCPoly = static_cast<std::uint8_t>(ReadImageAt(513));

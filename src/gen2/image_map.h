@@ -27,8 +27,9 @@ void Put_CalConstImage();
 // The mirror from CurConf.
 void Put_ConfigMirror();
 // The mirror from ReadImage into TransConf, for models 101..104 only (false and nothing touched
-// otherwise). Section limits are chained: each HighLimit is the next section's LowLimit. A PtX
-// input takes PtXR0 and keeps IsoResLimit; every other input takes IsoResLimit and keeps PtXR0.
+// otherwise). Section limits are chained: each HighLimit is the next section's LowLimit. Both
+// PtXR0 and IsoResLimit are taken, whichever the input uses: the mirror keeps both, and a
+// configuration written back from this record (a field calibration) leaves both as they were.
 bool Get_ConfigMirror();
 
 // Byte 864: the filter code of CurConf.Filter (seconds).

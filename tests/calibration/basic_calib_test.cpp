@@ -152,6 +152,36 @@ TEST_F(BasicCalib, EveryModelOfTheSimulatorPlaysItsCalibrationThrough)
     }
 }
 
+// A technician repeats a calibration that went wrong: on the same simulated transmitter the
+// second run plays through like the first.
+TEST_F(BasicCalib, TheSimulatorPlaysARepeatedCalibrationThrough)
+{
+    for (const int gen : {1, 2}) {
+        const int model = test::Sim_OfferedModels(gen).front();
+        SCOPED_TRACE(testing::Message() << "generation " << gen << " model " << model);
+        AppSettings.TemperatureUnit = 1;
+        AppSettings.FiftyHz = 1;
+        SetRefFile(QStringLiteral("/nonexistent/cal411.txt"));
+        Connect(test::Sim_Served(gen, model));
+        for (const int run : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "run " << run);
+            test::InstallFreshFakes();
+            // A reading outside its window ends the run here instead of being measured again.
+            fakes().messages.whileShown = [](const QString& text) {
+                if (text == LangErr[76])
+                    CalAbort = -1;
+            };
+            test::CalibUser user;
+            user.Type("25").Type("4").Type("20");
+            Run_BasicCalibration();
+            EXPECT_EQ(user.saveWindows, 1);
+            EXPECT_EQ(user.captions.size(), 3);
+            EXPECT_EQ(CalAbort, 0);
+            EXPECT_FALSE(Shown().contains(LangErr[76]));
+        }
+    }
+}
+
 TEST_F(BasicCalib, StepsStoreTheirReadingsWhereTheSaveLooksForThem)
 {
     Use(4);

@@ -498,6 +498,41 @@ TEST_F(FieldCalTest, ASecondGenerationWriteFailingTwiceIsRetriedOnlyForTheMatchi
     }
 }
 
+// A second-generation field calibration writes the transmitter's own configuration back with
+// new corrections and changes nothing else there: R0 and the isolation limit stay as they were
+// for a Pt100 and a PtX alike, whatever the record held before the read.
+TEST_F(FieldCalTest, ASecondGenerationWriteChangesOnlyTheCorrectionsInTheTransmitter)
+{
+    for (const int input : {0, 20}) {
+        SCOPED_TRACE(input);
+        test::SimTransmitter t = test::SimTransmitter::Gen2(101);
+        t.memD[288] = static_cast<std::uint8_t>(input);
+        t.PokeFloatD(314, 250); // R0
+        t.PokeFloatD(317, 150); // isolation limit
+        Connect(std::move(t));
+        TransConf = TransConfRecord{}; // as at start-up
+        Identify_Transmitter();
+        TransConf.TransType = ConnectedTransType;
+        ASSERT_TRUE(Read_ConfigToCurrent(ConnectedTransType));
+        const auto before = sim.memD;
+        CurConf.SensorErrorMin += 0.5f;
+        CurConf.SensorErrorMax += 0.25f;
+        DefConf = CurConf; // no save offer
+        test::fakes().messages.shown.clear();
+        test::fakes().messages.Queue(platform::AnsYes);
+        Write_ErrorCorrection();
+        ASSERT_EQ(CommError, 0);
+        ASSERT_EQ(Shown().size(), 1u); // the write question only
+        std::vector<int> changed;
+        for (int a = 288; a < 352; ++a) // the configuration mirror and the tag
+            if (sim.memD[static_cast<std::size_t>(a)] != before[static_cast<std::size_t>(a)])
+                changed.push_back(a);
+        for (int a : changed)
+            EXPECT_TRUE(a >= 326 && a < 332) << a; // SensorErrorMin, SensorErrorMax
+        EXPECT_FALSE(changed.empty());
+    }
+}
+
 TEST_F(FieldCalTest, FlagsSetOnEntryWriteNothing)
 {
     Connect(test::SimTransmitter::Gen2(101));

@@ -81,7 +81,8 @@ QStringList Repeat(qsizetype n, const QString& text)
 
 TEST_F(ForceOutputTest, MinutesDialogForcesOrAsksAgain)
 {
-    const QString confirm2 = LangMsg[36] + QStringLiteral("2") + LangErr[58];
+    // The confirmation names the time sent, whole quarter-minutes (halves to even).
+    const QString confirm2 = LangMsg[36] + QStringLiteral("2.5") + LangErr[58];
     struct Case {
         QStringList typed;     // entries in order; then Cancel when the last one is refused
         QString frameL;        // the duration frame sent ("" none)
@@ -90,7 +91,9 @@ TEST_F(ForceOutputTest, MinutesDialogForcesOrAsksAgain)
     };
     const Case cases[] = {
         {{"2.5"}, ":L00000A000000F6!", {confirm2}, 2},
+        {{"2.625"}, ":L00000A000000F6!", {confirm2}, 3},
         {{"0"}, ":L00000000000000!", {LangErr[73]}, 0},
+        {{"0.1"}, ":L00000000000000!", {LangErr[73]}, 0}, // no quarter-minute sent: nothing forced
         {{"31", "30"}, ":L00007800000088!", {LangErr[59], LangMsg[36] + QStringLiteral("30") + LangErr[58]}, 30},
         {{"-1"}, "", {LangErr[59]}, 0},
         {{"x", " "}, "", {LangErr[60], LangErr[60]}, 0},

@@ -245,6 +245,12 @@ TEST_F(EditorTest, ShippedDefaultConfigurationIsTheEditorsOwn)
     EXPECT_EQ(c.OutMax, 20.0f);
     EXPECT_EQ(c.MinLimit, 3.5f);
     EXPECT_EQ(c.MaxLimit, 22.8f);
+    // The fields a Pt100 leaves unset hold what older files and a blank transmitter give them.
+    EXPECT_EQ(c.EngMin, 0.0f);
+    EXPECT_EQ(c.EngMax, 100.0f);
+    EXPECT_EQ(c.EngUnit, 0);
+    EXPECT_EQ(c.PtXR0, 100.0f);
+    EXPECT_EQ(c.IsoResLimit, 100.0f);
     EXPECT_EQ(c.FileName.str(), QStringLiteral("untitled.kyb"));
     EXPECT_EQ(c.TagNo.str(), QString(15, QLatin1Char(' ')));
     EXPECT_EQ(c.TransText.str(), QString(128, QLatin1Char(' ')));

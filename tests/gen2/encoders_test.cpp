@@ -1,5 +1,6 @@
-// The input, range, output, cold-junction, filter, display and diagnostic encoders, with the
-// refusals that replace the original program stop.
+// The input, range, output, cold-junction, filter, display and diagnostic encoders, and their
+// refusals: a value that cannot be encoded gets the calculation-error message with its code,
+// and every encoder after it computes nothing, so the write stops before its first block.
 #include "curves/curve_state.h"
 #include "gen2/cust_table.h"
 #include "gen2/encoders.h"

@@ -131,7 +131,7 @@ TEST(Gen2Image, MirrorRoundTrip)
     EXPECT_EQ(t.Filter.asSingle(), 2.5f);
     EXPECT_NEAR(t.SensBreakOut, 22.8f, 1e-3);
     EXPECT_EQ(t.IsoResLimit, 1500.0f);
-    EXPECT_EQ(t.PtXR0, 1234.0f); // not a PtX input: kept
+    EXPECT_EQ(t.PtXR0, 500.0f); // not a PtX input: taken all the same
     EXPECT_EQ(t.SensorErrorMin, 0.25f);
     EXPECT_EQ(t.SensorErrorMax, -0.5f);
     EXPECT_EQ(t.MinLimit, 3.8f); // display rounding of the stored float
@@ -151,13 +151,13 @@ TEST(Gen2Image, MirrorRoundTrip)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(t.CustCJCPoly[static_cast<std::size_t>(i)], CustPolyRec{}) << i;
 
-    // A PtX input takes R0 and keeps the isolation limit.
+    // A PtX input takes R0 and the isolation limit too.
     WriteImage[288] = 20;
     ReadBackImage();
     TransConf.IsoResLimit = 777;
     ASSERT_TRUE(Get_ConfigMirror());
     EXPECT_EQ(TransConf.PtXR0, 500.0f);
-    EXPECT_EQ(TransConf.IsoResLimit, 777.0f);
+    EXPECT_EQ(TransConf.IsoResLimit, 1500.0f);
 }
 
 TEST(Gen2Image, MirrorOfPolynomialsWritesTheColdJunctionSections)

@@ -8,6 +8,7 @@
 #include "link/frames.h"
 #include "link/live_values.h"
 #include "sim/sim_line.h"
+#include "sim/sim_offer.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,32 @@ TEST_F(Gen2Live, OutputAndTerminalTemperature)
     Torn_ReadInpOutFull();
     EXPECT_NEAR(LiveCjcFactor, 1.0, 0.2);
     EXPECT_NE(LiveCjcFactor, 1.0f);
+}
+
+// The transmitter calvex_sim serves stands on a bench: its terminals read room temperature for
+// an RTD input (whose load the reading takes out) and for a thermocouple, also once a
+// calibration has stored other constants.
+TEST(Gen2LiveSim, ServedTransmitterReadsRoomTemperatureAtItsTerminals)
+{
+    AppSettings.TemperatureStandard = 1;
+    AppSettings.TemperatureUnit = 1;
+    SimTransmitter sim = Sim_Served(2, 101);
+    ScopedSimSerial line{sim};
+    TransConf.TransType = 101;
+    for (const bool recalibrated : {false, true}) {
+        if (recalibrated) {
+            sim.PokeLongD(37, 280000);
+            sim.PokeFloatD(40, 21.0);
+        }
+        for (const int input : {0, 9}) {
+            SCOPED_TRACE(testing::Message() << "input " << input << (recalibrated ? ", recalibrated" : ""));
+            sim.memD[288] = static_cast<std::uint8_t>(input);
+            LiveValues.TerminalTemp = -999;
+            Torn_ReadInpOutFull();
+            ASSERT_EQ(CommError, 0);
+            EXPECT_NEAR(LiveValues.TerminalTemp, 25.0, 0.1);
+        }
+    }
 }
 
 TEST_F(Gen2Live, ZeroDivisorsGiveNoValue)

@@ -1,6 +1,7 @@
 // Second-generation transfers against the simulated transmitter: the configuration, correction
 // and calibration writes, the configuration and constant reads, the table, the text and the
 // forced output, with faults at chosen frames.
+#include "core/conf_file.h"
 #include "core/default_texts.h"
 #include "core/lang_tables.h"
 #include "dialogs/status_indicator.h"
@@ -20,6 +21,7 @@
 #include "support/hook_guard.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -307,6 +309,31 @@ TEST_F(Gen2Transfer, CalibrationSave)
     EXPECT_EQ(Count(":F00000000000000!"), 0);
     EXPECT_EQ(CurConf.InpMax, 100.0f); // the calibration default configuration stays
     EXPECT_EQ(CurConf.Connection, 4);
+}
+
+// The calibration save writes the fields it does not set as CurConf holds them: from the
+// shipped default configuration (the editor closed after a first start) the transmitter's
+// mirror gets the engineering range 0 to 100, R0 100 and the isolation limit 100.
+TEST_F(Gen2Transfer, CalibrationSaveFromTheShippedDefaultConfiguration)
+{
+    QFile shipped(QStringLiteral(CALVEX_PROGRAM_DIR "/untitled.kyb"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const std::optional<TransConfRecord> conf = Decode_ConfRecord(ConfLayout::Current, shipped.readAll());
+    ASSERT_TRUE(conf.has_value());
+    CurConf = *conf;
+    CalDac4 = 8192;
+    CalDac20 = 40960;
+    CalResB = {1040000, 1041000, 1042000, 1043000, 1044000, 1045000};
+    CalMv = {1030000, 1031000, 1032000, 1033000, 1034000};
+    CalCjc = 300000;
+    Torn_WriteCalibration();
+    ASSERT_EQ(CalMsgAnswer, 0);
+    for (int a = 308; a < 320; ++a)
+        SetReadImage(a, sim.memD[static_cast<std::size_t>(a)]);
+    EXPECT_EQ(Get_FloatImage(308), 0.0); // EngMin
+    EXPECT_EQ(Get_FloatImage(311), 100.0); // EngMax
+    EXPECT_EQ(Get_FloatImage(314), 100.0); // PtXR0
+    EXPECT_EQ(Get_FloatImage(317), 100.0); // IsoResLimit
 }
 
 TEST_F(Gen2Transfer, CalibrationSaveWithASilentTransmitter)

@@ -1,5 +1,6 @@
 #include "sim/sim_gen2.h"
 
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -42,6 +43,39 @@ constexpr int kReadingsPerStep = 25;
 
 QByteArray WordOf(const SimFrame& f) { return f.raw.mid(6, 8); }
 
+using Memory = std::array<std::uint8_t, 65536>;
+
+// A 24-bit count in memory, low byte first, with its sign.
+std::int32_t LongAt(const Memory& m, int addr)
+{
+    std::int32_t v = m[static_cast<std::size_t>(addr)] | (m[static_cast<std::size_t>(addr + 1)] << 8) |
+                     (m[static_cast<std::size_t>(addr + 2)] << 16);
+    return (v & 0x800000) != 0 ? v - 0x1000000 : v;
+}
+
+// A float in memory: a 16-bit mantissa (sign bit, then fifteen bits of a fraction from 1/2 up to
+// 1) and a signed exponent byte.
+double FloatAt(const Memory& m, int addr)
+{
+    const int mant = m[static_cast<std::size_t>(addr)] | (m[static_cast<std::size_t>(addr + 1)] << 8);
+    const int exponent = static_cast<std::int8_t>(m[static_cast<std::size_t>(addr + 2)]);
+    const double v = std::ldexp((mant & 0x7FFF) / 32768.0, exponent);
+    return (mant & 0x8000) != 0 ? -v : v;
+}
+
+// The terminal sensor, a Pt100, from 0 degC up.
+double Pt100Ohm(double degC) { return 100.0 * (1.0 + 3.9083e-3 * degC - 5.775e-7 * degC * degC); }
+
+// An RTD input's excitation shares its reference with the terminal sensor, which then reads low
+// by this factor (rc: the terminal sensor's resistance at the calibration temperature).
+double RtdInputLoad(double rc)
+{
+    const double e = 0.36 / 1000.0;
+    const double x = 511.0 * (1.23 / (rc + 6810.0) + e);
+    const double y = 511.0 / (rc + 6810.0) + 1.0;
+    return (x / y / 511.0 - e) / (1.23 / (rc + 7321.0));
+}
+
 } // namespace
 
 std::int32_t Gen2_DefaultReading(const QByteArray& word, int request, int firmwareVersion)
@@ -66,6 +100,9 @@ Gen2CalScript& Gen2_CalibrationMode(SimTransmitter& t)
         t.SetHandler(letter, [script, before](SimTransmitter& sim, const SimFrame& f) -> std::optional<QByteArray> {
             const QByteArray key = f.letter == 'a' ? WordOf(f) : QByteArray(1, f.letter);
             const int request = ++script->requests[key];
+            if (f.letter == 'K')
+                script->runRequests.clear();
+            const int runRequest = ++script->runRequests[key];
             if (f.letter == 'g')
                 script->dacCounts.push_back(f.data[0] + 256 * f.data[1]);
             if (script->silentRequests[key].count(request) != 0)
@@ -75,7 +112,7 @@ Gen2CalScript& Gen2_CalibrationMode(SimTransmitter& t)
                 std::deque<std::int32_t>& queue = script->counts[key];
                 std::int32_t v = 0;
                 if (queue.empty()) {
-                    v = Gen2_DefaultReading(key, request, sim.firmwareVersion);
+                    v = Gen2_DefaultReading(key, runRequest, sim.firmwareVersion);
                 } else {
                     v = queue.front();
                     queue.pop_front();
@@ -92,6 +129,19 @@ Gen2CalScript& Gen2_CalibrationMode(SimTransmitter& t)
         });
     }
     return *script;
+}
+
+void Gen2_BenchTerminal(SimTransmitter& t, double degC)
+{
+    SimTransmitter::Handler before = t.HandlerFor('C');
+    t.SetHandler('C', [before, degC](SimTransmitter& sim, const SimFrame& f) -> std::optional<QByteArray> {
+        const double rc = Pt100Ohm(FloatAt(sim.memD, 40));
+        const int input = sim.memD[288];
+        const bool rtd = input <= 3 || (input >= 18 && input <= 20);
+        const double count = Pt100Ohm(degC) / rc * LongAt(sim.memD, 37) * (rtd ? RtdInputLoad(rc) : 1.0);
+        sim.SetCjcCount(524288 + static_cast<std::int32_t>(std::lround(count)));
+        return before ? before(sim, f) : sim.DefaultAnswer(f);
+    });
 }
 
 } // namespace calvex::test

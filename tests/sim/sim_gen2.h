@@ -34,18 +34,26 @@ struct Gen2CalScript {
     }
     // Requests per key ("35650060" for ":a" with that word, "P", "g", "h" ...), counted from 1.
     std::map<QByteArray, int> requests;
+    // The same counted from the last ":K", which starts a calibration run: the defaults follow
+    // these, so every run plays through like the first.
+    std::map<QByteArray, int> runRequests;
     // Request numbers per key that get no answer (every attempt of an exchange counts).
     std::map<QByteArray, std::set<int>> silentRequests;
     // The DAC counts of the ":g" requests received (answered or not), in order.
     std::vector<int> dacCounts;
 };
 
-// The default reading of a configuration word at its nth request (counted from 1) for the
-// firmware version: the 25 readings of each step that uses the word in turn (the zero steps
-// share their words with the 100 ohm set A and the 35 mV steps).
+// The default reading of a configuration word at its nth request of the run (counted from 1)
+// for the firmware version: the 25 readings of each step that uses the word in turn (the zero
+// steps share their words with the 100 ohm set A and the 35 mV steps).
 std::int32_t Gen2_DefaultReading(const QByteArray& word, int request, int firmwareVersion);
 
 // Installs the calibration replies on the transmitter; the script lives as long as they do.
 Gen2CalScript& Gen2_CalibrationMode(SimTransmitter& t);
+
+// A transmitter on a bench at degC: every read of the live registers finds the terminal count
+// (C 61) that the transmitter's own calibration constants (D 37, D 40) and input (D 288) turn
+// into that temperature, also after a calibration or a configuration write has changed them.
+void Gen2_BenchTerminal(SimTransmitter& t, double degC);
 
 } // namespace calvex::test

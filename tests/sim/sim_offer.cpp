@@ -26,9 +26,10 @@ bool Sim_Offers(int gen, int model)
 SimTransmitter Sim_Served(int gen, int model)
 {
     SimTransmitter sim = gen == 2 ? SimTransmitter::Gen2(model) : SimTransmitter::Gen1(model);
-    if (gen == 2)
+    if (gen == 2) {
         Gen2_CalibrationMode(sim);
-    else
+        Gen2_BenchTerminal(sim, 25.0);
+    } else
         Gen1_CalibrationMode(sim);
     return sim;
 }

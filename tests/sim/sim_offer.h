@@ -13,7 +13,8 @@ namespace calvex::test {
 std::vector<int> Sim_OfferedModels(int gen);
 // Whether calvex_sim serves the model code for the generation.
 bool Sim_Offers(int gen, int model);
-// The simulated transmitter of the model with its calibration replies installed.
+// The simulated transmitter of the model with its calibration replies installed; a second-
+// generation one reads 25 degC at its terminals, as the first generation's memory does.
 SimTransmitter Sim_Served(int gen, int model);
 
 } // namespace calvex::test
