@@ -78,6 +78,15 @@ bool answeredWithOwnLetter(char command)
 // ":" + letter + 4 address digits: what a reply to a memory command repeats of its request.
 constexpr qsizetype kEchoLength = 6;
 
+// The letters that answer identification (a model, calibration mode, a memory letter) and the
+// calibration steps (the next step: a measurement, the input current, a current or voltage trim).
+bool isOwnAnswerLetter(char command, char letter)
+{
+    if (command == 'x')
+        return Is_IdentifyAnswerLetter(letter);
+    return letter == 'a' || letter == 'f' || letter == 'g' || letter == 'e';
+}
+
 // Whether this whole frame can be the reply to the request: any frame for identification and the
 // calibration steps, the request's letter for the others, and letter and address for the memory
 // commands "C", "D" and "B".
@@ -160,9 +169,10 @@ std::uint64_t noteAttemptSent(const QByteArray& request)
 Settled settleOwed(const QByteArray& frame)
 {
     forgetExpiredOwed();
-    // A frame that repeats the letter and address of a later request, with a letter that answers no
-    // identification, is that request's reply: an identification owed before it was never taken
-    // (a transmitter may ignore the first identification frame and answer only the second).
+    // A frame that repeats the letter and address of a later request, with a letter that answers
+    // no identification (no calibration step), is that request's reply: an identification or step
+    // owed before it was never taken (a transmitter may ignore the first identification frame and
+    // answer only the second).
     const auto claimedLater = [&frame](std::deque<OwedReply>::const_iterator from) {
         return std::any_of(from, g_owed.cend(), [&frame](const OwedReply& o) {
             return answeredWithOwnLetter(o.request.at(1)) && frame.left(kEchoLength) == o.request.left(kEchoLength);
@@ -172,7 +182,8 @@ Settled settleOwed(const QByteArray& frame)
     for (; it != g_owed.end(); ++it) {
         if (!canAnswer(it->request, frame))
             continue;
-        if (it->request.at(1) == 'x' && !Is_IdentifyAnswerLetter(frame.at(1)) && claimedLater(it + 1))
+        const char command = it->request.at(1);
+        if (!answeredWithOwnLetter(command) && !isOwnAnswerLetter(command, frame.at(1)) && claimedLater(it + 1))
             continue;
         break;
     }
@@ -261,7 +272,11 @@ int msBeforeFrameCanEnd()
     return static_cast<int>(static_cast<double>(lacking - 1) * kCharMs);
 }
 
-QString serialLineId(const platform::SerialPort& port) { return QStringLiteral("serial:") + port.Device(); }
+// A line is a port object on a device: another port put in place (or another device) owes nothing.
+QString serialLineId(const platform::SerialPort& port)
+{
+    return QStringLiteral("serial:%1:").arg(reinterpret_cast<quintptr>(&port)) + port.Device();
+}
 
 // Before a serial exchange: what arrived since the last one is no reply to it. Late replies among
 // it settle their owed attempts; the rest is dropped.
@@ -323,7 +338,7 @@ Attempt usbAttempt(platform::UsbAdapter& usb, int limitMs)
     ReplyBuf.clear();
     Attempt a;
     bool complete = false;
-    useLine(QStringLiteral("usb:") + usb.PortName());
+    useLine(QStringLiteral("usb:%1:").arg(reinterpret_cast<quintptr>(&usb)) + usb.PortName());
     while (usb.ByteWaiting())
         takeUnasked(static_cast<char>(usb.ReadByte()));
     const QByteArray request = bytesOf(SendBuf);

@@ -24,7 +24,7 @@
 //   - What can answer which request: any frame answers identification ("x") and the calibration
 //     steps ("a", "f", "g", "e", whose replies name the model or the next step), except that a
 //     frame repeating letter and address of a later request, with a letter that answers no
-//     identification, is that request's; a frame with the request's letter answers the other
+//     identification (no step), is that request's; a frame with the request's letter answers the other
 //     requests, and the memory commands "C", "D" and "B" need their address repeated as well.
 //   - Owed attempts older than the one a reply settles were never taken by the transmitter and
 //     are forgotten; a line opened anew, or another transport, owes nothing.
