@@ -57,8 +57,9 @@ public:
     explicit FromStart(QLineEdit* box) : QObject(box)
     {
         box->installEventFilter(this);
-        connect(box, &QLineEdit::textChanged, this, [box] {
-            if (!box->hasFocus())
+        // Setting a text, also the same one again, puts the cursor after its end.
+        connect(box, &QLineEdit::cursorPositionChanged, this, [box](int, int now) {
+            if (now != 0 && !box->hasFocus())
                 box->setCursorPosition(0);
         });
     }

@@ -194,6 +194,10 @@ TEST_F(CustLinWindows, LongNumbersShowFromTheirFirstCharacter)
         EXPECT_GT(w.Txt_Y[1]->cursorPosition(), 0);
         Leave(w.Txt_Y[1], w.Txt_X[2]);
         EXPECT_EQ(w.Txt_Y[1]->cursorPosition(), 0);
+        // Sort writes every row again, most of them with the texts they already hold.
+        w.Cmd_Sort->click();
+        for (QLineEdit* box : {w.Txt_X[0], w.Txt_X[1], w.Txt_Y[0], w.Txt_Y[1]})
+            EXPECT_EQ(box->cursorPosition(), 0) << box->objectName().toStdString();
     });
 
     CurConf.CustNoOfPoly = 2;
