@@ -98,4 +98,10 @@ constexpr double DegFDiffToC(double d) { return d / 1.8; }
 constexpr float DegCToFSingle(float c) { return c * 1.8f + 32.0f; }
 float DegCToFSingle(double) = delete;
 
+// ---- the engineering range --------------------------------------------------------------------
+// An engineering value on the scale it is shown and typed on (degF for a custom thermocouple in
+// degF) lies between -100000 and 100000; a value up to one beyond passes.
+constexpr float kEngValueBound = 100001.0f;
+constexpr bool IsEngValueAllowed(float shown) { return shown >= -kEngValueBound && shown <= kEngValueBound; }
+
 } // namespace calvex

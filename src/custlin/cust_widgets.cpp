@@ -48,9 +48,38 @@ bool BoxWatcher::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+namespace {
+
+// Shows a box's text from its first character whenever the box is not being edited: a number
+// longer than its box keeps its sign and leading digits in view, never only its last ones.
+class FromStart final : public QObject {
+public:
+    explicit FromStart(QLineEdit* box) : QObject(box)
+    {
+        box->installEventFilter(this);
+        // Setting a text, also the same one again, puts the cursor after its end.
+        connect(box, &QLineEdit::cursorPositionChanged, this, [box](int, int now) {
+            if (now != 0 && !box->hasFocus())
+                box->setCursorPosition(0);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            static_cast<QLineEdit*>(watched)->setCursorPosition(0);
+        return false;
+    }
+};
+
+} // namespace
+
 QLineEdit* Cust_Box(QWidget* parent, const QString& name, int x, int y, int w, int h, const QString& text)
 {
     auto* box = new QLineEdit(text, parent);
+    box->setCursorPosition(0);
+    new FromStart(box);
     box->setObjectName(name);
     // Bold 8.25 points, the size these windows were drawn for.
     QFont f = box->font();

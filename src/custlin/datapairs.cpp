@@ -216,6 +216,44 @@ BoxRef First_NonNumericPair(const DatapairBoxes& b)
     return {};
 }
 
+namespace {
+
+// The refusal of a pair's value, naming its row as the window numbers it.
+CheckResult refuseRow(int i, const QString& message, CustBox box)
+{
+    return refuse(LangText[50] + QStringLiteral(" %1: ").arg(i + 1) + message, {box, i});
+}
+
+} // namespace
+
+CheckResult Check_PairRanges(const DatapairBoxes& b)
+{
+    // The table's ends bound the engineering and input ranges the editor lets the user type, so
+    // a value the editor would refuse there can never be part of a configuration it accepts.
+    const int t = CurConf.InpType;
+    const bool known = t >= 0 && t < InpTypeCode::Count;
+    const float sensMin = known ? SensMin[at(t)] : 0.0f;
+    const float sensMax = known ? SensMax[at(t)] : 0.0f;
+    const bool checkSignal = known && sensMax > sensMin; // limits known for this input type
+    Get_InpUnit();
+    auto limitText = [t](float bound) {
+        return (IsInputInDegF(t) ? NumText(DegCToF(bound)) : SingleText(bound)) + InpUnitStr;
+    };
+    for (int i = 0; i < b.NoOfPairs; ++i) {
+        const std::optional<float> x = Parse_Single(b.X[at(i)]);
+        if (x && !IsEngValueAllowed(*x))
+            return refuseRow(i, *x > 0 ? LangMsg[11] : LangMsg[8], CustBox::X);
+        const std::optional<float> y = Parse_Single(b.Y[at(i)]);
+        if (!y || !checkSignal)
+            continue;
+        if (*y < sensMin)
+            return refuseRow(i, LangErr[2] + limitText(sensMin) + LangErr[13], CustBox::Y);
+        if (*y > sensMax)
+            return refuseRow(i, LangErr[1] + limitText(sensMax) + LangErr[14], CustBox::Y);
+    }
+    return {};
+}
+
 CheckResult Sort_Datapairs(DatapairBoxes& b)
 {
     if (const BoxRef bad = First_NonNumericPair(b); bad.box != CustBox::None)
@@ -262,6 +300,8 @@ CheckResult TestDatapairs(const DatapairBoxes& b, EditorRangeTexts& editor)
     TransConfRecord& c = CurConf;
     if (xs[0] > c.EngMin || xs[at(n - 1)] < c.EngMax)
         return refuse(LangText[145]);
+    if (const CheckResult r = Check_PairRanges(b); !r.ok)
+        return r;
 
     c.CustNoOfPairs = static_cast<std::uint8_t>(n);
     for (int i = 0; i < n; ++i) {

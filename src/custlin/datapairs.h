@@ -45,6 +45,10 @@ QString Cjc_LimitMessage(int box, const QString& relation, const QString& limitT
 // The first box in use that does not hold a number (pairs, then optionally the CJC boxes).
 BoxRef First_NonNumericPair(const DatapairBoxes& b);
 
+// The pairs in use against the editor's own range rules, row by row: X as an engineering value
+// (-100000..100000 as shown), Y as an input signal (within the sensor limits of the input type).
+// The first value refused is named by its row, with the editor's message, and gets the focus.
+CheckResult Check_PairRanges(const DatapairBoxes& b);
 // Orders the rows in use by X and rewrites every row in use as a 15-digit text. A box in use
 // that holds no number gets the numeric message and nothing is sorted.
 CheckResult Sort_Datapairs(DatapairBoxes& b);

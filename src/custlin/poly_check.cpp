@@ -162,11 +162,10 @@ CheckResult testSections(const PolyBoxes& b, EditorRangeTexts& editor)
     if (r = orderAndJoins(*l, n, false); !r.ok)
         return r;
     const bool degF = IsCustomTcInDegF(CurConf.InpType);
-    const float lower = degF ? static_cast<float>(DegCToF(c.EngMin)) : c.EngMin;
-    const float upper = degF ? static_cast<float>(DegCToF(c.EngMax)) : c.EngMax;
-    if (!(l->low[0] <= lower))
+    const PolyCoverage range = Poly_Coverage();
+    if (!(l->low[0] <= range.lower))
         return refuse(LangText[38], {CustBox::LowLimit, 0});
-    if (!(l->high[at(n - 1)] >= upper))
+    if (!(l->high[at(n - 1)] >= range.upper))
         return refuse(LangText[39], {CustBox::HighLimit, n - 1});
 
     c.CustNoOfPoly = static_cast<std::uint8_t>(n);

@@ -101,6 +101,14 @@ std::optional<double> PolyRowBoxes::Coefficient(int j) const
     return v ? std::optional<double>(Single_Coefficient(*v)) : std::nullopt;
 }
 
+PolyCoverage Poly_Coverage()
+{
+    const TransConfRecord& c = CurConf;
+    if (IsCustomTcInDegF(c.InpType))
+        return {static_cast<float>(DegCToF(c.EngMin)), static_cast<float>(DegCToF(c.EngMax))};
+    return {c.EngMin, c.EngMax};
+}
+
 void Load_PolyBoxes(PolyBoxes& b)
 {
     const TransConfRecord& c = CurConf;
@@ -123,7 +131,16 @@ void Load_PolyBoxes(PolyBoxes& b)
         for (int k = 0; k < kMaxCjcPoly; ++k)
             fillRow(b.CJCRows[at(k)], c.CustCJCPoly[at(k)], *rc.low, *rc.high, rc.p, k, cjcF);
     }
+    // The ends follow the engineering range only where they no longer cover it (OK would refuse
+    // them as they stand); sections that reach the range, or run past it, keep their own ends.
+    const QString low = b.Rows[0].LowLimit;
+    const QString high = b.Rows[at(b.NoOfPoly - 1)].HighLimit;
     UpdatePolyScreen(b);
+    const PolyCoverage range = Poly_Coverage();
+    if (const std::optional<float> v = Parse_Single(low); v && *v <= range.lower)
+        b.Rows[0].LowLimit = low;
+    if (const std::optional<float> v = Parse_Single(high); v && *v >= range.upper)
+        b.Rows[at(b.NoOfPoly - 1)].HighLimit = high;
 }
 
 void UpdatePolyScreen(PolyBoxes& b)

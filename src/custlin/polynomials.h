@@ -40,7 +40,17 @@ struct PolyBoxes {
     std::array<PolyRowBoxes, kMaxCjcPoly> CJCRows;
 };
 
-// Fills the window's boxes from the remembered texts, else from CurConf, then UpdatePolyScreen.
+// The engineering range on the scale of the limit boxes (degF for a custom thermocouple in degF),
+// as singles: the first low limit must lie at or below `lower`, the last high limit at or above
+// `upper`.
+struct PolyCoverage {
+    float lower, upper;
+};
+PolyCoverage Poly_Coverage();
+
+// Fills the window's boxes from the remembered texts, else from CurConf, then UpdatePolyScreen;
+// the first low and the last high limit keep what they were filled with where it still covers
+// the engineering range, so OK without an edit stores the same sections.
 void Load_PolyBoxes(PolyBoxes& b);
 // The first and last limits and both counts (the rows shown follow NoOfPoly / NoOfCJCPoly).
 void UpdatePolyScreen(PolyBoxes& b);

@@ -552,7 +552,10 @@ void Fill_EngUnitList(EditorFields& f)
     }
     f.SetVisible(Ctl::Pnl_CustEngUnit, false);
     auto showEngPanels = [&] {
-        f.SetLeftWidth(Ctl::Txt_EngMin, 3120, 975);
+        // Wide enough for the longest text of an engineering value the editor accepts, such as
+        // a bound of the custom linearisation in degF ("-100001.003125").
+        f.SetLeftWidth(Ctl::Txt_EngMin, 2400, 1700);
+        f.SetLeftWidth(Ctl::Txt_EngMax, 2400, 1700);
         f.SetCaption(Ctl::Pnl_EngMin, blank(LangCaption[7]));
         f.SetCaption(Ctl::Pnl_EngMax, blank(LangCaption[8]));
         for (Ctl p : {Ctl::Pnl_Eng, Ctl::Pnl_EngMin, Ctl::Pnl_EngMax}) {

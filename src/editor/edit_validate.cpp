@@ -137,7 +137,7 @@ void Validation::engineeringMin()
     }
     if (!v)
         return fail(LangMsg[9], Ctl::Txt_EngMin);
-    if (*v < -100001 || *v > 100001)
+    if (!IsEngValueAllowed(*v))
         return fail(LangMsg[8], Ctl::Txt_EngMin);
     CurConf.EngMin = IsCustomTcInDegF(CurConf.InpType) ? static_cast<float>(DegFToC(*v)) : *v;
 }
@@ -242,7 +242,7 @@ void Validation::engineeringMax()
     const std::optional<float> v = number(Ctl::Txt_EngMax);
     if (!v)
         return fail(LangMsg[12], Ctl::Txt_EngMax);
-    if (*v < -100001 || *v > 100001)
+    if (!IsEngValueAllowed(*v))
         return fail(LangMsg[11], Ctl::Txt_EngMax);
     c.EngMax = IsCustomTcInDegF(CurConf.InpType) ? static_cast<float>(DegFToC(*v)) : *v;
     // An engineering range the user sees and typed with equal ends has no span.

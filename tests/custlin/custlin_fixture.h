@@ -19,6 +19,7 @@ protected:
     {
         Init_Edition();
         Set_DefaultTexts();
+        Init_SensorLimits();
         CurConf.TransType = 101;
         CurConf.LinType = 3;
         CurConf.InpType = InpTypeCode::MilliVolt;

@@ -82,7 +82,7 @@ TEST_F(DatapairLoad, UnchangedOkStoresTheTableAgain)
     const std::vector<std::vector<std::pair<float, float>>> tables = {
         {{0, 0}, {250, 10.1532f}, {500, 20.6443f}, {750, 31.2134f}, {1000, 41.2763f}},
         {{-12.3456789f, -0.4561237f}, {0.1f, 0.0039f}, {33.33333f, 1.3579113f}, {100.00001f, 4.0961234f}},
-        {{-50, 1e-7f}, {17.77777f, 2.0000002f}, {99.99999f, 3.1415927f}, {100.000015f, 3.1415929f}, {400.1f, 99999.99f}},
+        {{-50, 1e-7f}, {17.77777f, 2.0000002f}, {99.99999f, 3.1415927f}, {100.000015f, 3.1415929f}, {400.1f, 499.99997f}},
     };
     CurConf.CustCJC = {-1.9f, -0.95f, 0, 0.9876543f, 2.0f, 3.0f, 4.1f};
     for (int unit : {1, 0}) {
@@ -219,6 +219,48 @@ TEST_F(DatapairChecks, TestDatapairsRefusals)
         EXPECT_EQ(r.focus, c.focus) << c.text;
         EXPECT_EQ(Shown(), QStringList{LangText[c.text]});
         EXPECT_EQ(CurConf.CustNoOfPairs, before.CustNoOfPairs);
+    }
+}
+
+TEST_F(DatapairChecks, ValuesTheEditorRefusesNameTheirRow)
+{
+    // X is held to the engineering range's bounds on the scale it is shown on, Y to the sensor
+    // limits of the input (-10..500 mV); the bounds themselves pass.
+    struct Case { Pairs pairs; unsigned fahrenheit; const char* message; BoxRef focus; };
+    const Case cases[] = {
+        {{{"0", "0"}, {"50", "5"}, {"1E+30", "10"}}, 1, "No. 3: Engineer Max must be between -100000 and 100000",
+         {CustBox::X, 2}},
+        {{{"-1E+30", "0"}, {"100", "10"}}, 1, "No. 1: Engineer Min must be between -100000 and 100000",
+         {CustBox::X, 0}},
+        {{{"0", "-10.5"}, {"100", "10"}}, 1, "No. 1: Below allowed Input Min, -10mV is lowest allowed Input Min",
+         {CustBox::Y, 0}},
+        {{{"0", "0"}, {"100", "10"}, {"200", "500.1"}}, 1,
+         "No. 3: Above allowed Input Max, 500mV is highest allowed Input Max", {CustBox::Y, 2}},
+        {{{"32", "0"}, {"212", "4"}, {"180000", "5"}}, 0, "No. 3: Engineer Max must be between -100000 and 100000",
+         {CustBox::X, 2}},
+        {{{"-100001", "-10"}, {"0", "0"}, {"100", "10"}, {"100001", "500"}}, 1, "", {}},
+    };
+    MakeCustomTc(0);
+    for (const Case& c : cases) {
+        ClearShown();
+        AppSettings.TemperatureUnit = static_cast<std::int16_t>(c.fahrenheit);
+        const TransConfRecord before = CurConf;
+        const EditorRangeTexts editorBefore = editor;
+        DatapairBoxes b = BoxesOf(c.pairs);
+        const CheckResult r = Accept_Datapairs(b, editor);
+        const QString message = QString::fromUtf8(c.message);
+        if (message.isEmpty()) {
+            EXPECT_TRUE(r.ok) << Shown().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(LinEngMax, 100001.0f);
+            continue;
+        }
+        EXPECT_FALSE(r.ok) << c.message;
+        EXPECT_EQ(r.focus, c.focus) << c.message;
+        EXPECT_EQ(Shown(), QStringList{message});
+        EXPECT_EQ(CurConf.CustNoOfPairs, before.CustNoOfPairs);
+        EXPECT_EQ(CurConf.CustX, before.CustX);
+        EXPECT_EQ(editor.Txt_Max, editorBefore.Txt_Max);
+        EXPECT_EQ(CustLinDefined, 0);
     }
 }
 

@@ -117,3 +117,39 @@ TEST_F(PolyLoad, LimitBoxesCopyAndRemember)
     EXPECT_EQ(b.CJCRows[0].P[0], QStringLiteral("5"));
 }
 
+
+TEST_F(PolyLoad, ReopenedSectionsKeepTheirEnds)
+{
+    // Sections running past the engineering range 0..100 at both ends, in degC and, for a custom
+    // thermocouple, in degF: reopened and closed with OK unchanged, they are stored again as they were.
+    struct Case { std::int16_t inpType; std::int16_t unit; Row first, last; const char* low; const char* high; };
+    const Case cases[] = {
+        {InpTypeCode::MilliVolt, 1, {"-10", "500", "0", "0.1"}, {"500", "1000", "0", "0.1"}, "-10", "1000"},
+        {InpTypeCode::TcCustom, 0, {"0", "500", "1", "0.01"}, {"500", "1832", "1", "0.01"}, "0", "1832"},
+    };
+    for (const Case& c : cases) {
+        CurConf.InpType = c.inpType;
+        AppSettings.TemperatureUnit = c.unit;
+        PolyBoxes typed = Sections({c.first, c.last});
+        ASSERT_TRUE(TestPolynomials(typed, editor).ok) << Shown().join(QLatin1Char('|')).toStdString();
+        const TransConfRecord stored = CurConf;
+        PolyBoxes b;
+        Load_PolyBoxes(b);
+        EXPECT_EQ(b.Rows[0].LowLimit, QString::fromUtf8(c.low));
+        EXPECT_EQ(b.Rows[1].HighLimit, QString::fromUtf8(c.high));
+        ASSERT_TRUE(TestPolynomials(b, editor).ok) << Shown().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(CurConf.CustPoly, stored.CustPoly) << c.inpType;
+        EXPECT_EQ(CurConf.CustNoOfPairs, stored.CustNoOfPairs);
+        EXPECT_EQ(CurConf.CustX, stored.CustX);
+        EXPECT_EQ(CurConf.CustY, stored.CustY);
+    }
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(QLatin1Char('|')).toStdString();
+
+    // An end that no longer covers the range takes the engineering value, as OK would want it.
+    CurConf.EngMin = -20;
+    CurConf.EngMax = 2000;
+    PolyBoxes b;
+    Load_PolyBoxes(b);
+    EXPECT_EQ(b.Rows[0].LowLimit, QStringLiteral("-4"));
+    EXPECT_EQ(b.Rows[1].HighLimit, QStringLiteral("3632"));
+}

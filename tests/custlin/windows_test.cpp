@@ -2,6 +2,7 @@
 #include "custlin/cust_linear_window.h"
 #include "custlin/cust_widgets.h"
 #include "custlin/datapair_window.h"
+#include "custlin/polynomial_window.h"
 #include "windows_fixture.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QFontMetrics>
 #include <functional>
 
 using namespace calvex;
@@ -169,5 +171,42 @@ TEST_F(CustLinWindows, FirstGenerationTable)
         EXPECT_EQ(w.Pnl_Inp[8]->text(), QStringLiteral(" 100,0"));
         EXPECT_TRUE(w.CjcBlock->isVisibleTo(&w));
         w.Cmd_Cancel->click();
+    });
+}
+
+TEST_F(CustLinWindows, LongNumbersShowFromTheirFirstCharacter)
+{
+    // Numbers wider than their boxes, filled by the window and typed by the user: each box shows
+    // its sign and leading digits, never only the tail.
+    const auto wider = [](QLineEdit* box) {
+        return QFontMetrics(box->font()).horizontalAdvance(box->text()) > box->contentsRect().width();
+    };
+    CurConf.CustNoOfPairs = 3;
+    CurConf.CustX = {-12.34568f, 0.00012345679f, 987.6543f};
+    CurConf.CustY = {-1.2345678f, 0.00012345679f, 9.8765432f};
+    WithModal<form_EnterDatapairs>(&Show_EnterDatapairs, [&](form_EnterDatapairs& w) {
+        ASSERT_EQ(w.Txt_X[1]->text(), QStringLiteral("0.00012345679"));
+        EXPECT_TRUE(wider(w.Txt_X[1]));
+        for (QLineEdit* box : {w.Txt_X[0], w.Txt_X[1], w.Txt_X[2], w.Txt_Y[0], w.Txt_Y[1], w.Txt_Y[2]})
+            EXPECT_EQ(box->cursorPosition(), 0) << box->objectName().toStdString();
+        w.Txt_Y[1]->setFocus();
+        QTest::keyClicks(w.Txt_Y[1], QStringLiteral("0.000123456789012"));
+        EXPECT_GT(w.Txt_Y[1]->cursorPosition(), 0);
+        Leave(w.Txt_Y[1], w.Txt_X[2]);
+        EXPECT_EQ(w.Txt_Y[1]->cursorPosition(), 0);
+        // Sort writes every row again, most of them with the texts they already hold.
+        w.Cmd_Sort->click();
+        for (QLineEdit* box : {w.Txt_X[0], w.Txt_X[1], w.Txt_Y[0], w.Txt_Y[1]})
+            EXPECT_EQ(box->cursorPosition(), 0) << box->objectName().toStdString();
+    });
+
+    CurConf.CustNoOfPoly = 2;
+    CurConf.CustPoly[0] = {0, 1, 0, 0, -12.34568, 987.6543};
+    CurConf.CustPoly[1] = {0, 1, 0, 0, 987.6543, 1000.5};
+    WithModal<form_EnterPolynomials>(&Show_EnterPolynomials, [&](form_EnterPolynomials& w) {
+        ASSERT_EQ(w.Rows[0].LowLimit->text(), QStringLiteral("-12.34568"));
+        EXPECT_TRUE(wider(w.Rows[0].HighLimit));
+        for (QLineEdit* box : {w.Rows[0].LowLimit, w.Rows[0].HighLimit, w.Rows[1].LowLimit, w.Rows[1].HighLimit})
+            EXPECT_EQ(box->cursorPosition(), 0) << box->objectName().toStdString();
     });
 }

@@ -230,6 +230,31 @@ TEST_F(TextFitTest, ConfigurationEditorInDegC)
     EXPECT_ALL_FIT();
 }
 
+TEST_F(TextFitTest, EngineeringBoxesHoldTheLongestAcceptedValue)
+{
+    // The longest texts of an engineering value the editor accepts: a bound of a custom
+    // linearisation shown in degF, and a single at the bound with its seven digits.
+    CurConf = TransConfRecord{};
+    CurConf.TransType = 101;
+    CurConf.InpType = InpTypeCode::TcCustom;
+    CurConf.InpMax = 100;
+    CurConf.OutMin = 4;
+    CurConf.OutMax = 20;
+    DefConf = CurConf;
+    Show_EditConf();
+    FormEditConf& w = *EditConf_Window();
+    w.show();
+    w.SetCurrentTab(1);
+    for (const char* text : {"-100001.003125", "-99967.99140625", "-100000.9"}) {
+        w.SetText(Ctl::Txt_EngMin, QString::fromUtf8(text));
+        w.SetText(Ctl::Txt_EngMax, QString::fromUtf8(text));
+        QCoreApplication::processEvents();
+        fit.Check(&w, QString::fromUtf8(text));
+    }
+    Unload_EditConf();
+    EXPECT_ALL_FIT();
+}
+
 TEST_F(TextFitTest, ConfigurationEditorInDegF)
 {
     CheckEditorForEveryModelAndInput(fit, 2);
