@@ -376,7 +376,9 @@ bool Save_ConfFile(QString& path)
 void Save_Conf()
 {
     const QString name = fileTitleOf(ConfFileLastPath).trimmed();
-    if (name == QStringLiteral("UNTITLED") + confExt()) {
+    // No file chosen yet (the untitled default of a fresh session) or the capitals of the default
+    // name typed in a dialog: ask for a name rather than write over a file no one named.
+    if (name.isEmpty() || name == QStringLiteral("UNTITLED") + confExt()) {
         SaveAs_Conf();
         return;
     }

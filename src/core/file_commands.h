@@ -56,7 +56,8 @@ bool Open_ConfFile(const QString& path);
 // true when the file was written. OverwriteAnswer tells whether the user declined.
 bool Save_ConfFile(QString& path);
 
-// Saves under the file last opened or saved, or asks for a name.
+// Saves under the file last opened or saved; asks for a name (Save As) while none has been
+// chosen yet, so the untitled default is never written without one.
 void Save_Conf();
 // Asks for a name and saves.
 void SaveAs_Conf();

@@ -44,6 +44,7 @@ void Init_Edition()
     e.RegAppName = QStringLiteral("CALVEX_v4.32");
     e.DbFileName = QStringLiteral("kybdata.tab");
     e.DiagFeatureName = QStringLiteral("Rideduvirur");
+    e.SupportAddress = QStringLiteral("support@kyb.example");
     e.MemoryLetterMTakesModel1Or11 = true;
 
     struct Slot { const char* name; bool enabled; };

@@ -115,6 +115,8 @@ struct EditionStringsRec {
     QString RegAppName;
     QString DbFileName;
     QString DiagFeatureName;
+    // Where questions about this edition go; the setting "SupportAddress" may name another.
+    QString SupportAddress;
     // This edition's transmitters answering with the memory letter "m" accept the configuration
     // of model 1 or 11 alike (identification).
     bool MemoryLetterMTakesModel1Or11 = false;

@@ -8,6 +8,8 @@
 #include "core/lang_tables.h"
 #include "core/shared_state.h"
 
+#include <QRegularExpression>
+
 namespace calvex {
 
 using namespace edit_units;
@@ -132,6 +134,21 @@ double filterSeconds(const TaggedValue& v)
     if (v.kind() == TaggedValue::Kind::Text)
         return Parse_Number(v.asText()).value_or(0.0);
     return 0.0;
+}
+
+// The caption of the R0 box of the PtX input. The language text names the reference point
+// itself ("Pt-Resistance at 0 °C:"); that ending gives way to the freezing point on the scale of
+// the unit setting, so the caption names one temperature in one unit. A text without such an
+// ending gets the freezing point after it.
+QString ptxR0Caption(const QString& text)
+{
+    static const QRegularExpression kEnding(QStringLiteral("\\s*0\\s*°\\s*C\\s*:?\\s*$"));
+    QString base = text;
+    base.remove(kEnding);
+    base = base.trimmed();
+    if (base.endsWith(QLatin1Char(':')))
+        base.chop(1);
+    return base + QLatin1Char(' ') + zeroDegrees() + DegreeText() + QLatin1Char(':');
 }
 
 } // namespace
@@ -551,7 +568,10 @@ void Fill_EngUnitList(EditorFields& f)
         f.SetVisible(p, false);
     }
     f.SetVisible(Ctl::Pnl_CustEngUnit, false);
+    // The signal inputs and the custom thermocouple alike: the unit list under its caption and
+    // the engineering range.
     auto showEngPanels = [&] {
+        f.SetCaption(Ctl::Pnl_Eng, blank(LangCaption[1]));
         // Wide enough for the longest text of an engineering value the editor accepts, such as
         // a bound of the custom linearisation in degF ("-100001.003125").
         f.SetLeftWidth(Ctl::Txt_EngMin, 2400, 1700);
@@ -564,7 +584,6 @@ void Fill_EngUnitList(EditorFields& f)
         }
     };
     if (InpTypeCode::IsElectrical(t)) {
-        f.SetCaption(Ctl::Pnl_Eng, blank(LangCaption[1]));
         static const char* const kUnits[18] = {"%",  "°C", "°F", "bar", "mbar", "Pa", "kPa", "MPa",   "us",
                                                "ms", "s",  "mA", "mV",  "V",    "pH", "ppm", "1/min", "ohm"};
         for (const char* u : kUnits)
@@ -583,8 +602,7 @@ void Fill_EngUnitList(EditorFields& f)
     } else if (t == InpTypeCode::PtX) {
         f.SetLeftWidth(Ctl::Txt_EngMin, 2400, 1700);
         f.SetText(Ctl::Txt_EngMin, SingleText(c.PtXR0));
-        f.SetCaption(Ctl::Pnl_EngMin, blank(LangCaption[9])
-                                          + zeroDegrees() + DegreeText() + QStringLiteral(":"));
+        f.SetCaption(Ctl::Pnl_EngMin, blank(ptxR0Caption(LangCaption[9])));
         f.SetEnabled(Ctl::Pnl_EngMin, true);
         f.SetVisible(Ctl::Pnl_EngMin, true);
     }

@@ -275,7 +275,7 @@ void Accept10V(std::int32_t v)
     CalLoopDone = -1;
 }
 
-const TrimStep kTrim4mA{&Ctrl91, 'g', "1000", 3.997f, 4.003f, false, 4.0f, 3000, 2400, false, &Accept4mA};
+const TrimStep kTrim4mA{&Ctrl91, 'g', "1000", 3.997f, 4.003f, false, 4.0f, 3000, 2400, true, &Accept4mA};
 const TrimStep kTrim20mA{&Ctrl92, 'g', "0000", 19.997f, 20.003f, true, 20.0f, 2400, 2400, true, &Accept20mA};
 const TrimStep kTrim2V{&VoltOut12, 'e', "2000", 1.997f, 2.003f, false, 2.0f, 6000, 6000, true, &Accept2V};
 const TrimStep kTrim10V{&VoltOut13, 'e', "3000", 9.997f, 10.003f, false, 10.0f, 6000, 6000, true, &Accept10V};

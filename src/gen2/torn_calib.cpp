@@ -359,6 +359,9 @@ void RunDacStep(const DacStep& d)
                 SendDac(d.correctedShort);
             }
         } else {
+            // Not a number (letters, an empty box, inf, nan, beyond double): said so, and the
+            // count in force goes again, so the next reading answers for it.
+            Warn(LangErr[49]);
             SendDac(false);
         }
     }

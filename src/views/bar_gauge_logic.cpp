@@ -8,6 +8,8 @@
 #include "views/live_view_logic.h"
 
 #include <QLocale>
+#include <QtMath>
+#include <algorithm>
 #include <cmath>
 
 namespace calvex {
@@ -183,6 +185,52 @@ QString Gauge_FaultText()
     if (LiveValues.SensorBroken != 0)
         text = QStringLiteral(" ") + LangCtrlText[69];
     return text;
+}
+
+// ---- dial -------------------------------------------------------------------------------------
+
+namespace {
+constexpr double kLongTickInner = 0.80;  // of the radius
+constexpr double kShortTickInner = 0.88;
+constexpr double kTickOuter = 0.96;
+constexpr double kLabelGap = 3;          // pixels between a label and the ticks' inner ends
+
+double valueAngle(int value) { return qDegreesToRadians(180.0 - value * 1.8); }
+} // namespace
+
+DialGeometry Dial_Geometry(double width, double height)
+{
+    DialGeometry g;
+    g.centre = QPointF(width / 2.0, height * 0.88);
+    g.radius = std::max(0.0, std::min(width / 2.0, height * 0.85) - 4);
+    return g;
+}
+
+bool Dial_LongTick(int value) { return value % 20 == 10; }
+
+QLineF Dial_Tick(const DialGeometry& g, int value)
+{
+    const double a = valueAngle(value);
+    const double inner = g.radius * (Dial_LongTick(value) ? kLongTickInner : kShortTickInner);
+    const double outer = g.radius * kTickOuter;
+    return QLineF(g.centre.x() + inner * std::cos(a), g.centre.y() - inner * std::sin(a),
+                  g.centre.x() + outer * std::cos(a), g.centre.y() - outer * std::sin(a));
+}
+
+QRectF Dial_LabelRect(const DialGeometry& g, int value, double width, double height)
+{
+    // The farthest corner of a w x h box centred at distance d on the ray (ux, uy) lies at
+    // (d|ux| + w/2, d|uy| + h/2) from the centre: d is the largest distance that keeps it
+    // inside the circle the ticks start from.
+    const double a = valueAngle(value);
+    const double ux = std::cos(a), uy = std::sin(a);
+    const double limit = std::max(0.0, g.radius * kLongTickInner - kLabelGap);
+    const double b = width * std::fabs(ux) + height * std::fabs(uy);
+    const double c = (width * width + height * height) / 4.0 - limit * limit;
+    const double disc = b * b - 4.0 * c;
+    const double d = disc > 0 ? std::max(0.0, (-b + std::sqrt(disc)) / 2.0) : 0.0;
+    const QPointF mid(g.centre.x() + d * ux, g.centre.y() - d * uy);
+    return QRectF(mid.x() - width / 2.0, mid.y() - height / 2.0, width, height);
 }
 
 QColor Color_FromBgr(std::uint32_t c)

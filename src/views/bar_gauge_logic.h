@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QColor>
+#include <QLineF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -36,7 +38,7 @@ struct BargraphLayout {
     int barWidth;     // both bars
     int endX;         // the end marks
     int maxLabelLeft; // Lbl_InMax, Lbl_OutMax
-    int panelLeft;    // SSPanel1
+    int panelLeft;    // SSPanel1 at its usual width (a wider text widens it to the left)
 };
 constexpr int kBargraphHeight = 3015;
 constexpr int kBargraphMinWidth = 4000;
@@ -60,6 +62,20 @@ QString Gauge_InputUnit(const QString& current);
 bool Gauge_Fault();
 // Label1 in the fault state.
 QString Gauge_FaultText();
+
+// The dial drawn in a widget of the given size: a half circle whose centre sits near the bottom,
+// 0 at the left, 100 at the right; ticks every 5, long ones at 10, 30, 50, 70, 90.
+struct DialGeometry {
+    QPointF centre;
+    double radius = 0;
+};
+DialGeometry Dial_Geometry(double width, double height);
+// The tick of a value (a multiple of 5), from its inner to its outer end.
+QLineF Dial_Tick(const DialGeometry& g, int value);
+bool Dial_LongTick(int value);
+// Where a scale label of the given size stands for a value: centred on the value's ray, as far
+// out as it can go while staying clear inside the ticks.
+QRectF Dial_LabelRect(const DialGeometry& g, int value, double width, double height);
 
 // A colour of the 0x00BBGGRR form.
 QColor Color_FromBgr(std::uint32_t bgr);

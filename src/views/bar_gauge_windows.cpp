@@ -53,6 +53,27 @@ QFont BoldFont(const QWidget* w, const char* family = nullptr, double points = 9
     return f;
 }
 
+// The spinner panel's usual width, and where its right edge stands in the gauge (twips).
+constexpr int kSpinnerPanelWidth = 1485;
+constexpr int kGaugePanelRight = 7770 + kSpinnerPanelWidth;
+
+// The spinner panel, ending at `right` (pixels), wide enough for every text the view shows in it
+// in the panel's font and the chosen language, and never narrower than its usual width.
+void FitSpinnerPanel(QLabel* panel, int right)
+{
+    QStringList texts{Spinner_OpeningText(), LangText[115]};
+    int step = 0;
+    for (int i = 0; i < 4; ++i)
+        texts << Spinner_Tick(step);
+    const QFontMetrics fm(panel->font());
+    // A plain-text label keeps half an "x" of indent inside a frame; a whole one on each side here.
+    const int extra = 2 * fm.horizontalAdvance(QLatin1Char('x')) + 2 * panel->frameWidth() + 2 * panel->margin();
+    int width = Twips(kSpinnerPanelWidth);
+    for (const QString& t : texts)
+        width = std::max(width, fm.horizontalAdvance(t) + extra);
+    panel->setGeometry(right - width, panel->y(), width, panel->height());
+}
+
 } // namespace
 
 // ---- the bar ----------------------------------------------------------------------------------
@@ -109,14 +130,42 @@ void DialWidget::SetColour(std::uint32_t bgr)
     update();
 }
 
+void DialWidget::SetScaleLabels(const std::array<QLabel*, 5>& labels)
+{
+    labels_ = labels;
+    PlaceScaleLabels();
+}
+
+void DialWidget::PlaceScaleLabels()
+{
+    const DialGeometry g = Dial_Geometry(width(), height());
+    for (std::size_t k = 0; k < labels_.size(); ++k) {
+        QLabel* l = labels_[k];
+        if (!l)
+            continue;
+        // The box of the text itself, with a pixel to spare on each side.
+        const QFontMetrics fm(l->font());
+        const double w = fm.horizontalAdvance(l->text()) + 2 * l->margin() + 4;
+        const double h = fm.height() + 2 * l->margin();
+        const QRectF r = Dial_LabelRect(g, 10 + 20 * static_cast<int>(k), w, h);
+        l->setAlignment(Qt::AlignCenter);
+        l->setGeometry(r.toAlignedRect() & rect());
+    }
+}
+
+void DialWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    PlaceScaleLabels();
+}
+
 void DialWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = rect();
-    // A half dial whose centre sits near the bottom: 0 at the left, 100 at the right.
-    const QPointF centre(r.width() / 2.0, r.height() * 0.88);
-    const double radius = std::min(r.width() / 2.0, r.height() * 0.85) - 4;
+    const DialGeometry g = Dial_Geometry(width(), height());
+    const QPointF centre = g.centre;
+    const double radius = g.radius;
     p.setPen(QPen(palette().color(QPalette::Mid), 1));
     p.setBrush(palette().color(QPalette::Base));
     QPainterPath face;
@@ -126,11 +175,8 @@ void DialWidget::paintEvent(QPaintEvent*)
     p.drawPath(face);
     // Scale: ticks every 5, long ones at 10, 30, 50, 70, 90 (10 and 90 are the range's ends).
     for (int v = 0; v <= 100; v += 5) {
-        const double a = qDegreesToRadians(180.0 - v * 1.8);
-        const double inner = radius * ((v % 20 == 10) ? 0.80 : 0.88);
-        p.setPen(QPen(palette().color(QPalette::WindowText), (v % 20 == 10) ? 2 : 1));
-        p.drawLine(QPointF(centre.x() + inner * std::cos(a), centre.y() - inner * std::sin(a)),
-                   QPointF(centre.x() + radius * 0.96 * std::cos(a), centre.y() - radius * 0.96 * std::sin(a)));
+        p.setPen(QPen(palette().color(QPalette::WindowText), Dial_LongTick(v) ? 2 : 1));
+        p.drawLine(Dial_Tick(g, v));
     }
     // The needle.
     const double clamped = std::clamp(static_cast<double>(value_), 0.0, 100.0);
@@ -163,11 +209,15 @@ FormViewBargraph::FormViewBargraph(QWidget* parent) : LiveViewWindow(parent, Mnu
     Lbl_OutMax = MakeLabel(this, "Lbl_OutMax", 7350, 2310, 645, 225, Qt::AlignRight | Qt::AlignTop);
     for (QLabel* l : {Lbl_InMin, Lbl_InMax, Lbl_OutMin, Lbl_OutMax})
         l->setFont(BoldFont(this, "MS Sans Serif"));
+    // The end marks run from under each bar down to just above its scale numbers.
     const int markTops[] = {1155, 2205};
+    const QLabel* numbers[] = {Lbl_InMin, Lbl_OutMin};
     for (int i = 0; i < 4; ++i) {
+        const int top = Twips(markTops[i % 2]);
         marks_[static_cast<std::size_t>(i)] = new QFrame(this);
         marks_[static_cast<std::size_t>(i)]->setFrameShape(QFrame::VLine);
-        marks_[static_cast<std::size_t>(i)]->setGeometry(Twips(i < 2 ? kBarLeft : 7875), Twips(markTops[i % 2]), 1, Twips(210));
+        marks_[static_cast<std::size_t>(i)]->setGeometry(Twips(i < 2 ? kBarLeft : 7875), top, 1,
+                                                         std::max(1, numbers[i % 2]->y() - top - 1));
     }
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -190,7 +240,8 @@ void FormViewBargraph::Layout()
     marks_[3]->move(Twips(l.endX), marks_[3]->y());
     Lbl_InMax->move(Twips(l.maxLabelLeft), Lbl_InMax->y());
     Lbl_OutMax->move(Twips(l.maxLabelLeft), Lbl_OutMax->y());
-    SSPanel1->move(Twips(l.panelLeft), Twips(105));
+    SSPanel1->move(SSPanel1->x(), Twips(105));
+    FitSpinnerPanel(SSPanel1, Twips(l.panelLeft + kSpinnerPanelWidth));
 }
 
 void FormViewBargraph::resizeEvent(QResizeEvent* event)
@@ -277,8 +328,7 @@ FormViewGauge::FormViewGauge(QWidget* parent) : LiveViewWindow(parent, Mnu::mnuV
     Pnl_Input->setAlignment(Qt::AlignCenter);
     Pnl_Output->setAlignment(Qt::AlignCenter);
     auto makeSide = [this](const char* panelName, int left, DialWidget*& dial, std::array<QLabel*, 5>& labels,
-                           const int (&labelLefts)[5], QLabel*& value, int valueLeft, int valueWidth,
-                           const char* labelName) {
+                           QLabel*& value, int valueLeft, int valueWidth, const char* labelName) {
         auto* panel = new QFrame(this);
         panel->setObjectName(QLatin1String(panelName));
         panel->setFrameShape(QFrame::Panel);
@@ -292,27 +342,21 @@ FormViewGauge::FormViewGauge(QWidget* parent) : LiveViewWindow(parent, Mnu::mnuV
         bar->setGeometry(Twips(105), Twips(105), Twips(4515), Twips(330));
         dial = new DialWidget(panel);
         dial->setGeometry(Twips(105), Twips(315), Twips(4500), Twips(2250));
-        const int tops[5] = {1365, 525, 105, 525, 1365};
-        const Qt::Alignment aligns[5] = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight};
         for (int k = 0; k < 5; ++k) {
-            QLabel* l = MakeLabel(dial, labelName, labelLefts[k], tops[k], 855, 330,
-                                  aligns[k] | Qt::AlignVCenter);
+            QLabel* l = MakeLabel(dial, labelName, 0, 0, 855, 330, Qt::AlignCenter);
             l->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(labelName)).arg(k));
             l->setFont(BoldFont(this, "MS Sans Serif"));
             l->setAttribute(Qt::WA_TranslucentBackground);
             labels[static_cast<std::size_t>(k)] = l;
         }
+        dial->SetScaleLabels(labels);
         value = MakeLabel(panel, "", valueLeft, 2625, valueWidth, 435, Qt::AlignCenter);
         value->setFont(BoldFont(this, "Arial", 18));
     };
-    const int inLefts[5] = {210, 945, 1785, 2730, 3465};
-    const int outLefts[5] = {210, 945, 1785, 2625, 3465};
-    makeSide("SSPanel4", 0, Mh3dGauge1, Lbl_Input, inLefts, Label1, 210, 4215, "Lbl_Input");
-    makeSide("SSPanel3", 4725, Mh3dGauge2, Lbl_Output, outLefts, Label2, 735, 3270, "Lbl_Output");
+    makeSide("SSPanel4", 0, Mh3dGauge1, Lbl_Input, Label1, 210, 4215, "Lbl_Input");
+    makeSide("SSPanel3", 4725, Mh3dGauge2, Lbl_Output, Label2, 735, 3270, "Lbl_Output");
     Label1->setObjectName(QStringLiteral("Label1"));
     Label2->setObjectName(QStringLiteral("Label2"));
-    Lbl_Input[0]->resize(Twips(750), Lbl_Input[0]->height());
-    Lbl_Input[1]->resize(Twips(750), Lbl_Input[1]->height());
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(Twips(10605), Twips(1575), Twips(150), Twips(285));
@@ -327,6 +371,7 @@ void FormViewGauge::PlaceWindow()
     Cmd_Exit->setEnabled(false);
     PlaceCentred(9550, 4920, 500);
     setFixedSize(size());
+    FitSpinnerPanel(SSPanel1, Twips(kGaugePanelRight));
     Pnl_Input->setText(LangCtrlText[84]);
     Pnl_Output->setText(LangCtrlText[86]);
 }
@@ -351,6 +396,7 @@ void FormViewGauge::UnitTexts()
     const QStringList out = Gauge_OutputLabels(TransConf.OutMin, TransConf.OutMax);
     for (int k = 0; k < 5; ++k)
         Lbl_Output[static_cast<std::size_t>(k)]->setText(out[k]);
+    Mh3dGauge2->PlaceScaleLabels();
 }
 
 void FormViewGauge::InputScaleLabels()
@@ -358,6 +404,7 @@ void FormViewGauge::InputScaleLabels()
     const QStringList in = Gauge_InputLabels(LiveValues.LiveInputMin, LiveValues.LiveInputMax);
     for (int k = 0; k < 5; ++k)
         Lbl_Input[static_cast<std::size_t>(k)]->setText(in[k]);
+    Mh3dGauge1->PlaceScaleLabels();
 }
 
 void FormViewGauge::DrawValues()

@@ -34,7 +34,8 @@ private:
     QString text_;
 };
 
-// A dial that takes a value on a 0..100 scale and a colour in the 0x00BBGGRR form.
+// A dial that takes a value on a 0..100 scale and a colour in the 0x00BBGGRR form. Its five
+// scale labels (at 10, 30, 50, 70 and 90) stand inside the ticks.
 class DialWidget final : public QWidget {
     Q_OBJECT
 public:
@@ -43,13 +44,19 @@ public:
     void SetColour(std::uint32_t bgr);
     float Value() const { return value_; }
     std::uint32_t Colour() const { return colour_; }
+    // The labels, children of the dial; placed now and whenever the dial or their texts change
+    // (PlaceScaleLabels after a new text).
+    void SetScaleLabels(const std::array<QLabel*, 5>& labels);
+    void PlaceScaleLabels();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     float value_ = 0;
     std::uint32_t colour_ = 255;
+    std::array<QLabel*, 5> labels_{};
 };
 
 class FormViewBargraph final : public LiveViewWindow {

@@ -23,6 +23,8 @@
 #include "support/hook_guard.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <functional>
 #include <optional>
 #include <QLabel>
@@ -371,6 +373,28 @@ TEST_F(FieldCalTest, FinishAddsTheCorrectionAndARefusedSecondPointKeepsTheWizard
     EXPECT_NEAR(CurConf.SensorErrorMin, before.SensorErrorMin + 0.5f, 1e-4);
     EXPECT_NEAR(CurConf.SensorErrorMax, before.SensorErrorMax + 0.5f, 1e-4);
     EXPECT_FALSE(w.isVisible());
+}
+
+// Saving the corrected configuration in a fresh session asks for a name: no untitled file is
+// written into the saving folder behind the user's back.
+TEST_F(FieldCalTest, SavingTheCorrectionsInAFreshSessionAsksForAName)
+{
+    QTemporaryDir saveDir;
+    ASSERT_TRUE(saveDir.isValid());
+    AppSettings.SaveDir = saveDir.path() + QStringLiteral("/");
+    FormErrorCorrection& w = AtFirstPoint(&FormErrorCorrection::Option6);
+    w.Text1->setText(QStringLiteral("25"));
+    w.Text2->setText(QStringLiteral("8.08"));
+    w.Command2->click();
+    w.Text3->setText(QStringLiteral("75"));
+    w.Text4->setText(QStringLiteral("16.08"));
+    test::fakes().messages.Queue(platform::AnsYes); // the save offer
+    test::fakes().messages.Queue(platform::AnsNo);  // the write question
+    w.Command3->click();
+    ASSERT_EQ(Shown().size(), 2u);
+    EXPECT_EQ(Shown()[0].text, LangErr[69]);
+    EXPECT_EQ(test::fakes().files.requests.size(), 1u); // the Save As dialog, cancelled
+    EXPECT_TRUE(QDir(saveDir.path()).entryList(QDir::Files).isEmpty());
 }
 
 // An observed value from which no correction can follow (not a number within single precision,

@@ -457,6 +457,7 @@ TEST_F(TornCalib, OutputSteps)
         std::int32_t kept;              // CalDac4 / CalDac20 (-1: untouched)
         int abort;
         std::set<int> silentG = {};     // ":g" requests left unanswered
+        QStringList shown = {};         // messages on the way
     };
     const Case cases[] = {
         {20, {"4.0004"}, {8192}, 8192, 0},
@@ -464,7 +465,7 @@ TEST_F(TornCalib, OutputSteps)
         {20, {"4.0005", "4"}, {8192, 8191}, 8191, 0},
         {20, {"3.99", "4"}, {8192, 8212}, 8212, 0},
         {20, {"4.1", "4"}, {8192, 7987}, 7987, 0},
-        {20, {"x", "4"}, {8192, 8192}, 8192, 0},
+        {20, {"x", "4"}, {8192, 8192}, 8192, 0, {}, {LangErr[49]}},
         {20, {nullptr}, {8192}, -1, -1},
         {21, {"19.9", "20"}, {40960, 41165}, 41165, 0},
         {21, {"20.0005", "19.9996"}, {40960, 40959}, 40959, 0},
@@ -500,7 +501,7 @@ TEST_F(TornCalib, OutputSteps)
         EXPECT_EQ(c.step == 20 ? CalDac4 : CalDac20, c.kept);
         EXPECT_EQ(CalAbort, c.abort);
         EXPECT_EQ(CalStep, c.kept != -1 ? c.step + 1 : c.step);
-        EXPECT_TRUE(Shown().isEmpty());
+        EXPECT_EQ(Shown(), c.shown);
         if (!c.typed.empty() && c.typed[0] == nullptr) {
             EXPECT_EQ(Received().back(), kQ);
         }
@@ -509,7 +510,7 @@ TEST_F(TornCalib, OutputSteps)
 
 // A reading whose corrected count would not fit the two data bytes (or that lies beyond single
 // precision) gets its message and is asked again; nothing is sent for it. Texts that are no
-// number re-send the count in force without a word.
+// number are told so and re-send the count in force.
 TEST_F(TornCalib, OutputStepReadingsBeyondTheDacAreAskedAgain)
 {
     struct Case {
@@ -517,6 +518,7 @@ TEST_F(TornCalib, OutputStepReadingsBeyondTheDacAreAskedAgain)
         const char* typed;
         bool refused;
         std::vector<int> counts; // ":g" counts the transmitter received, the nominal reading last
+        bool notANumber = false;
     };
     const Case cases[] = {
         {20, "1e30", true, {8192}},
@@ -527,11 +529,14 @@ TEST_F(TornCalib, OutputStepReadingsBeyondTheDacAreAskedAgain)
         {20, "8.001", true, {8192}},
         {20, "-23.999", false, {8192, 65534}},
         {20, "-24", true, {8192}},
-        {20, "inf", false, {8192, 8192}},
-        {20, "nan", false, {8192, 8192}},
+        {20, "inf", false, {8192, 8192}, true},
+        {20, "nan", false, {8192, 8192}, true},
+        {20, "1e400", false, {8192, 8192}, true},
+        {20, "", false, {8192, 8192}, true},
         {21, "1e30", true, {40960}},
         {21, "-20", true, {40960}},
-        {21, "inf", false, {40960, 40960}},
+        {21, "inf", false, {40960, 40960}, true},
+        {21, "abc", false, {40960, 40960}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "step " << c.step << " typed " << c.typed);
@@ -550,7 +555,9 @@ TEST_F(TornCalib, OutputStepReadingsBeyondTheDacAreAskedAgain)
         EXPECT_EQ(c.step == 20 ? CalDac4 : CalDac20, c.counts.back());
         EXPECT_EQ(CalStep, c.step + 1);
         EXPECT_EQ(CalAbort, 0);
-        EXPECT_EQ(Shown(), c.refused ? QStringList{LangText[235]} : QStringList{});
+        EXPECT_EQ(Shown(), c.refused      ? QStringList{LangText[235]}
+                           : c.notANumber ? QStringList{LangErr[49]}
+                                          : QStringList{});
     }
 }
 

@@ -372,17 +372,27 @@ TEST_F(FileCommands, FileOpenAsksForThePassword)
 
 // ---- saving ------------------------------------------------------------------------------------
 
-TEST_F(FileCommands, SaveRightAfterStartUpWritesUntitledIntoTheSaveFolder)
+TEST_F(FileCommands, SaveRightAfterStartUpAsksForANameInTheSaveFolder)
 {
     CurConf = sampleConf();
     CurConf.FileName = QStringLiteral("abcdefghijklmnopqr.kyb");
+    // The untitled default: the Save As dialog, cancelled, writes nothing.
     form_main_mnuFilSav_Click();
-    const QString p = path(QStringLiteral("save/untitled.kyb"));
+    ASSERT_EQ(fakes().files.requests.size(), 1u);
+    EXPECT_EQ(fakes().files.requests[0].initialDir, Save_Folder());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("save/untitled.kyb"))));
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_TRUE(ConfFileLastPath.isEmpty());
+
+    const QString p = path(QStringLiteral("save/first.kyb"));
+    fakes().files.results.push_back(p);
+    form_main_mnuFilSav_Click();
     const QByteArray written = read(p);
     ASSERT_EQ(written.size(), 1490);
-    EXPECT_TRUE(fakes().files.requests.empty());
+    EXPECT_EQ(fakes().files.requests.size(), 2u);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("save/untitled.kyb"))));
     EXPECT_TRUE(shown().isEmpty());
-    EXPECT_EQ(CurConf.FileName.str(), QStringLiteral("untitled.kyb"));
+    EXPECT_EQ(CurConf.FileName.trimmed(), QStringLiteral("first.kyb"));
     EXPECT_EQ(CurConf.FileDate, TaggedValue::date(kToday));
     EXPECT_TRUE(sameRecord(DefConf, CurConf));
     EXPECT_EQ(DefConf.Filter.kind(), TaggedValue::Kind::Double);

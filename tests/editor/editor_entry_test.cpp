@@ -174,8 +174,21 @@ TEST_F(EntryTest, TransmitterLinearisationShowsTheNotImplementedBox)
     EXPECT_EQ(messages().size(), 0); // cleared after the open; the open itself showed it
     choose(Ctl::CmbSensOrTrans, 1);
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("Not yet implemented. For questions, please contact ")));
+    EXPECT_EQ(messages()[0], QStringLiteral("Not yet implemented. For questions, please contact ")
+                                 + EditionStrings.SupportAddress);
+    EXPECT_FALSE(EditionStrings.SupportAddress.isEmpty());
     EXPECT_EQ(CurConf.LinType, 5);
+
+    // The setting names another address: the installation's, and the user's before it.
+    test::FakeSettings& s = test::fakes().settings;
+    const QString key = test::FakeSettings::Path(EditionStrings.RegAppName, QStringLiteral("Settings"),
+                                                 QStringLiteral("SupportAddress"));
+    s.systemValues[key] = QStringLiteral(" plant-it@site.example ");
+    EXPECT_EQ(Support_Address(), QStringLiteral("plant-it@site.example"));
+    s.values[key] = QStringLiteral("help@desk.example");
+    EXPECT_EQ(Support_Address(), QStringLiteral("help@desk.example"));
+    s.values[key] = QStringLiteral("  ");
+    EXPECT_EQ(Support_Address(), QStringLiteral("plant-it@site.example"));
 }
 
 // ---- entry fields -------------------------------------------------------------------------------

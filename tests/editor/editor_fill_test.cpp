@@ -3,6 +3,7 @@
 #include "editor/model_rules.h"
 #include "curves/curve_state.h"
 #include "core/conf_file.h"
+#include "core/lang_tables.h"
 
 #include <QFile>
 
@@ -323,6 +324,52 @@ TEST_F(EditorTest, OhmLimitAndPtXCaption)
     EXPECT_EQ(f.Text(Ctl::Txt_EngMin), QStringLiteral("500"));
     EXPECT_EQ(f.Width(Ctl::Txt_EngMin), 1700);
     EXPECT_FALSE(f.Visible(Ctl::Pnl_EngMax));
+}
+
+TEST_F(EditorTest, PtXCaptionNamesTheFreezingPointOnce)
+{
+    struct Case { int unit; const char* langText; const char* caption; };
+    const Case cases[] = {
+        {1, nullptr, " Pt-Resistance at 0°C:"},
+        {0, nullptr, " Pt-Resistance at 32°F:"},
+        {0, "R0 bei 0°C", " R0 bei 32°F:"},     // a translation without the colon
+        {1, "Pt-Widerstand R0:", " Pt-Widerstand R0 0°C:"}, // nor the temperature
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.caption);
+        Set_DefaultTexts();
+        if (k.langText)
+            LangCaption[9] = QString::fromUtf8(k.langText);
+        AppSettings.TemperatureUnit = static_cast<std::int16_t>(k.unit);
+        pt100(1);
+        CurConf.InpType = 20;
+        open();
+        EXPECT_EQ(f.Caption(Ctl::Pnl_EngMin), QString::fromUtf8(k.caption));
+    }
+}
+
+TEST_F(EditorTest, CustomThermocoupleShowsTheEngineeringUnitCaption)
+{
+    // Opened straight from a stored configuration, and chosen after an input without the panel.
+    pt100(1);
+    CurConf.InpType = 16;
+    CurConf.LinType = 3;
+    open();
+    EXPECT_TRUE(f.Visible(Ctl::Pnl_Eng));
+    EXPECT_EQ(f.Caption(Ctl::Pnl_Eng), QStringLiteral(" Engineering Unit:"));
+
+    f.SetCaption(Ctl::Pnl_Eng, QString()); // as a fresh window has it
+    pt100(1);
+    open();
+    int tcCustom = -1;
+    for (int i = 0; i < f.ListCount(Ctl::Cmb_Inp); ++i) {
+        if (f.ItemData(Ctl::Cmb_Inp, i) == 16)
+            tcCustom = i;
+    }
+    ASSERT_GE(tcCustom, 0);
+    choose(Ctl::Cmb_Inp, tcCustom);
+    EXPECT_EQ(CurConf.InpType, 16);
+    EXPECT_EQ(f.Caption(Ctl::Pnl_Eng), QStringLiteral(" Engineering Unit:"));
 }
 
 // ---- sensor break, low isolation and display ---------------------------------------------------

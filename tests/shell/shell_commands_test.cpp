@@ -225,14 +225,26 @@ TEST_F(CommandsTest, TemperatureUnitOffersToSaveChangesFirst)
 {
     CurConf.TagNo = QStringLiteral("EDITED");
     AppSettings.SaveDir = folder.path();
-    // Yes: the configuration is saved (here over the default file, after the overwrite question).
+    const auto contents = [this] {
+        QFile f(folder.path() + QStringLiteral("/untitled.kyb"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray defaultFile = contents();
+    // Yes: the configuration is saved, in a fresh session under the name the user gives; then
+    // the default file, left as it was, replaces it.
+    const QString chosen = folder.path() + QStringLiteral("/edited.kyb");
     fakes().messages.Queue(platform::AnsYes);
-    fakes().messages.Queue(platform::AnsYes);
+    fakes().files.results.push_back(chosen);
     form_main::mnuMisTemC_Click();
     const QStringList texts = fakes().messages.texts();
     ASSERT_GE(texts.size(), 1);
     EXPECT_EQ(texts[0], QStringLiteral("Save Configuration to File"));
-    EXPECT_EQ(CurConf.TagNo.trimmed(), QStringLiteral("EDITED"));
+    EXPECT_EQ(fakes().files.requests.size(), 1u);
+    QFile saved(chosen);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("EDITED"));
+    EXPECT_EQ(contents(), defaultFile); // the default file is not written over
+    EXPECT_EQ(CurConf.TagNo.trimmed(), QStringLiteral("DEFAULT"));
     EXPECT_EQ(AppSettings.TemperatureUnit, 1);
 }
 

@@ -14,6 +14,7 @@
 #include "views/chart_windows.h"
 #include "views/bar_gauge_windows.h"
 #include "views/live_reads.h"
+#include "views/live_view_logic.h"
 #include "views/view_commands.h"
 #include "views/view_windows.h"
 
@@ -463,6 +464,76 @@ TEST_F(LiveViews, BargraphOpensWithItsScalesAndHeldHeight)
     w.resize(Twips(12000), Twips(5000));
     EXPECT_EQ(w.height(), Twips(3015));
     EXPECT_EQ(w.Pic_Input->width(), Twips(9490));
+}
+
+// The texts the bar graph and the gauge draw stay whole: the spinner inside its panel, whatever
+// the window's width and the language; no end mark or tick runs through a scale number.
+TEST_F(LiveViews, BargraphSpinnerAndScaleNumbersAreNotCutOrCrossed)
+{
+    LiveValues.LiveInputMin = -200;
+    LiveValues.LiveInputMax = 850;
+    TransConf.OutMin = 4;
+    TransConf.OutMax = 20;
+    Toggle_ViewBargraph();
+    ASSERT_TRUE(ViewBargraphWindow().Loaded());
+    FormViewBargraph& w = *ViewBargraphWindow().Ptr();
+    QLabel* panel = w.SSPanel1;
+    const auto spinnerFits = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QStringList texts{Spinner_OpeningText(), LangText[115]};
+        int step = 0;
+        for (int i = 0; i < 4; ++i)
+            texts << Spinner_Tick(step);
+        for (const QString& t : texts) {
+            panel->setText(t);
+            EXPECT_LE(panel->sizeHint().width(), panel->width()) << t.toStdString();
+        }
+        EXPECT_LE(panel->geometry().right(), w.width() - 1);
+        EXPECT_GE(panel->x(), w.Cmd_Exit->geometry().right());
+    };
+    spinnerFits("opened");
+    w.resize(Twips(kBargraphMinWidth), w.height());
+    spinnerFits("narrowest");
+    LangText[114] = QStringLiteral("Verbindung wird gelesen");
+    w.resize(Twips(9000), w.height());
+    spinnerFits("a longer language text");
+
+    int marks = 0;
+    for (const QFrame* mark : w.findChildren<QFrame*>()) {
+        if (mark->frameShape() != QFrame::VLine)
+            continue;
+        ++marks;
+        for (const QLabel* number : {w.Lbl_InMin, w.Lbl_InMax, w.Lbl_OutMin, w.Lbl_OutMax})
+            EXPECT_FALSE(mark->geometry().intersects(number->geometry())) << number->objectName().toStdString();
+    }
+    EXPECT_EQ(marks, 4);
+}
+
+TEST_F(LiveViews, GaugeTicksStayClearOfTheScaleNumbers)
+{
+    LiveValues.LiveInputMin = -200;
+    LiveValues.LiveInputMax = 850;
+    TransConf.OutMin = 4;
+    TransConf.OutMax = 20;
+    Toggle_ViewGauge();
+    ASSERT_TRUE(ViewGaugeWindow().Loaded());
+    FormViewGauge& w = *ViewGaugeWindow().Ptr();
+    EXPECT_EQ(w.Lbl_Input[4]->text(), "850");
+    EXPECT_EQ(w.Lbl_Output[0]->text(), "4.0");
+    for (auto [dial, labels] : {std::pair{w.Mh3dGauge1, w.Lbl_Input}, std::pair{w.Mh3dGauge2, w.Lbl_Output}}) {
+        const DialGeometry g = Dial_Geometry(dial->width(), dial->height());
+        for (const QLabel* l : labels) {
+            SCOPED_TRACE(l->objectName().toStdString());
+            const QRect box = l->geometry();
+            EXPECT_TRUE(dial->rect().contains(box));
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), box.width());
+            for (int v = 0; v <= 100; v += 5) {
+                const QLineF tick = Dial_Tick(g, v);
+                for (int i = 0; i <= 20; ++i)
+                    EXPECT_FALSE(QRectF(box).contains(tick.pointAt(i / 20.0))) << "tick " << v;
+            }
+        }
+    }
 }
 
 TEST_F(LiveViews, FirstGenerationInputViewReadsTheSimulatedTransmitter)
