@@ -7,6 +7,7 @@
 #include "gen1/ulvo_read.h"
 #include "link/codecs.h"
 #include "link/frames.h"
+#include "link/keep_on_failure.h"
 #include "link/identify.h"
 #include "link/live_values.h"
 #include "link/memory_image.h"
@@ -22,28 +23,8 @@ namespace {
 
 bool IsRotaryModel() { return Ulvo_IsRotaryModel(TransConf.TransType); }
 
-// For the length of a read: what the read refreshes (the live record, the breakpoints and the
-// transmitter record's fields) gets back what it held at the start when the read ends with
-// CommError set. A view never shows, and a periodic read never builds on, half a read.
-class KeepOnFailure {
-public:
-    KeepOnFailure() = default;
-    KeepOnFailure(const KeepOnFailure&) = delete;
-    KeepOnFailure& operator=(const KeepOnFailure&) = delete;
-    ~KeepOnFailure()
-    {
-        if (CommError == 0)
-            return;
-        LiveValues = values_;
-        CustLinBreak = breaks_;
-        TransConf = conf_;
-    }
-
-private:
-    const LiveValuesRec values_ = LiveValues;
-    const std::array<std::int32_t, 7> breaks_ = CustLinBreak;
-    const TransConfRecord conf_ = TransConf;
-};
+// A read refreshes the live record, the breakpoints and the transmitter record's fields; a read
+// that ends with CommError set leaves them as they were (KeepOnCommFailure).
 
 // The frames of the registers whose address differs on the rotary-switch models.
 const char* RawFrame() { return IsRotaryModel() ? ":C00770000000089!" : ":C003A00000000C6!"; }
@@ -338,7 +319,7 @@ bool Apply_CustomLin()
 
 void Ulvo_ReadSensorStatus()
 {
-    const KeepOnFailure keep;
+    const KeepOnCommFailure keep(LiveValues, CustLinBreak, TransConf);
     CommError = 0;
     CommSequence seq;
     seq.Send(kFrameI);
@@ -353,7 +334,7 @@ void Ulvo_ReadSensorStatus()
 
 void Ulvo_ReadStatusBits()
 {
-    const KeepOnFailure keep;
+    const KeepOnCommFailure keep(LiveValues, CustLinBreak, TransConf);
     CommError = 0;
     CommSequence seq;
     ReadStatus(seq, -1, -1);
@@ -362,7 +343,7 @@ void Ulvo_ReadStatusBits()
 
 void Ulvo_ReadInpOutFull()
 {
-    const KeepOnFailure keep;
+    const KeepOnCommFailure keep(LiveValues, CustLinBreak, TransConf);
     CommError = 0;
     CommSequence seq;
     ReadLong(seq, RawFrame(), LiveValues.LiveRawCount);
@@ -429,7 +410,7 @@ void Ulvo_ReadInpOutFull()
 
 void Ulvo_ReadInpOut()
 {
-    const KeepOnFailure keep;
+    const KeepOnCommFailure keep(LiveValues, CustLinBreak, TransConf);
     CommError = 0;
     CommSequence seq;
     Ulvo_ReadStatusBits();
@@ -454,7 +435,7 @@ void Ulvo_ReadInpOut()
 
 void Ulvo_ReadInputFull()
 {
-    const KeepOnFailure keep;
+    const KeepOnCommFailure keep(LiveValues, CustLinBreak, TransConf);
     CommError = 0;
     CommSequence seq;
     ReadLong(seq, RawFrame(), LiveValues.LiveRawCount);
@@ -493,7 +474,7 @@ void Ulvo_ReadInputFull()
 
 void Ulvo_ReadInput()
 {
-    const KeepOnFailure keep;
+    const KeepOnCommFailure keep(LiveValues, CustLinBreak, TransConf);
     CommError = 0;
     CommSequence seq;
     Ulvo_ReadStatusBits();

@@ -9,6 +9,7 @@
 #include "gen2/torn_read.h"
 #include "link/codecs.h"
 #include "link/frames.h"
+#include "link/keep_on_failure.h"
 #include "link/live_values.h"
 #include "link/memory_image.h"
 #include "link/sequence.h"
@@ -36,33 +37,9 @@ bool ReadAt(char letter, int addr)
 }
 bool Ok() { return CommError == 0; }
 
-// For the length of a read: what the read refreshes (the live record, the count span, the
-// terminal-temperature factor and the transmitter record's fields) gets back what it held at the
-// start when the read ends with CommError set. A view never shows, and a periodic read never
-// builds on, half a read.
-class KeepOnFailure {
-public:
-    KeepOnFailure() = default;
-    KeepOnFailure(const KeepOnFailure&) = delete;
-    KeepOnFailure& operator=(const KeepOnFailure&) = delete;
-    ~KeepOnFailure()
-    {
-        if (CommError == 0)
-            return;
-        LiveValues = values_;
-        LiveCntLow = low_;
-        LiveCntHigh = high_;
-        LiveCjcFactor = cjcFactor_;
-        TransConf = conf_;
-    }
-
-private:
-    const LiveValuesRec values_ = LiveValues;
-    const std::int32_t low_ = LiveCntLow;
-    const std::int32_t high_ = LiveCntHigh;
-    const float cjcFactor_ = LiveCjcFactor;
-    const TransConfRecord conf_ = TransConf;
-};
+// A read refreshes the live record, the count span, the terminal-temperature factor and the
+// transmitter record's fields; a read that ends with CommError set leaves them as they were
+// (KeepOnCommFailure).
 
 std::optional<std::int32_t> ReadLong(char letter, int addr)
 {
@@ -293,7 +270,7 @@ void Read_LinType()
 
 void Torn_ReadSensorStatus()
 {
-    const KeepOnFailure keep;
+    const KeepOnCommFailure keep(LiveValues, LiveCntLow, LiveCntHigh, LiveCjcFactor, TransConf);
     CommSequence seq;
     SensorStatus(seq);
     seq.Finish();
@@ -301,7 +278,7 @@ void Torn_ReadSensorStatus()
 
 void Torn_ReadStatusBits()
 {
-    const KeepOnFailure keep;
+    const KeepOnCommFailure keep(LiveValues, LiveCntLow, LiveCntHigh, LiveCjcFactor, TransConf);
     CommSequence seq;
     StatusBits(seq);
     seq.Finish();
@@ -309,7 +286,7 @@ void Torn_ReadStatusBits()
 
 void Torn_ReadInpOutFull()
 {
-    const KeepOnFailure keep;
+    const KeepOnCommFailure keep(LiveValues, LiveCntLow, LiveCntHigh, LiveCjcFactor, TransConf);
     TransConfRecord& tc = TransConf;
     LiveValuesRec& lv = LiveValues;
     CommSequence seq;
@@ -378,7 +355,7 @@ void Torn_ReadInpOutFull()
 
 void Torn_ReadInputFull()
 {
-    const KeepOnFailure keep;
+    const KeepOnCommFailure keep(LiveValues, LiveCntLow, LiveCntHigh, LiveCjcFactor, TransConf);
     TransConfRecord& tc = TransConf;
     CommSequence seq;
     seq.Send(":G00000000000000!");
@@ -408,7 +385,7 @@ void Torn_ReadInputFull()
 
 void Torn_ReadInput()
 {
-    const KeepOnFailure keep;
+    const KeepOnCommFailure keep(LiveValues, LiveCntLow, LiveCntHigh, LiveCjcFactor, TransConf);
     CommSequence seq;
     StatusBits(seq);
     int t = TransConf.InpType;
@@ -428,7 +405,7 @@ void Torn_ReadInput()
 
 void Torn_ReadInpOut()
 {
-    const KeepOnFailure keep;
+    const KeepOnCommFailure keep(LiveValues, LiveCntLow, LiveCntHigh, LiveCjcFactor, TransConf);
     CommSequence seq;
     StatusBits(seq);
     std::optional<std::int32_t> count;
