@@ -8,6 +8,8 @@
 #include "platform/usb_adapter.h"
 #include "shell/commands.h"
 #include "dialogs/dialog_parts.h"
+#include "editor/editor_fields.h"
+#include "editor/form_editconf.h"
 #include "core/file_commands.h"
 #include "core/lang_tables.h"
 #include "core/language.h"
@@ -301,6 +303,10 @@ void FormMisc::Cmd_OK_Click()
     // saving first.
     Offer_SaveChangedConf();
     Load_DefaultConf();
+    // An editor left open (the first start opens this dialog over it) shows the configuration
+    // just loaded, in the unit now chosen: its boxes are read back in that unit.
+    if (EditorFields* fields = EditConf_Fields())
+        Fill_EditConfKeepingSaved(*fields);
 
     Apply_MainsFrequency(Opt_50->isChecked(), false);
     AppSettings.TemperatureStandard = Opt_ITS90->isChecked() ? 1 : 0;

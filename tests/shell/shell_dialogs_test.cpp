@@ -5,6 +5,8 @@
 #include "core/default_texts.h"
 #include "core/file_commands.h"
 #include "dialogs/input_dialog.h"
+#include "editor/editor_fields.h"
+#include "editor/form_editconf.h"
 #include "core/lang_tables.h"
 #include "core/language.h"
 #include "core/settings.h"
@@ -465,6 +467,27 @@ TEST_F(SettingsDialogTest, OkReloadsTheDefaultConfigurationAfterOfferingToSaveEd
     EXPECT_EQ(fakes().messages.shown[0].style, platform::YesNo | platform::Question);
     EXPECT_EQ(CurConf.TagNo.trimmed(), QStringLiteral("DEFAULT"));
     EXPECT_EQ(DefConf.TagNo.trimmed(), QStringLiteral("DEFAULT"));
+}
+
+// The first start opens the settings over the editor: a unit chosen there shows in the editor's
+// boxes at once, so closing the editor reads its range back unchanged.
+TEST_F(SettingsDialogTest, AUnitChosenWithTheEditorOpenShowsInItsBoxes)
+{
+    Show_EditConf();
+    EditorFields* fields = EditConf_Fields();
+    ASSERT_NE(fields, nullptr);
+    const float min = CurConf.InpMin;
+    const float max = CurConf.InpMax;
+    for (const bool celsius : {false, true}) {
+        SCOPED_TRACE(celsius);
+        FormMisc d;
+        (celsius ? d.Opt_C : d.Opt_F)->setChecked(true);
+        d.Cmd_OK_Click();
+        const auto shown = [celsius](float v) { return celsius ? v : v * 1.8f + 32.0f; };
+        EXPECT_FLOAT_EQ(fields->Text(Ctl::Txt_Min).toFloat(), shown(min));
+        EXPECT_FLOAT_EQ(fields->Text(Ctl::Txt_Max).toFloat(), shown(max));
+    }
+    Unload_EditConf();
 }
 
 TEST_F(SettingsDialogTest, CancelStoresNothing)
