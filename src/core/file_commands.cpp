@@ -468,12 +468,15 @@ bool Check_PolExt(QString& fileName) { return checkExt(fileName, QStringLiteral(
 
 // ---- captions and commands ---------------------------------------------------------------------
 
-void Offer_SaveChangedConf()
+bool Offer_SaveChangedConf()
 {
     if (Test_ConfUnchanged())
-        return;
-    if (platform::MsgBox(LangErr[69], platform::YesNo | platform::Question) == platform::AnsYes)
-        Save_Conf();
+        return true;
+    if (platform::MsgBox(LangErr[69], platform::YesNo | platform::Question) != platform::AnsYes)
+        return true;
+    Save_Conf();
+    // A save the user cancelled in its dialog, or that failed, leaves the edits unsaved.
+    return Test_ConfUnchanged();
 }
 
 QString EditConf_FileCaption(const QString& fileTitle)

@@ -62,8 +62,9 @@ void Save_Conf();
 // Asks for a name and saves.
 void SaveAs_Conf();
 // When CurConf differs from the configuration last loaded or saved, asks whether to save it
-// (LangErr[69], Yes/No) and saves it on Yes.
-void Offer_SaveChangedConf();
+// (LangErr[69], Yes/No) and saves it on Yes. False when the user wanted it saved and it was not
+// (the name dialog cancelled, the file refused): the caller must not drop the edits then.
+bool Offer_SaveChangedConf();
 
 // True when CurConf equals DefConf in every field the file stores but FormatCode, FileDate and
 // FileName (numbers with the change tolerance, Filter by the tagged-value rules).

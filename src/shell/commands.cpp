@@ -56,13 +56,17 @@ void hourglass() { platform::SetBusy(true); }
 
 void setTemperatureUnit(bool celsius)
 {
-    Apply_TemperatureUnit(celsius, true);
-    // Closing the editor asks its own save question for changed fields.
+    // The editor's boxes are read back, and its edits saved, in the unit they were filled in, so
+    // it closes (asking its own save question) before the unit changes. Edits the user wanted
+    // saved but that were not are kept rather than replaced by the default.
+    bool keepEdits = false;
     if (EditConf_Loaded())
         Unload_EditConf();
     else
-        Offer_SaveChangedConf();
-    Load_DefaultConf();
+        keepEdits = !Offer_SaveChangedConf();
+    Apply_TemperatureUnit(celsius, true);
+    if (!keepEdits)
+        Load_DefaultConf();
 }
 
 void setMains(bool fifty)

@@ -301,8 +301,9 @@ void FormMisc::Cmd_OK_Click()
     bool saved = Save_Settings();
     // The default configuration is read again; edits not saved to a file are offered for
     // saving first.
-    Offer_SaveChangedConf();
-    Load_DefaultConf();
+    // Edits the user wanted saved but that were not are kept rather than replaced by the default.
+    if (Offer_SaveChangedConf())
+        Load_DefaultConf();
     // An editor left open (the first start opens this dialog over it) shows the configuration
     // just loaded, in the unit now chosen: its boxes are read back in that unit.
     if (EditorFields* fields = EditConf_Fields())

@@ -248,6 +248,19 @@ TEST_F(CommandsTest, TemperatureUnitOffersToSaveChangesFirst)
     EXPECT_EQ(AppSettings.TemperatureUnit, 1);
 }
 
+// Yes, then the name dialog cancelled: nothing is saved, so the edits stay rather than the
+// default replacing them; the unit changes all the same.
+TEST_F(CommandsTest, TemperatureUnitKeepsEditsWhoseSaveWasCancelled)
+{
+    CurConf.TagNo = QStringLiteral("EDITED");
+    AppSettings.SaveDir = folder.path();
+    fakes().messages.Queue(platform::AnsYes);
+    form_main::mnuMisTemF_Click();
+    EXPECT_EQ(fakes().files.requests.size(), 1u);
+    EXPECT_EQ(CurConf.TagNo.trimmed(), QStringLiteral("EDITED"));
+    EXPECT_EQ(AppSettings.TemperatureUnit, 0);
+}
+
 TEST_F(CommandsTest, LanguageMenuLoadsTheLanguageAndSetsCaptions)
 {
     form_main::SetCaption(QString());
