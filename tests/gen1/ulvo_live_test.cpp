@@ -7,6 +7,7 @@
 #include "link/live_values.h"
 #include "sim/sim_gen1.h"
 #include "sim/sim_line.h"
+#include "support/failed_reads.h"
 
 #include <gtest/gtest.h>
 
@@ -269,39 +270,10 @@ TEST_F(UlvoLiveRead, AFailedReadChangesNothing)
     sim.memC[0xC3] = 0x01;
     sim.lateDelayMs = 8500;
 
-    const struct {
-        const char* name;
-        void (*read)();
-    } reads[] = {{"ReadInpOutFull", &Ulvo_ReadInpOutFull}, {"ReadInpOut", &Ulvo_ReadInpOut},
-                 {"ReadInputFull", &Ulvo_ReadInputFull},   {"ReadInput", &Ulvo_ReadInput},
-                 {"ReadSensorStatus", &Ulvo_ReadSensorStatus}, {"ReadStatusBits", &Ulvo_ReadStatusBits}};
-    const struct {
-        const char* name;
-        test::SimFault fault;
-        int count;
-    } faults[] = {{"one exchange silent", test::SimFault::Silence, 2},
-                  {"line gone", test::SimFault::Silence, -1},
-                  {"one exchange late", test::SimFault::Late, 2}};
-    for (const auto& r : reads) {
-        base.PutBack();
-        sim.ClearFault();
-        sim.received.clear();
-        r.read();
-        ASSERT_EQ(CommError, 0) << r.name;
-        EXPECT_FALSE(UlvoLiveState() == base) << r.name << " changes nothing even when it goes through";
-        const int frames = static_cast<int>(sim.received.size());
-        for (const auto& f : faults) {
-            for (int at = 0; at < frames; ++at) {
-                SCOPED_TRACE(testing::Message() << r.name << ", " << f.name << " at frame " << at);
-                base.PutBack();
-                sim.SetFault(f.fault, f.count, at);
-                r.read();
-                // Whatever a late reply did on the line, the next read starts on a quiet one.
-                Wait_ms(10000);
-                sim.ClearFault();
-                EXPECT_EQ(CommError, -1);
-                EXPECT_TRUE(UlvoLiveState() == base);
-            }
-        }
-    }
+    test::ExpectFailedReadsChangeNothing(
+        sim,
+        {{"ReadInpOutFull", &Ulvo_ReadInpOutFull}, {"ReadInpOut", &Ulvo_ReadInpOut},
+         {"ReadInputFull", &Ulvo_ReadInputFull}, {"ReadInput", &Ulvo_ReadInput},
+         {"ReadSensorStatus", &Ulvo_ReadSensorStatus}, {"ReadStatusBits", &Ulvo_ReadStatusBits}},
+        base, [] { return UlvoLiveState(); });
 }

@@ -9,6 +9,7 @@
 #include "link/live_values.h"
 #include "sim/sim_line.h"
 #include "sim/sim_offer.h"
+#include "support/failed_reads.h"
 
 #include <gtest/gtest.h>
 
@@ -305,39 +306,10 @@ TEST_F(Gen2Live, AFailedReadChangesNothing)
     sim.SetStatus(0x24);
     sim.lateDelayMs = 8500;
 
-    const struct {
-        const char* name;
-        void (*read)();
-    } reads[] = {{"ReadInpOutFull", &Torn_ReadInpOutFull}, {"ReadInpOut", &Torn_ReadInpOut},
-                 {"ReadInputFull", &Torn_ReadInputFull},   {"ReadInput", &Torn_ReadInput},
-                 {"ReadSensorStatus", &Torn_ReadSensorStatus}, {"ReadStatusBits", &Torn_ReadStatusBits}};
-    const struct {
-        const char* name;
-        SimFault fault;
-        int count;
-    } faults[] = {{"one exchange silent", SimFault::Silence, 2},
-                  {"line gone", SimFault::Silence, -1},
-                  {"one exchange late", SimFault::Late, 2}};
-    for (const auto& r : reads) {
-        base.PutBack();
-        sim.ClearFault();
-        sim.received.clear();
-        r.read();
-        ASSERT_EQ(CommError, 0) << r.name;
-        EXPECT_FALSE(TornLiveState() == base) << r.name << " changes nothing even when it goes through";
-        const int frames = static_cast<int>(sim.received.size());
-        for (const auto& f : faults) {
-            for (int at = 0; at < frames; ++at) {
-                SCOPED_TRACE(testing::Message() << r.name << ", " << f.name << " at frame " << at);
-                base.PutBack();
-                sim.SetFault(f.fault, f.count, at);
-                r.read();
-                // Whatever a late reply did on the line, the next read starts on a quiet one.
-                Wait_ms(10000);
-                sim.ClearFault();
-                EXPECT_EQ(CommError, -1);
-                EXPECT_TRUE(TornLiveState() == base);
-            }
-        }
-    }
+    test::ExpectFailedReadsChangeNothing(
+        sim,
+        {{"ReadInpOutFull", &Torn_ReadInpOutFull}, {"ReadInpOut", &Torn_ReadInpOut},
+         {"ReadInputFull", &Torn_ReadInputFull}, {"ReadInput", &Torn_ReadInput},
+         {"ReadSensorStatus", &Torn_ReadSensorStatus}, {"ReadStatusBits", &Torn_ReadStatusBits}},
+        base, [] { return TornLiveState(); });
 }
