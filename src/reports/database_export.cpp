@@ -1,5 +1,6 @@
 #include "reports/database_export.h"
 
+#include "core/domain_rules.h"
 #include "core/display_format.h"
 #include "core/lang_tables.h"
 #include "core/settings.h"
@@ -103,7 +104,9 @@ QString sensorBreakText(const TransConfRecord& c, const QString& unit)
 
 QString lowIsolationText(const TransConfRecord& c, const QString& unit)
 {
-    if (c.LowIsoOut < 0)
+    // Only where the transmitter monitors the isolation: an older file can hold a value for an
+    // input that is not monitored.
+    if (c.LowIsoOut < 0 || !InpTypeCode::IsIsolationMonitored(c.InpType, c.Connection, c.CjcMode))
         return QStringLiteral("N/A");
     return SingleText(c.LowIsoOut) + QLatin1Char(' ') + unit + QStringLiteral(" @ ") + SingleText(c.IsoResLimit) +
            QStringLiteral(" kOhm");

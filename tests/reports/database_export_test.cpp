@@ -81,7 +81,20 @@ TEST_F(DatabaseExport, FieldRules)
         {"model 4 voltage output", [](auto& c) { c.TransType = 4; c.OutType = 6; c.InpType = 30; c.SensBreakOutV = 10.5f; }, 9,
          "10.5 V"},
         {"low isolation off", [](auto&) {}, 10, "N/A"},
-        {"low isolation", [](auto& c) { c.LowIsoOut = 3.6f; c.IsoResLimit = 100; }, 10, "3.6 mA @ 100 kOhm"},
+        {"low isolation", [](auto& c) { c.Connection = 5; c.LowIsoOut = 3.6f; c.IsoResLimit = 100; }, 10,
+         "3.6 mA @ 100 kOhm"},
+        {"low isolation, thermocouple",
+         [](auto& c) {
+             c.InpType = 9;
+             c.CjcMode = 3;
+             c.LowIsoOut = 3.6f;
+             c.IsoResLimit = 100;
+         },
+         10, "3.6 mA @ 100 kOhm"},
+        // A value an older file holds for an input the transmitter does not monitor.
+        {"low isolation not monitored", [](auto& c) { c.Connection = 3; c.LowIsoOut = 3.6f; }, 10, "N/A"},
+        {"low isolation differential", [](auto& c) { c.Connection = 6; c.CjcMode = 3; c.LowIsoOut = 3.6f; }, 10,
+         "N/A"},
     };
     for (const Case& c : cases) {
         conf = test::Pt100Conf();
