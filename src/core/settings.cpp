@@ -46,6 +46,8 @@ public:
         return s_ ? s_->GetLine(app_, section_, QLatin1String(key)) : std::nullopt;
     }
     bool contains(const char* key) const { return s_ && s_->Contains(app_, section_, QLatin1String(key)); }
+    // The installation-wide entry of the key ("" when there is none).
+    QString system(const char* key) const { return s_ ? s_->GetSystem(app_, section_, QLatin1String(key)) : QString(); }
 
 private:
     platform::SettingsStore* s_;
@@ -230,6 +232,16 @@ QString CalRef_FilePath()
     if (path.isEmpty())
         path = QString::fromLatin1(kCalRefFileDefault);
     return QDir(Data_Folder()).absoluteFilePath(path);
+}
+
+QString Support_Address()
+{
+    const Store st;
+    if (const QString user = st.get(kSupportAddressKey).trimmed(); !user.isEmpty())
+        return user;
+    if (const QString system = st.system(kSupportAddressKey).trimmed(); !system.isEmpty())
+        return system;
+    return EditionStrings.SupportAddress;
 }
 
 void Read_Settings()

@@ -59,6 +59,11 @@ inline constexpr char kCalRefFileKey[] = "CalRefFile";
 inline constexpr char kCalRefFileDefault[] = "cal411.txt";
 QString CalRef_FilePath();
 
+// The support address that messages name: the key SupportAddress of the section (the user's entry,
+// else the installation-wide one), else the edition's own.
+inline constexpr char kSupportAddressKey[] = "SupportAddress";
+QString Support_Address();
+
 // Removes leading and trailing blanks (spaces only).
 QString Trim_Blanks(const QString& text);
 

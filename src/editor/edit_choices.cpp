@@ -233,23 +233,6 @@ void Cmb_Lin_Click(EditorFields& f)
         CustLinDefined = 0;
 }
 
-QString Support_Address()
-{
-    const QString app = EditionStrings.RegAppName;
-    const QString section = QLatin1String(kSettingsSection);
-    const QString key = QStringLiteral("SupportAddress");
-    if (platform::SettingsStore* s = platform::services().settings) {
-        // The user's own entry, else the installation's, else the edition's.
-        const QString user = s->Get(app, section, key, QString()).trimmed();
-        if (!user.isEmpty())
-            return user;
-        const QString system = s->GetSystem(app, section, key).trimmed();
-        if (!system.isEmpty())
-            return system;
-    }
-    return EditionStrings.SupportAddress;
-}
-
 void CmbSensOrTrans_Click(EditorFields& f)
 {
     if (f.ListIndex(Ctl::CmbSensOrTrans) == 1) {

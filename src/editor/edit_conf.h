@@ -47,9 +47,6 @@ void Cmb_Con_Click(EditorFields& f);
 void Cmb_Con_GotFocus(EditorFields& f);
 void Cmb_Lin_Click(EditorFields& f);
 void CmbSensOrTrans_Click(EditorFields& f);
-// The address the "Not yet implemented" box names: the setting "SupportAddress" (the user's,
-// else the installation's), else the edition's own.
-QString Support_Address();
 void Cmb_Out_Click(EditorFields& f);
 void Cmb_Sen_Click(EditorFields& f);
 void Cmb_Low_Click(EditorFields& f);

@@ -23,8 +23,8 @@ namespace {
 
 bool IsRotaryModel() { return Ulvo_IsRotaryModel(TransConf.TransType); }
 
-// A read refreshes the live record, the breakpoints and the transmitter record's fields; a read
-// that ends with CommError set leaves them as they were (KeepOnCommFailure).
+// For the length of a read: what it refreshes, put back when it ends with CommError set.
+auto KeepOnFailedRead() { return KeepOnCommFailure(LiveValues, CustLinBreak, TransConf); }
 
 // The frames of the registers whose address differs on the rotary-switch models.
 const char* RawFrame() { return IsRotaryModel() ? ":C00770000000089!" : ":C003A00000000C6!"; }
@@ -319,7 +319,7 @@ bool Apply_CustomLin()
 
 void Ulvo_ReadSensorStatus()
 {
-    const KeepOnCommFailure keep(LiveValues, CustLinBreak, TransConf);
+    const auto keep = KeepOnFailedRead();
     CommError = 0;
     CommSequence seq;
     seq.Send(kFrameI);
@@ -334,7 +334,7 @@ void Ulvo_ReadSensorStatus()
 
 void Ulvo_ReadStatusBits()
 {
-    const KeepOnCommFailure keep(LiveValues, CustLinBreak, TransConf);
+    const auto keep = KeepOnFailedRead();
     CommError = 0;
     CommSequence seq;
     ReadStatus(seq, -1, -1);
@@ -343,7 +343,7 @@ void Ulvo_ReadStatusBits()
 
 void Ulvo_ReadInpOutFull()
 {
-    const KeepOnCommFailure keep(LiveValues, CustLinBreak, TransConf);
+    const auto keep = KeepOnFailedRead();
     CommError = 0;
     CommSequence seq;
     ReadLong(seq, RawFrame(), LiveValues.LiveRawCount);
@@ -410,7 +410,7 @@ void Ulvo_ReadInpOutFull()
 
 void Ulvo_ReadInpOut()
 {
-    const KeepOnCommFailure keep(LiveValues, CustLinBreak, TransConf);
+    const auto keep = KeepOnFailedRead();
     CommError = 0;
     CommSequence seq;
     Ulvo_ReadStatusBits();
@@ -435,7 +435,7 @@ void Ulvo_ReadInpOut()
 
 void Ulvo_ReadInputFull()
 {
-    const KeepOnCommFailure keep(LiveValues, CustLinBreak, TransConf);
+    const auto keep = KeepOnFailedRead();
     CommError = 0;
     CommSequence seq;
     ReadLong(seq, RawFrame(), LiveValues.LiveRawCount);
@@ -474,7 +474,7 @@ void Ulvo_ReadInputFull()
 
 void Ulvo_ReadInput()
 {
-    const KeepOnCommFailure keep(LiveValues, CustLinBreak, TransConf);
+    const auto keep = KeepOnFailedRead();
     CommError = 0;
     CommSequence seq;
     Ulvo_ReadStatusBits();

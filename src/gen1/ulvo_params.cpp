@@ -72,12 +72,6 @@ bool Diff32(std::int32_t hi, std::int32_t lo, double& out)
     return true;
 }
 
-// Monitoring of the sensor isolation (range constant 2 and bit 0 of flag byte 2).
-bool IsolationMonitored(const TransConfRecord& c)
-{
-    return InpTypeCode::IsIsolationMonitored(c.InpType, c.Connection, c.CjcMode);
-}
-
 // Rounded DAC count / 256 of a fraction f between the DAC pair (dl, dh).
 bool DacByte(std::int32_t dl, std::int32_t dh, double f, std::int32_t& out)
 {
@@ -203,7 +197,7 @@ bool Calc_RangeConsts()
     const TransConfRecord& c = CurConf;
     const bool rotary = Ulvo_IsRotaryModel(c.TransType);
     UlvoParams.RangeConst1 = UlvoParams.RangeConst2 = UlvoParams.RangeConst3 = rotary ? 460 : 700;
-    if (IsolationMonitored(c)) {
+    if (InpTypeCode::IsIsolationMonitored(c.InpType, c.Connection, c.CjcMode)) {
         if (!std::isfinite(c.IsoResLimit))
             return false;
         UlvoParams.RangeConst2 = Calc_IsoThreshold(c.IsoResLimit, rotary, InpTypeCode::IsThermocouple(c.InpType));
@@ -515,7 +509,7 @@ bool Calc_FlagBytes()
     set(f1, 6, c.Filter.isNumeric() && c.Filter.asFlag());
     set(f1, 7, c.RotarySwitch != 0);
     int f2 = 0;
-    const bool isolation = IsolationMonitored(c);
+    const bool isolation = InpTypeCode::IsIsolationMonitored(c.InpType, c.Connection, c.CjcMode);
     const bool lowIsoSet = c.TransType == 4 ? c.LowIsoOut >= -0.2f : c.LowIsoOut >= 0.0f;
     set(f2, 0, isolation);
     set(f2, 1, t == 5);

@@ -37,9 +37,8 @@ bool ReadAt(char letter, int addr)
 }
 bool Ok() { return CommError == 0; }
 
-// A read refreshes the live record, the count span, the terminal-temperature factor and the
-// transmitter record's fields; a read that ends with CommError set leaves them as they were
-// (KeepOnCommFailure).
+// For the length of a read: what it refreshes, put back when it ends with CommError set.
+auto KeepOnFailedRead() { return KeepOnCommFailure(LiveValues, LiveCntLow, LiveCntHigh, LiveCjcFactor, TransConf); }
 
 std::optional<std::int32_t> ReadLong(char letter, int addr)
 {
@@ -270,7 +269,7 @@ void Read_LinType()
 
 void Torn_ReadSensorStatus()
 {
-    const KeepOnCommFailure keep(LiveValues, LiveCntLow, LiveCntHigh, LiveCjcFactor, TransConf);
+    const auto keep = KeepOnFailedRead();
     CommSequence seq;
     SensorStatus(seq);
     seq.Finish();
@@ -278,7 +277,7 @@ void Torn_ReadSensorStatus()
 
 void Torn_ReadStatusBits()
 {
-    const KeepOnCommFailure keep(LiveValues, LiveCntLow, LiveCntHigh, LiveCjcFactor, TransConf);
+    const auto keep = KeepOnFailedRead();
     CommSequence seq;
     StatusBits(seq);
     seq.Finish();
@@ -286,7 +285,7 @@ void Torn_ReadStatusBits()
 
 void Torn_ReadInpOutFull()
 {
-    const KeepOnCommFailure keep(LiveValues, LiveCntLow, LiveCntHigh, LiveCjcFactor, TransConf);
+    const auto keep = KeepOnFailedRead();
     TransConfRecord& tc = TransConf;
     LiveValuesRec& lv = LiveValues;
     CommSequence seq;
@@ -355,7 +354,7 @@ void Torn_ReadInpOutFull()
 
 void Torn_ReadInputFull()
 {
-    const KeepOnCommFailure keep(LiveValues, LiveCntLow, LiveCntHigh, LiveCjcFactor, TransConf);
+    const auto keep = KeepOnFailedRead();
     TransConfRecord& tc = TransConf;
     CommSequence seq;
     seq.Send(":G00000000000000!");
@@ -385,7 +384,7 @@ void Torn_ReadInputFull()
 
 void Torn_ReadInput()
 {
-    const KeepOnCommFailure keep(LiveValues, LiveCntLow, LiveCntHigh, LiveCjcFactor, TransConf);
+    const auto keep = KeepOnFailedRead();
     CommSequence seq;
     StatusBits(seq);
     int t = TransConf.InpType;
@@ -405,7 +404,7 @@ void Torn_ReadInput()
 
 void Torn_ReadInpOut()
 {
-    const KeepOnCommFailure keep(LiveValues, LiveCntLow, LiveCntHigh, LiveCjcFactor, TransConf);
+    const auto keep = KeepOnFailedRead();
     CommSequence seq;
     StatusBits(seq);
     std::optional<std::int32_t> count;

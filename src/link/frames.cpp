@@ -542,15 +542,6 @@ bool Send_FixedFrame(const char* frame, FrameWait wait)
 
 void Wait_ms(double ms) { waitWithEvents(ms, 5, true); }
 
-bool FrameReply::Whole() const { return text.size() == kFrameLength && text.front() == ':' && text.back() == '!'; }
-
-bool FrameReply::Echoes(const QByteArray& request) const
-{
-    constexpr qsizetype kLetterAndAddress = 6; // ":" + letter + 4 address digits
-    return text.size() >= kLetterAndAddress && request.size() >= kLetterAndAddress &&
-           text.left(kLetterAndAddress) == request.left(kLetterAndAddress);
-}
-
 FrameReply Parse_Reply(const QByteArray& received)
 {
     FrameReply r;

@@ -102,10 +102,6 @@ struct FrameReply {
     char letter = 0;           // character 2; the last one of a shorter reply; 0 when nothing came
     int address = 0;           // characters 3..6
     std::array<int, 4> data{}; // characters 7..14, the byte of the lowest address first
-    // A whole frame: 17 characters from ":" to "!".
-    [[nodiscard]] bool Whole() const;
-    // The letter and the address field are those of the request frame.
-    [[nodiscard]] bool Echoes(const QByteArray& request) const;
 };
 // Takes apart the received characters (ReplyBuf, or what a probe gathered).
 [[nodiscard]] FrameReply Parse_Reply(const QByteArray& received);

@@ -1,5 +1,6 @@
 #include "editor_test_support.h"
 
+#include "core/settings.h"
 #include "core/lang_tables.h"
 #include "curves/curve_state.h"
 #include "editor/form_editconf.h"
