@@ -33,6 +33,10 @@ bool EndsOnCommError(bool& commFailed)
     return true;
 }
 
+// Whether the preparation of a run ended it on a failed exchange (the frame that failed leaves
+// CommError set).
+bool StartFailedOnComm() { return CalAbort != 0 && CommError != 0; }
+
 // ":h" goes out after every run; a communication failure of the run stays the run's outcome when
 // ":h" itself goes through, so the command shows the communication error before the abort.
 void EndCalibration(bool commFailed)
@@ -76,7 +80,8 @@ void Ulvo_Calibrate()
         return;
     Ulvo_StartCalibration();
     CalLoopDone = CalAbort == -1 ? -1 : 0;
-    bool commFailed = false; // in a step
+    // A start frame that went unanswered (":G", ":K" or the first step's) is a failed step.
+    bool commFailed = StartFailedOnComm();
     // Every step that rejects its input asks again while the last answer was OK; the first one
     // too, whatever an earlier run left here.
     CalMsgAnswer = 1;
@@ -121,7 +126,8 @@ void Torn_Calibrate()
         Torn_EnterCalMode();
     }
     CalLoopDone = CalAbort == -1 ? -1 : 0;
-    bool commFailed = false; // in a step
+    // The version read or the entry into calibration mode unanswered: as a failed step.
+    bool commFailed = StartFailedOnComm();
     CalStep = 0;
     while (CalLoopDone != -1) {
         if (const TornCalStepFn step = Torn_CalStepRoutine(CalStep)) {

@@ -2,7 +2,6 @@
 
 #include "link/codecs.h"
 #include "link/exchange_guard.h"
-#include "link/identify.h"
 #include "platform/cp1252.h"
 #include "platform/platform.h"
 #include "platform/serial_port.h"
@@ -13,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -60,138 +58,59 @@ bool usbCarriesFrames()
     return usb.Connected();
 }
 
-// The identification request and the calibration measurements and trims are answered with
-// letters of their own (the model, the next step); every other request is answered with its
-// own letter.
-bool answeredWithOwnLetter(char command)
+// Whether a whole frame can be the reply to the request, by what the transmitter's replies show
+// of their request:
+//   - identification ("x"): any frame but one that repeats the letter and address of the request
+//     sent before it (that request's late reply); its letter names the model, calibration mode or
+//     the memory that holds the model code;
+//   - the calibration steps, whose reply names the step: "a" and "e" their letter and digit,
+//     "f" its letter, "g" its letter and whether the digit is "1" (the 4 mA trim; any other digit
+//     is the 20 mA trim); the trims "g" and "e" also the DAC word, which their reply repeats in
+//     reply bytes 1 to 3;
+//   - every other request: its letter and address, which the reply repeats; the forced output
+//     ":N" its data as well (force and release, one count and the next).
+bool canAnswer(const QByteArray& request, const QByteArray& frame, const QByteArray& before)
 {
+    const char command = request.at(1);
+    const auto same = [&](qsizetype from, qsizetype n) { return frame.mid(from, n) == request.mid(from, n); };
     switch (command) {
-    case 'x':
-    case 'a':
-    case 'f':
-    case 'g':
-    case 'e': return false;
-    default: return true;
+    case 'x': return before.size() < 6 || frame.mid(1, 5) != before.mid(1, 5);
+    case 'f': return frame.at(1) == 'f';
+    case 'a': return same(1, 2);
+    case 'e': return same(1, 2) && same(6, 6);
+    case 'g': return frame.at(1) == 'g' && (frame.at(2) == '1') == (request.at(2) == '1') && same(6, 6);
+    case 'N': return same(1, 13);
+    default: return same(1, 5);
     }
 }
 
-// ":" + letter + 4 address digits: what a reply to a memory command repeats of its request.
-constexpr qsizetype kEchoLength = 6;
+// The line as the program reads it. Characters are gathered on the line, not per attempt, so
+// that a frame begun before an attempt went out is known as such when it ends during that
+// attempt (its tail is never finished by the repeat).
+QByteArray g_lineFrame;             // the frame under way: from its ":" on; empty between frames
+std::uint64_t g_lineFrameSince = 0; // the number of the last attempt sent when it began
+std::uint64_t g_lastAttempt = 0;    // attempts are numbered in the order they are sent
+QByteArray g_lastRequest;           // the frame last sent
+QByteArray g_requestBefore;         // the frame sent before the request of the attempt under way
+QString g_lineId;                   // the transport and device the frame under way came on
 
-// The letters that answer identification (a model, calibration mode, a memory letter) and the
-// calibration steps (the next step: a measurement, the input current, a current or voltage trim).
-bool isOwnAnswerLetter(char command, char letter)
-{
-    if (command == 'x')
-        return Is_IdentifyAnswerLetter(letter);
-    return letter == 'a' || letter == 'f' || letter == 'g' || letter == 'e';
-}
-
-// Whether this whole frame can be the reply to the request: any frame for identification and the
-// calibration steps, the request's letter for the others, and letter and address for the memory
-// commands "C", "D" and "B".
-bool canAnswer(const QByteArray& request, const QByteArray& frame)
-{
-    const char command = request.size() > 1 ? request.at(1) : '\0';
-    if (!answeredWithOwnLetter(command))
-        return true;
-    if (command == 'C' || command == 'D' || command == 'B')
-        return frame.left(kEchoLength) == request.left(kEchoLength);
-    return frame.at(1) == command;
-}
-
-// The line as the transmitter speaks it. It answers the frames it is sent in the order they came,
-// one whole reply frame each, and a reply can come after its attempt has timed out. So every
-// attempt sent is owed its reply until one comes or the long time-out has passed, and a reply
-// frame settles the oldest owed attempt it can answer. Owed attempts older than the one a reply
-// settles will never be answered (the transmitter did not take them) and are forgotten.
-//
-// The current attempt takes a reply that settles an attempt of its own exchange (the same frame:
-// the reply to the first attempt answers the repeat as well, and one that missed the first frame
-// answers only the repeat), provided the reply began after the current attempt went out. Replies
-// that settle the attempts of earlier exchanges are dropped, whatever their letters.
-//
-// The characters are gathered on the line, not per attempt: a frame begun before a time-out and
-// finished after it is still recognised as the late reply of its own attempt, and the repeat takes
-// no part of it.
-struct OwedReply {
-    QByteArray request;
-    std::int64_t sentMs = 0;
-    std::uint64_t attempt = 0;  // attempts are numbered in the order they are sent
-    std::uint64_t exchange = 0; // the exchange the attempt belongs to
-};
-struct Settled {
-    std::uint64_t attempt = 0; // 0: the reply answers no owed attempt
-    std::uint64_t exchange = 0;
-    char command = 0;
-};
-constexpr std::size_t kOwedMax = 16;
-std::deque<OwedReply> g_owed;
-std::uint64_t g_lastAttempt = 0;
-std::uint64_t g_lastExchange = 0;
-QByteArray g_lineFrame;            // the frame under way: from its ":" on; empty between frames
-std::uint64_t g_lineFrameSince = 0; // the last attempt sent when the frame under way began
-QString g_lineId;           // the transport and device the owed attempts went out on
-
-void forgetLine()
-{
-    g_owed.clear();
-    g_lineFrame.clear();
-    g_lineFrameSince = 0;
-}
-
-// The owed attempts and the frame under way belong to one line: another transport or device
-// starts afresh.
+// The frame under way belongs to one line: another transport or device starts afresh.
 void useLine(const QString& id)
 {
-    if (id != g_lineId)
-        forgetLine();
+    if (id != g_lineId) {
+        g_lineFrame.clear();
+        g_lineFrameSince = 0;
+    }
     g_lineId = id;
 }
 
-void forgetExpiredOwed()
+// Notes a request just sent; returns the number of its attempt. A repeat keeps the request before
+// it.
+std::uint64_t noteSent(const QByteArray& request)
 {
-    const std::int64_t now = platform::NowMs();
-    std::erase_if(g_owed, [now](const OwedReply& o) { return now - o.sentMs >= kReplyTimeoutLongMs; });
-}
-
-// Notes an attempt of the current exchange just sent; returns its number.
-std::uint64_t noteAttemptSent(const QByteArray& request)
-{
-    forgetExpiredOwed();
-    if (g_owed.size() >= kOwedMax)
-        g_owed.pop_front();
-    g_owed.push_back({request, platform::NowMs(), ++g_lastAttempt, g_lastExchange});
-    return g_lastAttempt;
-}
-
-// Settles the owed attempt a whole reply frame answers (a frame that answers none is dropped).
-Settled settleOwed(const QByteArray& frame)
-{
-    forgetExpiredOwed();
-    // A frame that repeats the letter and address of a later request, with a letter that answers
-    // no identification (no calibration step), is that request's reply: an identification or step
-    // owed before it was never taken (a transmitter may ignore the first identification frame and
-    // answer only the second).
-    const auto claimedLater = [&frame](std::deque<OwedReply>::const_iterator from) {
-        return std::any_of(from, g_owed.cend(), [&frame](const OwedReply& o) {
-            return answeredWithOwnLetter(o.request.at(1)) && frame.left(kEchoLength) == o.request.left(kEchoLength);
-        });
-    };
-    auto it = g_owed.begin();
-    for (; it != g_owed.end(); ++it) {
-        if (!canAnswer(it->request, frame))
-            continue;
-        const char command = it->request.at(1);
-        if (!answeredWithOwnLetter(command) && !isOwnAnswerLetter(command, frame.at(1)) && claimedLater(it + 1))
-            continue;
-        break;
-    }
-    if (it == g_owed.end())
-        return {};
-    const Settled settled{it->attempt, it->exchange, it->request.at(1)};
-    g_owed.erase(g_owed.begin(), it + 1);
-    return settled;
+    if (request != g_lastRequest)
+        g_requestBefore = std::exchange(g_lastRequest, request);
+    return ++g_lastAttempt;
 }
 
 // Takes one received character onto the line; returns the whole frame it completed, or nothing.
@@ -216,40 +135,34 @@ std::optional<QByteArray> lineCharacter(char c)
     return std::nullopt;
 }
 
-// Takes a character received while no attempt waits (before an exchange starts): a reply it
-// completes settles its owed attempt and is dropped.
-void takeUnasked(char c)
-{
-    if (const std::optional<QByteArray> frame = lineCharacter(c))
-        settleOwed(*frame);
-}
+// What an attempt has received: the reply it takes, or after a time-out what came since the last
+// frame it dropped.
+struct Attempt {
+    QByteArray received;
+    bool complete = false; // the reply is taken
+    bool timedOut = false; // no reply in time
+    bool failed = false;   // timed out or refused by the line
+    QString reason;        // why the line refused, when it said why
+};
 
-// Takes a character received during the attempt numbered `attempt` (of the current exchange, whose
-// request has the letter `command`); true when it completed the reply that attempt takes, which
-// ReplyBuf then holds. The reply of another frame is dropped with whatever came before it.
-bool takeCharacter(char c, std::uint64_t attempt, char command)
+// Takes a character received during the attempt numbered `number` that sent `request`; true when
+// it completed the reply that attempt takes, which `a.received` then holds. A frame that began
+// before the attempt went out, or that cannot be the reply to the request, is dropped with
+// whatever came before it.
+bool takeCharacter(Attempt& a, char c, std::uint64_t number, const QByteArray& request)
 {
-    ReplyBuf += c;
+    a.received += c;
+    const bool begunNow = g_lineFrameSince == number;
     const std::optional<QByteArray> frame = lineCharacter(c);
     if (!frame)
         return false;
-    const bool begunNow = g_lineFrameSince == attempt;
-    const Settled settled = settleOwed(*frame);
-    // Every identification request asks the same question: one that timed out (a transmitter may
-    // not take the first identification frame, only the second) shares its answer with the next.
-    const bool sameQuestion = settled.exchange == g_lastExchange || (command == 'x' && settled.command == 'x');
-    if (settled.attempt != 0 && sameQuestion && begunNow) {
-        ReplyBuf = *frame;
+    if (begunNow && canAnswer(request, *frame, g_requestBefore)) {
+        a.received = *frame;
         return true;
     }
-    ReplyBuf.clear();
+    a.received.clear();
     return false;
 }
-
-struct Attempt {
-    bool timedOut = false; // no reply in time
-    bool failed = false;   // timed out or refused by the line
-};
 
 // Milliseconds left until the limit, at least 1.
 int remainingMs(std::int64_t start, int limitMs)
@@ -272,101 +185,93 @@ int msBeforeFrameCanEnd()
     return static_cast<int>(static_cast<double>(lacking - 1) * kCharMs);
 }
 
-// A line is a port object on a device: another port put in place (or another device) owes nothing.
+// A line is a port object on a device: another port put in place (or another device) starts afresh.
 QString serialLineId(const platform::SerialPort& port)
 {
     return QStringLiteral("serial:%1:").arg(reinterpret_cast<quintptr>(&port)) + port.Device();
 }
 
-// Before a serial exchange: what arrived since the last one is no reply to it. Late replies among
-// it settle their owed attempts; the rest is dropped.
-void takeSerialBacklog(platform::SerialPort& port)
+// Before an attempt goes out: what has arrived is no reply to it. It is taken onto the line (a
+// frame under way is then known to have begun before the attempt) and dropped.
+void dropSerialBacklog(platform::SerialPort& port)
 {
-    if (!port.IsOpen())
-        return;
-    useLine(serialLineId(port));
-    if (port.WaitForInput(0) == platform::WaitResult::Gone)
+    if (port.WaitForInput(0) != platform::WaitResult::Ready)
         return;
     for (QByteArray chunk = port.Read(256); !chunk.isEmpty(); chunk = port.Read(256)) {
         for (const char c : chunk)
-            takeUnasked(c);
+            lineCharacter(c);
     }
 }
 
-// One attempt on the serial port: send the request, then gather characters one at a time until
-// the reply is complete or the limit has passed. The wait blocks on the port (no window events).
+// One attempt on an open serial line: send the request, then gather characters until the reply is
+// taken or the limit has passed. The wait blocks on the port (no window events).
 Attempt serialAttempt(platform::SerialPort& port, const QByteArray& request, int limitMs)
 {
-    ReplyBuf.clear();
     Attempt a;
-    bool complete = false;
     useLine(serialLineId(port));
-    const bool sent = port.Write(request);
-    const std::int64_t start = platform::NowMs();
-    if (!sent) {
-        g_failureReason = QStringLiteral("The serial device %1 did not take the frame.").arg(port.Device());
+    dropSerialBacklog(port);
+    if (!port.Write(request)) {
+        a.reason = QStringLiteral("The serial device %1 did not take the frame.").arg(port.Device());
         a.failed = true; // no reply can come
         return a;
     }
-    const std::uint64_t attempt = noteAttemptSent(request);
+    const std::uint64_t number = noteSent(request);
+    const std::int64_t start = platform::NowMs();
     do {
         if (platform::NowMs() - start >= limitMs)
             a.timedOut = true;
         const QByteArray c = port.Read(1);
         if (!c.isEmpty()) {
-            complete = takeCharacter(c.at(0), attempt, request.at(1));
+            a.complete = takeCharacter(a, c.at(0), number, request);
         } else if (!a.timedOut) {
             const int ahead = std::min(msBeforeFrameCanEnd(), remainingMs(start, limitMs) - 1);
             if (ahead > 0)
                 platform::SleepMs(ahead);
             if (port.WaitForInput(remainingMs(start, limitMs)) == platform::WaitResult::Gone) {
                 // The device went away: this attempt cannot succeed.
-                g_failureReason = QStringLiteral("The serial device %1 is no longer there.").arg(port.Device());
+                a.reason = QStringLiteral("The serial device %1 is no longer there.").arg(port.Device());
                 a.timedOut = true;
             }
         }
-    } while (!complete && !a.timedOut);
+    } while (!a.complete && !a.timedOut);
     a.failed = a.timedOut;
     return a;
 }
 
-// One attempt on the USB adapter. Bytes still waiting from an earlier exchange are no reply to
-// this one (late replies among them settle their owed attempts); the wait hands control to the
-// event loop on every pass.
+// One attempt on the USB adapter, the same way; the wait hands control to the event loop on every
+// pass.
 Attempt usbAttempt(platform::UsbAdapter& usb, int limitMs)
 {
-    ReplyBuf.clear();
     Attempt a;
-    bool complete = false;
     useLine(QStringLiteral("usb:%1:").arg(reinterpret_cast<quintptr>(&usb)) + usb.PortName());
     while (usb.ByteWaiting())
-        takeUnasked(static_cast<char>(usb.ReadByte()));
+        lineCharacter(static_cast<char>(usb.ReadByte()));
     const QByteArray request = bytesOf(SendBuf);
     QByteArray frame = request;
     const bool sent = usb.SendFrame(frame);
     SendBuf.assignBytes(frame);
     if (!sent) {
-        g_failureReason = QStringLiteral("The USB interface adapter %1 did not take the frame.").arg(usb.PortName());
+        a.reason = QStringLiteral("The USB interface adapter %1 did not take the frame.").arg(usb.PortName());
         a.failed = true;
         return a;
     }
-    const std::uint64_t attempt = noteAttemptSent(request);
+    const std::uint64_t number = noteSent(request);
     YieldToEvents();
     const std::int64_t start = platform::NowMs();
     do {
         if (platform::NowMs() - start >= limitMs)
             a.timedOut = true;
         if (usb.ByteWaiting()) {
-            complete = takeCharacter(static_cast<char>(usb.ReadByte()), attempt, request.at(1));
+            a.complete = takeCharacter(a, static_cast<char>(usb.ReadByte()), number, request);
         } else if (!a.timedOut) {
             const int slice = std::min(kUsbWaitSliceMs, remainingMs(start, limitMs));
             if (usb.WaitForByte(slice) == platform::WaitResult::Gone) {
-                g_failureReason = QStringLiteral("The USB interface adapter %1 is no longer there.").arg(usb.PortName());
+                a.reason = QStringLiteral("The USB interface adapter %1 is no longer there.").arg(usb.PortName());
                 a.timedOut = true;
             }
         }
         YieldToEvents();
-    } while (!complete && !a.timedOut);
+    } while (!a.complete && !a.timedOut);
     a.failed = a.timedOut;
     return a;
 }
@@ -390,10 +295,10 @@ bool serialPortReady(platform::SerialPort& port)
         g_failureReason = opened.message;
         return false;
     }
-    // A newly opened line owes no replies.
+    // What a newly opened line held is no reply to anything.
     port.DiscardInput();
-    forgetLine();
-    g_lineId = serialLineId(port);
+    g_lineId.clear();
+    useLine(serialLineId(port));
     return true;
 }
 
@@ -404,32 +309,31 @@ void waitWithEvents(double ms, double sliceMs, bool finalYield)
 }
 
 // Runs one exchange of SendBuf under the guard: up to maxAttempts attempts on the transport of
-// the moment. Leaves ReplyBuf and returns the outcome; CommError and CommTimeout are the caller's.
+// the moment. Leaves ReplyBuf and the failure reason and returns the outcome; CommError and
+// CommTimeout are the caller's.
 Attempt exchange(int limitMs, int maxAttempts)
 {
-    ++g_lastExchange;
     ReplyBuf.clear();
     g_failureReason.clear();
     Attempt a;
     int attempts = 0;
-    if (usbCarriesFrames()) {
-        platform::UsbAdapter& usb = platform::usbAdapter();
-        do {
-            a = usbAttempt(usb, limitMs);
-            attempts += a.failed ? 1 : 0;
-        } while (a.failed && attempts < maxAttempts);
-    } else {
-        platform::SerialPort& port = platform::serialPort();
-        takeSerialBacklog(port);
-        do {
-            if (!serialPortReady(port)) {
-                a.failed = true; // no port: nothing is sent and nothing repeated
-                break;
-            }
+    const bool usb = usbCarriesFrames();
+    platform::SerialPort& port = platform::serialPort();
+    do {
+        if (usb) {
+            a = usbAttempt(platform::usbAdapter(), limitMs);
+        } else if (serialPortReady(port)) {
             a = serialAttempt(port, bytesOf(SendBuf), limitMs);
-            attempts += a.failed ? 1 : 0;
-        } while (a.failed && attempts < maxAttempts);
-    }
+        } else {
+            a = Attempt{};
+            a.failed = true; // no port: nothing is sent and nothing repeated
+            break;
+        }
+        if (!a.reason.isEmpty())
+            g_failureReason = a.reason;
+        ++attempts;
+    } while (a.failed && attempts < maxAttempts);
+    ReplyBuf = a.received;
     if (!a.failed)
         g_failureReason.clear(); // a refusal of the first attempt is no reason after a good second one
     return a;
@@ -542,6 +446,14 @@ bool Send_FixedFrame(const char* frame, FrameWait wait)
 
 void Wait_ms(double ms) { waitWithEvents(ms, 5, true); }
 
+QByteArray Exchange_OnLine(platform::SerialPort& line, const QByteArray& frame, int limitMs)
+{
+    if (!line.IsOpen())
+        return {};
+    const Attempt a = serialAttempt(line, frame, limitMs);
+    return a.complete ? a.received : QByteArray();
+}
+
 FrameReply Parse_Reply(const QByteArray& received)
 {
     FrameReply r;
@@ -597,10 +509,12 @@ void Reset_FrameState()
     HexHi = 0;
     HexLo = 0;
     g_failureReason.clear();
-    forgetLine();
+    g_lineFrame.clear();
+    g_lineFrameSince = 0;
     g_lineId.clear();
     g_lastAttempt = 0;
-    g_lastExchange = 0;
+    g_lastRequest.clear();
+    g_requestBefore.clear();
 }
 
 } // namespace calvex

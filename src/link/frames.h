@@ -11,23 +11,18 @@
 //
 // A reply is a whole frame: the 17 characters from a ":" to its "!". Characters before a ":"
 // (line noise, the tail of a frame whose start was missed) and a frame cut short are no reply.
-// The transmitter answers the frames it is sent in order, one reply each, and a reply can come
-// after its attempt has timed out, so every attempt sent (identification and the calibration
-// steps included) is owed its reply until it comes or the long time-out has passed. A reply
-// settles the oldest owed attempt it can answer. The current attempt takes it when it settles an
-// attempt of the current exchange (the same frame: the repeat takes the first attempt's answer,
-// and the answer to the repeat when the transmitter missed the first), or of an earlier
-// identification while an identification waits (the same question), and when it began after the
-// current attempt went out; any other reply is dropped and the wait goes on until the time-out.
-// So the late reply of an earlier exchange, of another step or of the same request sent again,
-// is never taken, and no attempt takes characters that arrived for an earlier one.
-//   - What can answer which request: any frame answers identification ("x") and the calibration
-//     steps ("a", "f", "g", "e", whose replies name the model or the next step), except that a
-//     frame repeating letter and address of a later request, with a letter that answers no
-//     identification (no step), is that request's; a frame with the request's letter answers the other
-//     requests, and the memory commands "C", "D" and "B" need their address repeated as well.
-//   - Owed attempts older than the one a reply settles were never taken by the transmitter and
-//     are forgotten; a line opened anew, or another transport, owes nothing.
+// The link keeps no account of earlier exchanges. An attempt takes the first whole frame that
+//   - began after the attempt went out: what arrived before it (late replies, the tail of a reply
+//     cut by the time-out, a repeated reply) is dropped, so a repeat never finishes a reply begun
+//     for the first attempt; and
+//   - can be the reply to its request by what the transmitter's replies repeat of it:
+//     identification ("x") any frame but the echo (letter and address) of the request sent before
+//     it; the calibration steps the step their reply names ("a", "e":
+//     letter and digit; "f": letter; "g": letter and whether the digit is "1") and, for the trims
+//     "g" and "e", the DAC word; every other request its letter and address, and ":N" its data too.
+// Any other frame is dropped and the wait goes on until the time-out. A reply that comes so late
+// that it lands in a later attempt of an identical frame carries what that attempt asks, and is
+// taken: on the line it cannot be told from the transmitter having missed the first sending.
 // No reply checksum is checked.
 #pragma once
 
@@ -37,6 +32,10 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+
+namespace calvex::platform {
+class SerialPort;
+}
 
 namespace calvex {
 
@@ -90,6 +89,11 @@ enum class FrameWait { Normal, Long };
 // Sends a complete fixed 17-character frame (a request without fields, ":I...!", ":J...!") with
 // SendFrame, or SendFrameLong when wait is Long; true when the exchange went through (CommError 0).
 bool Send_FixedFrame(const char* frame, FrameWait wait = FrameWait::Normal);
+
+// One attempt of a frame on an open line other than the exchange's (the adapter's device probe):
+// sends it once and waits up to limitMs for its reply by the same rule; the reply frame, or ""
+// when none came. Leaves the buffers and flags above alone; the caller holds the link.
+[[nodiscard]] QByteArray Exchange_OnLine(platform::SerialPort& line, const QByteArray& frame, int limitMs);
 
 // Waits more than ms milliseconds on the monotonic clock while window events are handled (at
 // least twice), without spinning a core.

@@ -86,33 +86,11 @@ QString Probe_FamilyDevice(platform::SerialPort& line)
 {
     const QString none = QStringLiteral("NONE");
     const ExchangeGuard guard;
-    if (!guard.Granted() || !line.IsOpen())
+    if (!guard.Granted())
         return none;
-    line.DiscardInput();
-    if (!line.Write(QByteArray(kIdentifyRequest)))
-        return none;
-    QByteArray received;
-    const std::int64_t start = platform::NowMs();
-    for (;;) {
-        const std::int64_t elapsed = platform::NowMs() - start;
-        if (elapsed >= kProbeTimeoutMs)
-            return none;
-        const QByteArray c = line.Read(1);
-        if (!c.isEmpty()) {
-            received += c;
-            if (c.at(0) == '!')
-                break;
-            continue;
-        }
-        if (line.WaitForInput(static_cast<int>(kProbeTimeoutMs - elapsed)) == platform::WaitResult::Gone)
-            return none;
-    }
-    // The letter of the reply proper, from its ":" (whatever noise came first).
-    const FrameReply reply = Parse_Reply(received);
+    const FrameReply reply = Parse_Reply(Exchange_OnLine(line, QByteArray(kIdentifyRequest), kProbeTimeoutMs));
     const char letter = reply.letter;
-    if (reply.text.size() < 3 || reply.text.front() != ':')
-        return none;
-    if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')))
+    if (reply.text.isEmpty() || !((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z')))
         return none;
     return QStringLiteral("Ulvo-") + QLatin1Char(letter);
 }

@@ -32,7 +32,8 @@ QString UsbAdapterSetting();
 // answers the identification request there, "NONE" otherwise. Leaves the frame buffers alone.
 QString Probe_SerialDevice();
 // The same on an open line (the adapter's own): sends the identification request and waits up
-// to 1 s for a reply ending in "!". Holds the link; refused while an exchange runs ("NONE").
+// to 1 s for its reply, through the frame layer. Holds the link; refused while an exchange runs
+// ("NONE").
 QString Probe_FamilyDevice(platform::SerialPort& line);
 
 } // namespace calvex

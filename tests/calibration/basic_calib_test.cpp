@@ -221,18 +221,22 @@ TEST_F(BasicCalib, ReplyNamesChooseTheirSteps)
         EXPECT_EQ(CalStep_ForReply(c.letter, c.digit), c.step) << c.letter << c.digit;
 }
 
-TEST_F(BasicCalib, UnknownReplyNameEndsTheRunAsTerminated)
+// A reply that names another step than the one its frame starts ("aa" to ":a1") is no reply of that
+// frame: when the repeat gets none either, the run ends with the communication error and saves
+// nothing. (Names outside the dispatch table thus never reach it from a step's frame.)
+TEST_F(BasicCalib, AReplyNamingAnotherStepEndsTheRunAsACommunicationError)
 {
     Use(2);
     script->renamed["a1"] = "aa";
+    script->silentRequests["a1"] = {2};
     test::CalibUser user;
     user.Type("25");
     Run_BasicCalibration();
     EXPECT_EQ(user.saveWindows, 0);
     EXPECT_EQ(CalAbort, -1);
-    EXPECT_EQ(Shown().back(), LangErr[66]);
+    EXPECT_EQ(Shown().mid(Shown().size() - 2), (QStringList{Comm_ErrorText(), LangErr[66]}));
     const QStringList f = Received();
-    EXPECT_EQ(f.mid(f.size() - 3), (QStringList{kA1, ":h00000000000000!", ":F00000000000000!"}));
+    EXPECT_EQ(f.mid(f.size() - 4), (QStringList{kA1, kA1, ":h00000000000000!", ":F00000000000000!"}));
 }
 
 // Each measuring window excludes its bounds; the cold-junction count and the a5 reading accept
@@ -567,9 +571,9 @@ TEST_F(BasicCalib, FailedExchangeMidRunEndsWithoutSaving)
               (QStringList{kA1, kA1, QStringLiteral(":h00000000000000!"), QStringLiteral(":F00000000000000!")}));
 }
 
-// Wherever in the steps an exchange fails (both attempts unanswered), the run ends right there
-// with the communication error: no box, entry or frame of a later step or of the same step again,
-// no trim from a reply that did not come, and no save.
+// Wherever from the start frames on an exchange fails (both attempts unanswered), the run ends
+// right there with the communication error: no box, entry or frame of a later step or of the same
+// step again, no trim from a reply that did not come, and no save.
 TEST_F(BasicCalib, AFailedStepExchangeEndsTheRunWithTheCommunicationError)
 {
     const QString kH = QStringLiteral(":h00000000000000!");
@@ -598,8 +602,8 @@ TEST_F(BasicCalib, AFailedStepExchangeEndsTheRunWithTheCommunicationError)
             shown = Shown();
             captions = user.captions;
         }
-        // The steps' exchanges: after the request of the first step (which follows ":K") up to ":h".
-        const qsizetype first = frames.indexOf(QStringLiteral(":K00000000000000!")) + 2;
+        // The start frames (":G", ":K", the first step's request) and the steps' exchanges, up to ":h".
+        const qsizetype first = frames.indexOf(QStringLiteral(":G00000000000000!"));
         const qsizetype end = frames.lastIndexOf(kH);
         ASSERT_GT(first, 1);
         ASSERT_GT(end, first);

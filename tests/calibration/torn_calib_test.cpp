@@ -659,6 +659,51 @@ TEST_F(TornCalib, AFailedStepExchangeEndsTheRunWithTheCommunicationError)
     }
 }
 
+// A 17-character frame of junk, or the reply of another trim, that arrives before a step's own reply
+// is never taken for it: the run keeps the readings and DAC counts of its own frames.
+TEST_F(TornCalib, FramesThatNameNoStepOfTheirsAreNoReadings)
+{
+    const auto run = [this](const char* key, int request, const QByteArray& before) {
+        test::InstallFreshFakes();
+        UseGen2(14);
+        const char letter = key[0] == 'g' ? 'g' : 'a';
+        const test::SimTransmitter::Handler own = sim.HandlerFor(letter);
+        auto seen = std::make_shared<int>(0);
+        const QByteArray word(key);
+        sim.SetHandler(letter, [=](test::SimTransmitter& t, const test::SimFrame& f) -> std::optional<QByteArray> {
+            const std::optional<QByteArray> reply = own(t, f);
+            const bool counted = letter == 'g' || f.raw.mid(6, 8) == word;
+            if (reply && counted && ++*seen == request)
+                return before + *reply;
+            return reply;
+        });
+        test::CalibUser user;
+        user.Type("25").Type("3.99").Type("4").Type("19.9").Type("20");
+        Run_BasicCalibration();
+        EXPECT_EQ(user.saveWindows, 1);
+        return std::array<std::int32_t, 5>{CalCjc, CalZeroMv, CalMv[0], CalDac4, CalDac20};
+    };
+    const std::array<std::int32_t, 5> clean = run("", 0, {});
+    const QByteArray junk(":ZZZZZZZZZZZZZZZ!");
+    const QByteArray otherTrim = test::SimTransmitter::MakeFrame('g', 0, {0x10, 0x20, 0, 0});
+    struct Case {
+        const char* what;
+        const char* key;
+        int request;
+        QByteArray before;
+    };
+    const Case cases[] = {
+        {"junk before a cold-junction reading", "99150060", 3, junk},
+        {"junk before a zero-mV reading", "65050060", 7, junk},
+        {"another trim's echo before the 4 mA reply", "g", 2, otherTrim},
+        {"another trim's echo before the 20 mA reply", "g", 4, otherTrim},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(run(c.key, c.request, c.before), clean);
+    }
+}
+
 TEST_F(TornCalib, RejectedValueRepeatsTheStep)
 {
     UseGen2(14);
@@ -676,7 +721,8 @@ TEST_F(TornCalib, RejectedValueRepeatsTheStep)
     EXPECT_EQ(user.saveWindows, 1);
 }
 
-// Frames that fail before the steps: each aborts, ":h" still goes out and nothing is measured.
+// Frames that fail before the steps: each aborts, ":h" still goes out and nothing is measured; an
+// unanswered frame is told as the communication error first, as in a step.
 TEST_F(TornCalib, FailuresBeforeTheSteps)
 {
     struct Case {
@@ -688,11 +734,11 @@ TEST_F(TornCalib, FailuresBeforeTheSteps)
     const QString comm = Comm_ErrorText();
     const Case cases[] = {
         // A failed version request: the stale version never chooses the steps.
-        {"P", {1, 2}, {kI, kD, kP + " x2", kH, kF}, {}},
+        {"P", {1, 2}, {kI, kD, kP + " x2", kH, kF}, comm},
         // A failed ":F" of the filter preparation is seen by the entry into calibration mode.
-        {"F", {1, 2}, {kI, kD, kP, kI, kFilter, kJ, kF + " x2", kG, kH, kF}, {}},
-        {"G", {1}, {kI, kD, kP, kI, kFilter, kJ, kF, kG, kH, kF}, {}},
-        {"K", {1}, {kI, kD, kP, kI, kFilter, kJ, kF, kG, kK, kH, kF}, {}},
+        {"F", {1, 2}, {kI, kD, kP, kI, kFilter, kJ, kF + " x2", kG, kH, kF}, comm},
+        {"G", {1}, {kI, kD, kP, kI, kFilter, kJ, kF, kG, kH, kF}, comm},
+        {"K", {1}, {kI, kD, kP, kI, kFilter, kJ, kF, kG, kK, kH, kF}, comm},
         // ":D" fails (the identification's read was the first): no ":h".
         {"D", {2, 3}, {kI, kD + " x2", kF}, comm},
         // ":h" fails: the communication error too.

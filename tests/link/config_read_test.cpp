@@ -462,10 +462,8 @@ TEST_F(ConfigRead, ToCurrentCopiesOnlyASuccessfulRead)
         {"no reader for the model", 999, 30, -1, -1, false, 0},
     };
     for (const Case& c : cases) {
+        // Back to back: the frames left unanswered by the case before cost the next case nothing.
         prepare();
-        // The frames left unanswered by the case before are owed their replies for the long
-        // time-out; the same frames sent earlier would take none of theirs.
-        test::fakes().clock.now += kReplyTimeoutLongMs;
         sim.memD[176] = static_cast<std::uint8_t>(c.layout);
         silentFrom = c.silentFrom;
         silentTo = c.silentTo;

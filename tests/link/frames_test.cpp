@@ -3,6 +3,7 @@
 #include "link/codecs.h"
 #include "link/exchange_guard.h"
 #include "link/frames.h"
+#include "link/identify.h"
 #include "link/memory_image.h"
 #include "platform/platform.h"
 #include "core/default_texts.h"
@@ -192,9 +193,9 @@ TEST_F(Exchange, LateCharactersOfAnEarlierExchangeAreDiscarded)
     EXPECT_EQ(ReplyBuf, QByteArray(":D000001020304F6!"));
 }
 
-// No reply is taken as the answer of a frame it does not answer. Each request gets, in one burst,
-// a reply of another frame and then its own; the exchange keeps the first when it may answer the
-// request and drops it otherwise.
+// No reply is taken as the answer of a frame it does not answer by what replies repeat of their
+// request. Each request gets, in one burst, a reply of another frame and then its own; the
+// exchange keeps the first when it may answer the request and drops it otherwise.
 TEST_F(Exchange, RepliesOfOtherFramesAreDroppedWhereTheRequestNamesItsAnswer)
 {
     using test::SimTransmitter;
@@ -216,15 +217,25 @@ TEST_F(Exchange, RepliesOfOtherFramesAreDroppedWhereTheRequestNamesItsAnswer)
         {'D', 176, reply('D', 180), false},
         {'B', 52, reply('B', 48), false},
         {'C', 60, reply('D', 60), false},
-        // Another address with the same letter: checked for the memory commands only.
-        {'N', 0x45, reply('N', 0), true},
-        // Identification and the calibration steps are answered with letters of their own.
+        // Another address with the same letter, for every request the reply repeats.
+        {'N', 0x45, reply('N', 0), false},
+        {'I', 0, reply('I', 0x2300), false},
+        // The forced output: force and release differ in their data.
+        {'N', 0x45, SimTransmitter::MakeFrame('N', 0x45, {1, 0, 0x20, 0}), false},
+        // Identification takes any frame: its letter names the model.
         {'x', 0x2300, reply('n', 0), true},
         {'x', 0x2300, reply('G', 0), true},
-        {'a', 0x0000, reply('a', 0x5000), true},
-        {'f', 0, reply('a', 0x3000), true},
-        {'g', 0x1000, reply('g', 0), true},
-        {'e', 0x2000, reply('g', 0x1000), true},
+        // The calibration steps: the step their reply names, and the trims' DAC word.
+        {'a', 0x0000, reply('a', 0x5000), false},
+        {'a', 0x0000, reply('a', 0x0100), true},
+        {'f', 0, reply('a', 0x3000), false},
+        {'f', 0, reply('f', 0x3000), true},
+        {'g', 0x1000, reply('g', 0), false},
+        {'g', 0x0000, reply('g', 0x5000), true}, // "g5" names the 20 mA trim as "g0" does
+        {'g', 0x0000, SimTransmitter::MakeFrame('g', 0, {0, 0x20, 0, 0}), false},
+        {'e', 0x2000, reply('g', 0x1000), false},
+        {'e', 0x2000, reply('e', 0x3000), false},
+        {'e', 0x2000, SimTransmitter::MakeFrame('e', 0x2000, {0, 0, 0, 7}), true}, // byte 4 is no part of the word
         // Characters that make no whole frame are no reply.
         {'I', 0, "!", false},
         {'H', 0, "\x7f?#!", false},
@@ -247,9 +258,9 @@ TEST_F(Exchange, RepliesOfOtherFramesAreDroppedWhereTheRequestNamesItsAnswer)
     }
 }
 
-// A request that went unanswered in its time is still owed a reply; the transmitter answers in
-// order, so its late reply comes before the reply of the next frame, and is dropped whatever
-// frame waits, also where the waiting frame takes other letters as they come.
+// A request that went unanswered (the transmitter did not hear it) leaves nothing behind: the next
+// exchange takes its own reply at its first attempt, and a late reply that does come for the
+// unanswered frame is dropped by every frame it does not answer.
 TEST_F(Exchange, TheLateReplyOfAnUnansweredFrameIsDroppedWhateverFrameWaits)
 {
     const QByteArray lateK(":K00000000000000!");
@@ -282,21 +293,157 @@ TEST_F(Exchange, TheLateReplyOfAnUnansweredFrameIsDroppedWhateverFrameWaits)
     EXPECT_EQ(CommError, 0);
     EXPECT_EQ(ReplyBuf.left(6), QByteArray(":N0045"));
 
-    // The first attempt unanswered, the repeat answered: the reply of the repeat is still owed,
-    // and the next ":K" costs a repeat; after the long time-out nothing is owed any more.
+    // The first attempt unheard, the repeat answered: that exchange costs one repeat, the next
+    // ones nothing, whatever the request.
     answer('K', lateK);
-    for (const bool afterLongTimeOut : {false, true}) {
-        sim.SetFault(test::SimFault::Silence, 1);
-        send(":K00000000000000!");
-        EXPECT_EQ(CommError, 0);
-        if (afterLongTimeOut)
-            clock.now += kReplyTimeoutLongMs;
+    sim.SetFault(test::SimFault::Silence, 1);
+    sim.received.clear();
+    send(":K00000000000000!");
+    EXPECT_EQ(CommError, 0);
+    EXPECT_EQ(sim.received.size(), 2u);
+    for (const char* next : {":K00000000000000!", ":K00000000000000!", ":I00000000000000!"}) {
         sim.received.clear();
-        send(":K00000000000000!");
-        EXPECT_EQ(CommError, 0);
-        EXPECT_EQ(sim.received.size(), afterLongTimeOut ? 1u : 2u);
-        clock.now += kReplyTimeoutLongMs;
+        send(next);
+        EXPECT_EQ(CommError, 0) << next;
+        EXPECT_EQ(sim.received.size(), 1u) << next;
     }
+}
+
+// The common faults of a real line leave nothing behind: a transmitter that heard nothing for a
+// while (cable out, loop power off) answers the next exchange at its first attempt, with or
+// without an identification between, however soon it comes; a frame lost to noise costs its own
+// exchange one repeat and the exchanges after it nothing.
+TEST_F(Exchange, ASilentTransmitterOrALostFrameLeavesNothingBehind)
+{
+    struct Case {
+        const char* what;
+        QByteArray frame;
+        int silentExchanges;
+        int gapMs;
+        bool identifyBetween;
+    };
+    const QByteArray read = frameFor('D', 176, "00000000");
+    const QByteArray force = frameFor('N', 0x45, "01002000");
+    const QByteArray logged = frameFor('C', 44, "00000000");
+    const QByteArray write = frameFor('B', 52, "01020304");
+    const Case cases[] = {
+        {"a block read repeated at once", read, 1, 0, false},
+        {"a block read repeated after 1 s", read, 1, 1000, false},
+        {"a block read after two silent tries", read, 2, 3000, false},
+        {"a block read after 10 s", read, 1, 10'000, false},
+        {"a force click", force, 1, 1000, false},
+        {"the logger's next reading", logged, 3, 1000, false},
+        {"a save retry", write, 1, 2000, true},
+        {"a block read after an identification", read, 2, 1000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.SetFault(test::SimFault::Silence, 2 * c.silentExchanges);
+        for (int k = 0; k < c.silentExchanges; ++k) {
+            send(c.frame.constData());
+            EXPECT_EQ(CommError, -1);
+        }
+        clock.now += c.gapMs;
+        if (c.identifyBetween) {
+            send(":x23000000000000!");
+            EXPECT_EQ(CommError, 0);
+        }
+        sim.received.clear();
+        const auto start = clock.now;
+        send(c.frame.constData());
+        EXPECT_EQ(CommError, 0);
+        EXPECT_EQ(sim.received.size(), 1u);
+        EXPECT_EQ(ReplyBuf.left(6), c.frame.left(6));
+        EXPECT_LT(clock.now - start, 100);
+    }
+
+    // One frame of a calibration run lost: its exchange is repeated, the frames after it go once.
+    const QByteArray run[] = {frameFor('a', 0x4000, "64143000"), frameFor('a', 0x4000, "64143000"),
+                              frameFor('a', 0x0000, "46563000"), frameFor('a', 0x0000, "46563000"),
+                              frameFor('a', 0x1000, "47573000"), frameFor('g', 0x1000, "000C3000"),
+                              frameFor('g', 0x1000, "010C3000"), frameFor('g', 0x0000, "00D70000")};
+    for (std::size_t lost = 0; lost < std::size(run); ++lost) {
+        SCOPED_TRACE(lost);
+        sim.received.clear();
+        sim.SetFault(test::SimFault::Silence, 1, static_cast<int>(lost));
+        for (const QByteArray& frame : run) {
+            send(frame.constData());
+            EXPECT_EQ(CommError, 0);
+            EXPECT_EQ(ReplyBuf.left(4), frame.left(4));
+        }
+        EXPECT_EQ(sim.received.size(), std::size(run) + 1);
+        EXPECT_EQ(sim.received[lost], sim.received[lost + 1]);
+    }
+}
+
+// A transmitter that does not take the first identification frame and answers only the second:
+// the commands after the identification run at their normal speed.
+TEST_F(Exchange, AnIgnoredFirstIdentificationFrameCostsTheCommandsAfterItNothing)
+{
+    sim.SetHandler('x', [](test::SimTransmitter& t, const test::SimFrame& f) -> std::optional<QByteArray> {
+        if (f.addr == 0x2300)
+            return std::nullopt;
+        return t.DefaultAnswer(f);
+    });
+    for (const bool calibrationMode : {false, true}) {
+        SCOPED_TRACE(calibrationMode);
+        sim.calibrationMode = calibrationMode;
+        Identify_Transmitter();
+        EXPECT_EQ(CommError, 0);
+        EXPECT_EQ(CalModeActive, calibrationMode ? -1 : 0);
+        sim.received.clear();
+        const auto start = clock.now;
+        if (calibrationMode) {
+            send(":y00000000000000!"); // quit instrument calibration
+        } else {
+            send(":D00B00000000050!");
+        }
+        EXPECT_EQ(CommError, 0);
+        EXPECT_EQ(sim.received.size(), 1u);
+        EXPECT_LT(clock.now - start, 100);
+    }
+}
+
+// A reply the transmitter sends twice lands in the next frame's attempt when that frame was not
+// heard: it is not taken where its content tells the two frames apart.
+TEST_F(Exchange, AnEchoSentTwiceIsNotTakenByTheNextFrameItDoesNotAnswer)
+{
+    auto lastEcho = std::make_shared<QByteArray>();
+    sim.SetHandler('N', [lastEcho](test::SimTransmitter&, const test::SimFrame& f) -> std::optional<QByteArray> {
+        if (f.data[0] == 0)
+            return *lastEcho; // the release unheard; the force echo comes again
+        *lastEcho = f.raw;
+        return f.raw;
+    });
+    send(frameFor('N', 0x45, "01002000").constData());
+    EXPECT_EQ(CommError, 0);
+    send(frameFor('N', 0x45, "00000000").constData());
+    EXPECT_EQ(CommError, -1);
+    // The same between two steps of a calibration: a measurement, and a trim with another word.
+    sim.SetHandler('a', [](test::SimTransmitter&, const test::SimFrame&) {
+        return std::optional<QByteArray>(test::SimTransmitter::MakeFrame('a', 0x4000, test::SimTransmitter::CountData(40000)));
+    });
+    send(frameFor('a', 0x4000, "64143000").constData());
+    EXPECT_EQ(CommError, 0);
+    send(frameFor('a', 0x0000, "46563000").constData());
+    EXPECT_EQ(CommError, -1);
+    sim.SetHandler('g', [](test::SimTransmitter&, const test::SimFrame&) {
+        return std::optional<QByteArray>(test::SimTransmitter::MakeFrame('g', 0x1000, {0, 0x0C, 0x30, 0}));
+    });
+    send(frameFor('g', 0x1000, "000C3000").constData());
+    EXPECT_EQ(CommError, 0);
+    send(frameFor('g', 0x1000, "010C3000").constData());
+    EXPECT_EQ(CommError, -1);
+    send(frameFor('g', 0x0000, "00D70000").constData());
+    EXPECT_EQ(CommError, -1);
+    // Identification takes any frame but the echo of the frame sent before it.
+    sim.SetHandler('x', [](test::SimTransmitter& t, const test::SimFrame& f) {
+        return std::optional<QByteArray>(QByteArray(":H00000000000000!") + *t.DefaultAnswer(f));
+    });
+    send(":H00000000000000!");
+    send(":x23000000000000!");
+    EXPECT_EQ(CommError, 0);
+    EXPECT_EQ(ReplyBuf, QByteArray(":m00000000000000!"));
 }
 
 // A reply begun before the time-out and ended after it belongs to the first attempt: the repeat
@@ -324,35 +471,38 @@ TEST_F(Exchange, AReplyCutByTheTimeOutIsNeverFinishedByTheRepeat)
     }
 }
 
-// The transmitter answers in order, so a reply that comes after its exchange has ended settles
-// that exchange's attempt, whatever letters it and the waiting frame carry: a trim or measurement
-// never takes the reply of the step before, and a frame sent again never takes the reply of its
-// earlier sending. (Within one exchange the late reply of the first attempt answers the repeat:
-// both carry the same frame.)
+// A reply that comes after its exchange has ended is never taken by a later frame it does not
+// answer: a trim with another DAC word, the next measuring step, the release of a forced output,
+// leaving calibration after an identification. The same frame sent again takes it: it carries
+// what that frame asks, and on the line it cannot be told from a first sending the transmitter
+// missed. (Within one exchange the late reply of the first attempt answers the repeat: both carry
+// the same frame.)
 TEST_F(Exchange, TheLateReplyOfAnEarlierFrameNeverAnswersALaterOne)
 {
-    // Every reply carries the number of its request (from 0, in order of arrival) as its first
-    // data byte; in calibration mode the identification is answered with "y".
+    // Every reply repeats its request but carries the number of that request (from 0, in order of
+    // arrival) as its fourth data byte, no part of a DAC word; in calibration mode the
+    // identification is answered with "y".
     auto serial = std::make_shared<int>(0);
     const auto numbered = [serial](test::SimTransmitter&, const test::SimFrame& f) {
         const char letter = f.letter == 'x' ? 'y' : f.letter;
         const auto n = static_cast<std::uint8_t>((*serial)++);
-        return std::optional<QByteArray>(test::SimTransmitter::MakeFrame(letter, f.addr, {n, 0, 0, 0}));
+        return std::optional<QByteArray>(
+            test::SimTransmitter::MakeFrame(letter, f.addr, {f.data[0], f.data[1], f.data[2], n}));
     };
     struct Case {
         const char* what;
         QByteArray first;
         QByteArray second;
-        bool secondAnswered;
+        int secondTakes; // the number of the reply the second frame takes; -1: it fails
     };
     const Case cases[] = {
-        {"a trim with another DAC word", frameFor('g', 0x1000, "0C300000"), frameFor('g', 0x1000, "0D300000"), true},
-        {"the next measuring step", frameFor('a', 0x0000, "46563000"), frameFor('a', 0x1000, "47573000"), true},
-        {"the same measurement again", frameFor('a', 0x0000, "46563000"), frameFor('a', 0x0000, "46563000"), true},
-        {"a block read of the same group", frameFor('D', 176, "00000000"), frameFor('D', 176, "00000000"), true},
-        {"the release of a forced output", frameFor('N', 0x45, "01C05D00"), frameFor('N', 0x45, "00000000"), false},
+        {"a trim with another DAC word", frameFor('g', 0x1000, "0C300000"), frameFor('g', 0x1000, "0D300000"), 2},
+        {"the next measuring step", frameFor('a', 0x0000, "46563000"), frameFor('a', 0x1000, "47573000"), 2},
+        {"the same measurement again", frameFor('a', 0x0000, "46563000"), frameFor('a', 0x0000, "46563000"), 1},
+        {"a block read of the same group", frameFor('D', 176, "00000000"), frameFor('D', 176, "00000000"), 1},
+        {"the release of a forced output", frameFor('N', 0x45, "01C05D00"), frameFor('N', 0x45, "00000000"), -1},
         {"leaving calibration after identification", frameFor('x', 0x2300, "00000000"), frameFor('y', 0, "00000000"),
-         false},
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -363,14 +513,14 @@ TEST_F(Exchange, TheLateReplyOfAnEarlierFrameNeverAnswersALaterOne)
         sim.SetFault(test::SimFault::Late, -1);
         send(c.first.constData());
         EXPECT_EQ(CommError, 0);
-        EXPECT_EQ(Parse_Reply(ReplyBuf).data[0], 0); // the first attempt's reply answers the repeat
-        if (!c.secondAnswered)
+        EXPECT_EQ(Parse_Reply(ReplyBuf).data[3], 0); // the first attempt's reply answers the repeat
+        if (c.secondTakes < 0)
             sim.SetFault(test::SimFault::Silence, -1);
         send(c.second.constData());
-        if (c.secondAnswered) {
+        if (c.secondTakes >= 0) {
             EXPECT_EQ(CommError, 0);
             EXPECT_EQ(ReplyBuf.left(6), c.second.left(6));
-            EXPECT_EQ(Parse_Reply(ReplyBuf).data[0], 2); // the reply to its own first attempt
+            EXPECT_EQ(Parse_Reply(ReplyBuf).data[3], c.secondTakes);
         } else {
             EXPECT_EQ(CommError, -1);
         }

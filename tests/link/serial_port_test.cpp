@@ -16,6 +16,10 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
+#include <thread>
+
 using namespace calvex;
 
 TEST(SerialPorts, DevicesInTheFixedOrder)
@@ -133,6 +137,22 @@ TEST_F(Pty, ExchangeEndToEndThroughTheRealPort)
     EXPECT_TRUE(Write_BlockB(52, 4));
     EXPECT_EQ(pty.With([](test::SimTransmitter& t) { return t.memD[52]; }), 0x5A);
     EXPECT_EQ(pty.With([](test::SimTransmitter& t) { return t.CountOf('D'); }), 3);
+}
+
+// A transmitter that heard nothing for a whole exchange (cable out) and then answers: the same read
+// repeated alone 2 s later gets its value.
+TEST_F(Pty, AfterASilentExchangeTheSameReadRepeatedAloneSucceeds)
+{
+    pty.With([](test::SimTransmitter& t) {
+        t.PokeD(176, {30, 1, 2, 3});
+        t.SetFault(test::SimFault::Silence, 2);
+    });
+    EXPECT_FALSE(Read_BlockD(176, 4));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_TRUE(Read_BlockD(176, 4)) << Link_FailureReason().toStdString();
+    const std::array<int, 4> stored{30, 1, 2, 3};
+    for (std::size_t k = 0; k < stored.size(); ++k)
+        EXPECT_EQ(ReadImage[176 + k], stored[k]) << k;
 }
 
 TEST_F(Pty, GarbageAndLineTimingPassThrough)
