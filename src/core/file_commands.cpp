@@ -178,6 +178,9 @@ LoadResult loadDefaultFrom(const QString& folder, ReadStatus* failure)
     // start-up set in CurConf alone), which the change test compares as well.
     Convert_ConfRecord(*layout, *decoded, CurConf);
     DefConf = CurConf;
+    // The configuration is untitled again: Save asks for a name rather than write the default
+    // over the file last opened or saved.
+    ConfFileLastPath.clear();
     return LoadResult::Loaded;
 }
 
