@@ -482,6 +482,27 @@ bool Offer_SaveChangedConf()
     return Test_ConfUnchanged();
 }
 
+bool Offer_SaveBeforeExit()
+{
+    const FileCommandHooks& h = fileCommandHooks();
+    // What the open editor shows counts: its boxes are read back, without messages.
+    if (editConfOpen() && h.getEditConf)
+        h.getEditConf(false);
+    if (Test_ConfUnchanged())
+        return true;
+    const int answer = platform::MsgBox(LangErr[69], platform::YesNoCancel | platform::Question);
+    if (answer == platform::AnsNo)
+        return true;
+    if (answer != platform::AnsYes)
+        return false;
+    // Yes: the entries are checked with their messages, then saved; whatever keeps them from
+    // being saved keeps the program open with them.
+    if (h.getEditConf && !h.getEditConf(true))
+        return false;
+    Save_Conf();
+    return Test_ConfUnchanged();
+}
+
 QString EditConf_FileCaption(const QString& fileTitle)
 {
     QString date;

@@ -65,6 +65,12 @@ void SaveAs_Conf();
 // (LangErr[69], Yes/No) and saves it on Yes. False when the user wanted it saved and it was not
 // (the name dialog cancelled, the file refused): the caller must not drop the edits then.
 bool Offer_SaveChangedConf();
+// Before the program ends: when the configuration (the open editor's boxes read back first)
+// differs from the one last loaded or saved, asks LangErr[69] with Yes, No and Cancel. Yes saves
+// as File > Save does, No lets the program end with the edits dropped. False when the program
+// is to stay: Cancel, or Yes with a save that did not happen (an entry refused, the name dialog
+// cancelled, the file not written).
+bool Offer_SaveBeforeExit();
 
 // True when CurConf equals DefConf in every field the file stores but FormatCode, FileDate and
 // FileName (numbers with the change tolerance, Filter by the tagged-value rules).
