@@ -178,6 +178,9 @@ LoadResult loadDefaultFrom(const QString& folder, ReadStatus* failure)
     // start-up set in CurConf alone), which the change test compares as well.
     Convert_ConfRecord(*layout, *decoded, CurConf);
     DefConf = CurConf;
+    // The configuration is untitled again: Save asks for a name rather than write the default
+    // over the file last opened or saved.
+    ConfFileLastPath.clear();
     return LoadResult::Loaded;
 }
 
@@ -476,6 +479,27 @@ bool Offer_SaveChangedConf()
         return true;
     Save_Conf();
     // A save the user cancelled in its dialog, or that failed, leaves the edits unsaved.
+    return Test_ConfUnchanged();
+}
+
+bool Offer_SaveBeforeExit()
+{
+    const FileCommandHooks& h = fileCommandHooks();
+    // What the open editor shows counts: its boxes are read back, without messages.
+    if (editConfOpen() && h.getEditConf)
+        h.getEditConf(false);
+    if (Test_ConfUnchanged())
+        return true;
+    const int answer = platform::MsgBox(LangErr[69], platform::YesNoCancel | platform::Question);
+    if (answer == platform::AnsNo)
+        return true;
+    if (answer != platform::AnsYes)
+        return false;
+    // Yes: the entries are checked with their messages, then saved; whatever keeps them from
+    // being saved keeps the program open with them.
+    if (h.getEditConf && !h.getEditConf(true))
+        return false;
+    Save_Conf();
     return Test_ConfUnchanged();
 }
 

@@ -21,8 +21,8 @@ extern std::int16_t OpenConfFlag;
 extern std::int16_t FileDlgMode;
 // Answer of the last overwrite question: 6 Yes (also before any question), 7 No.
 extern std::int16_t OverwriteAnswer;
-// Full path of the configuration file last opened or saved; empty before any. File > Save
-// writes there.
+// Full path of the configuration file last opened or saved; empty before any and after the
+// default configuration was loaded again. File > Save writes there.
 extern QString ConfFileLastPath;
 
 // The places where the file commands reach the editor window and the second-generation custom
@@ -44,7 +44,7 @@ FileCommandHooks& fileCommandHooks();
 
 // Reads "untitled" + ConfExt in AppSettings.ApplicationPath into CurConf and DefConf. When that
 // fails the folder setting is reset to the program's folder, saved, and the read tried once more.
-// True when a default file was read.
+// True when a default file was read; the configuration is then untitled (no file to save to).
 bool Load_DefaultConf();
 
 // Reads a chosen configuration file into CurConf, FileConf and (current and 1470-byte layouts)
@@ -65,6 +65,12 @@ void SaveAs_Conf();
 // (LangErr[69], Yes/No) and saves it on Yes. False when the user wanted it saved and it was not
 // (the name dialog cancelled, the file refused): the caller must not drop the edits then.
 bool Offer_SaveChangedConf();
+// Before the program ends: when the configuration (the open editor's boxes read back first)
+// differs from the one last loaded or saved, asks LangErr[69] with Yes, No and Cancel. Yes saves
+// as File > Save does, No lets the program end with the edits dropped. False when the program
+// is to stay: Cancel, or Yes with a save that did not happen (an entry refused, the name dialog
+// cancelled, the file not written).
+bool Offer_SaveBeforeExit();
 
 // True when CurConf equals DefConf in every field the file stores but FormatCode, FileDate and
 // FileName (numbers with the change tolerance, Filter by the tagged-value rules).

@@ -6,6 +6,7 @@
 #include "core/shared_state.h"
 #include "curves/curve_state.h"
 #include "curves/sensor_signal.h"
+#include "editor/edit_conf.h"
 #include "editor/editor_fields.h"
 #include "editor/form_editconf.h"
 #include "core/display_format.h"
@@ -277,6 +278,26 @@ CheckResult Sort_Datapairs(DatapairBoxes& b)
     return {};
 }
 
+namespace {
+
+// The first minimum-span rule of the editor that an input range, as its boxes would show it,
+// breaks.
+std::optional<QString> inputSpanRefusal(const QString& minText, const QString& maxText)
+{
+    const std::optional<float> lo = InputRange_Entry(minText);
+    const std::optional<float> hi = InputRange_Entry(maxText);
+    if (!lo || !hi)
+        return std::nullopt;
+    Get_InpUnit();
+    for (const SpanFinding& finding : InputSpan_Findings(*lo, *hi)) {
+        if (!finding.warning)
+            return finding.message;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 CheckResult TestDatapairs(const DatapairBoxes& b, EditorRangeTexts& editor)
 {
     if (const BoxRef bad = First_NonNumericPair(b); bad.box != CustBox::None)
@@ -303,16 +324,25 @@ CheckResult TestDatapairs(const DatapairBoxes& b, EditorRangeTexts& editor)
     if (const CheckResult r = Check_PairRanges(b); !r.ok)
         return r;
 
+    const CustLinSnapshot before;
     c.CustNoOfPairs = static_cast<std::uint8_t>(n);
     for (int i = 0; i < n; ++i) {
         c.CustY[at(i)] = ys[at(i)];
         c.CustX[at(i)] = xs[at(i)];
     }
 
-    editor.Lbl_InsignalMin = ShownText(Calc_SensorSignal(c.EngMin, false));
-    editor.Txt_Min = editor.Lbl_InsignalMin;
-    editor.Lbl_InsignalMax = ShownText(Calc_SensorSignal(c.EngMax, false));
-    editor.Txt_Max = editor.Lbl_InsignalMax;
+    // The input range follows from the table; it must keep the editor's minimum span, which the
+    // editor could not widen past the table's ends afterwards.
+    const QString signalMin = ShownText(Calc_SensorSignal(c.EngMin, false));
+    const QString signalMax = ShownText(Calc_SensorSignal(c.EngMax, false));
+    if (const std::optional<QString> refusal = inputSpanRefusal(signalMin, signalMax)) {
+        before.Restore();
+        return refuse(*refusal, {CustBox::Y, n - 1});
+    }
+    editor.Lbl_InsignalMin = signalMin;
+    editor.Txt_Min = signalMin;
+    editor.Lbl_InsignalMax = signalMax;
+    editor.Txt_Max = signalMax;
 
     LinInMin = c.CustY[0];
     LinInMax = c.CustY[at(n - 1)];

@@ -53,7 +53,8 @@ CheckResult Check_PairRanges(const DatapairBoxes& b);
 // that holds no number gets the numeric message and nothing is sorted.
 CheckResult Sort_Datapairs(DatapairBoxes& b);
 // Checks the pairs; when accepted stores them into CurConf with the table ends, and puts the
-// input range that follows from them into `editor`.
+// input range that follows from them into `editor`. A table whose input range breaks the
+// editor's minimum span is refused with the span message.
 CheckResult TestDatapairs(const DatapairBoxes& b, EditorRangeTexts& editor);
 // Checks the seven cold-junction voltages; when accepted stores them into CurConf.
 CheckResult TestCJC(const DatapairBoxes& b);

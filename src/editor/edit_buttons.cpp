@@ -100,9 +100,12 @@ void Cmd_ViewDatabase_Click()
 void Cmd_EnterDatapairs_Click(EditorFields& f)
 {
     whileDisabled(f, Ctl::Cmd_EnterDatapairs, [&f] {
-        if (!Get_EditConf(f, true))
-            return;
         const TransConfRecord& c = CurConf;
+        // A second-generation custom table gives the input range itself, and the data-pair
+        // window's OK checks its span: a table whose span is too small opens to be corrected.
+        const bool rangeFromTable = TransTypeCode::IsGen2(c.TransType) && (c.LinType == 3 || c.LinType == 5);
+        if (!Get_EditConf(f, true, rangeFromTable ? SpanRules::FromTable : SpanRules::Apply))
+            return;
         std::function<void()>* show = nullptr;
         if (TransTypeCode::IsGen1(c.TransType) && (c.LinType == 3 || c.LinType == 5))
             show = &g_hooks.Show_CustLinear;

@@ -34,7 +34,8 @@ void Cmd_Open_Click(EditorFields& f);
 // Starts the database viewer on the database file (one argument, never a shell line); a failed
 // start is reported.
 void Cmd_ViewDatabase_Click();
-// Validates, then opens the data-pair window of the generation.
+// Validates, then opens the data-pair window of the generation (a second-generation custom table
+// whose input span is too small opens as well: its window is where it is corrected).
 void Cmd_EnterDatapairs_Click(EditorFields& f);
 // Validates, opens the polynomial window and validates again; when the range no longer validates,
 // the range boxes show the sensor's whole range.

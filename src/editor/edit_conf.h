@@ -94,6 +94,7 @@ void Txt_TransmitterText_Change(EditorFields& f);
 #include <QList>
 #include <QPair>
 #include <functional>
+#include <vector>
 
 namespace calvex {
 
@@ -117,11 +118,30 @@ void Run_LeaveCheck(EditorFields& f, Ctl box);
 // typed value outside the model's range.
 bool Check_SensBreak(const EditorFields& f, bool showMessage = true);
 
+// Whether the validation applies the minimum span of the input range. A range that follows from
+// a custom table is left to the table's window (its OK applies the same rules), so that a table
+// giving too small a span can still be opened and corrected there.
+enum class SpanRules { Apply, FromTable };
+
 // Reads every box back into CurConf and validates it (the rules of the model and input type, in
 // order). With ShowMsg the first failed rule shows its message and takes the focus to its box;
 // without, nothing is shown and the focus stays. The writes are the same in both modes: fields
 // read before a failure keep their new values. True when every rule passed.
-bool Get_EditConf(EditorFields& f, bool ShowMsg);
+bool Get_EditConf(EditorFields& f, bool ShowMsg, SpanRules span = SpanRules::Apply);
+
+// A rule of the input span that the range breaks (or a warning, which refuses nothing), with the
+// box it concerns (none: the focus stays).
+struct SpanFinding {
+    QString message;
+    Ctl focus = Ctl::None;
+    bool warning = false;
+};
+// The minimum-span rules of CurConf's model and input type for the input range lo..hi (degC for a
+// temperature input), in the order the validation tells them.
+std::vector<SpanFinding> InputSpan_Findings(float lo, float hi);
+// An input range box's text as the validation reads it: a number, in degC for a temperature
+// input shown in degF.
+std::optional<float> InputRange_Entry(const QString& text);
 
 // Line breaks (CR LF) in the transmitter text; 0 for a text that sorts before a lone CR LF.
 int GetNoOfCRLF(const QString& text);

@@ -18,14 +18,68 @@ namespace calvex {
 
 using namespace edit_units;
 
+std::vector<SpanFinding> InputSpan_Findings(float lo, float hi)
+{
+    std::vector<SpanFinding> found;
+    const int t = CurConf.InpType;
+    if (t < 0 || t >= InpTypeCode::Count)
+        return found;
+    const bool inF = IsInputInDegF(t);
+    auto spanText = [inF](float bound) { return inF ? NumText(DegCDiffToF(bound)) : SingleText(bound); };
+    // The span message; a fixed bound text ("5 ", "100 ") already ends in its blank.
+    auto span = [t](const QString& bound, bool fixedText) {
+        const QString gap = !fixedText && !InpTypeCode::IsTemperatureInput(t) ? QStringLiteral(" ") : QString();
+        return LangErr[0] + bound + gap + InpUnitStr + LangErr[15];
+    };
+    auto fail = [&found](const QString& message, Ctl focus = Ctl::None) { found.push_back({message, focus, false}); };
+
+    const float width = hi - lo;
+    const int model = CurConf.TransType;
+    if (InpTypeCode::IsStandardThermocouple(t)) {
+        // The EMF span (the custom thermocouple has its own rule); 1.98 mV passes, as the message's 2 mV was meant to.
+        const float emf = Calc_SensorSignal(hi, false) - Calc_SensorSignal(lo, false);
+        if (emf < 1.98f)
+            fail(LangMsg[18], Ctl::Txt_Max);
+        return found;
+    }
+    const float minSpan = SensMinSpan[static_cast<std::size_t>(t)];
+    if (t == InpTypeCode::Resistance && model > 100) {
+        if (width < 5)
+            fail(span(QStringLiteral("5 "), true));
+    } else if (t == InpTypeCode::Cu10 && model >= 101 && model <= 104) {
+        if (width < minSpan)
+            fail(span(spanText(minSpan), false));
+        else if (width < minSpan + 17)
+            found.push_back({IsDegF() ? LangErr[116] : LangErr[115], Ctl::None, true});
+    } else if (t == InpTypeCode::Cu10) {
+        if (width < minSpan + 17)
+            fail(span(spanText(minSpan + 17), false), Ctl::Txt_Max);
+    } else if (width < minSpan) {
+        fail(span(spanText(minSpan), false), Ctl::Txt_Max);
+    }
+    // Above 2000 ohm model 4 needs 100 ohm of span, also after a failed span rule.
+    if (model == 4 && t == InpTypeCode::Resistance && hi > 2000 && width < 100)
+        fail(span(QStringLiteral("100 "), true));
+    return found;
+}
+
+std::optional<float> InputRange_Entry(const QString& text)
+{
+    const std::optional<float> v = Parse_Single(text);
+    if (v && IsInputInDegF(CurConf.InpType))
+        return static_cast<float>(DegFToC(*v));
+    return v;
+}
+
 namespace {
 
 class Validation {
 public:
-    Validation(EditorFields& fields, bool showMsg) : f(fields), show(showMsg) {}
+    Validation(EditorFields& fields, bool showMsg, bool spanRules) : f(fields), show(showMsg), spanRules(spanRules) {}
 
     EditorFields& f;
     const bool show;
+    const bool spanRules;
     bool valid = true;
     // Read from the range boxes (degC for temperature inputs after conversion).
     std::optional<float> rangeMin, rangeMax;
@@ -53,7 +107,6 @@ public:
     void outputSide();
 
 private:
-    float rangeEntry(float v) const;
     float errorEntry(float v) const;
     void numberBoxes();
     void filter();
@@ -71,12 +124,6 @@ private:
 };
 
 // ---- input side -------------------------------------------------------------------------------
-float Validation::rangeEntry(float v) const
-{
-    if (IsInputInDegF(CurConf.InpType))
-        return static_cast<float>(DegFToC(v));
-    return v;
-}
 
 float Validation::errorEntry(float v) const
 {
@@ -86,13 +133,11 @@ float Validation::errorEntry(float v) const
 void Validation::numberBoxes()
 {
     // 1, 2: the input range.
-    if (const auto v = number(Ctl::Txt_Min))
-        rangeMin = rangeEntry(*v);
-    else
+    rangeMin = InputRange_Entry(f.Text(Ctl::Txt_Min));
+    if (!rangeMin)
         return fail(LangErr[3], Ctl::Txt_Min);
-    if (const auto v = number(Ctl::Txt_Max))
-        rangeMax = rangeEntry(*v);
-    else
+    rangeMax = InputRange_Entry(f.Text(Ctl::Txt_Max));
+    if (!rangeMax)
         return fail(LangErr[4], Ctl::Txt_Max);
     // 3, 4: the sensor errors, differences of temperature.
     if (const auto v = number(Ctl::Txt_AdjMin))
@@ -152,12 +197,6 @@ void Validation::sensorLimits()
     const bool inF = IsInputInDegF(t);
     // A bound as the message writes it: on the display scale of a temperature input.
     auto limitText = [inF](float bound) { return inF ? NumText(DegCToF(bound)) : SingleText(bound); };
-    auto spanText = [inF](float bound) { return inF ? NumText(DegCDiffToF(bound)) : SingleText(bound); };
-    // The span message; a fixed bound text ("5 ", "100 ") already ends in its blank.
-    auto span = [t](const QString& bound, bool fixedText) {
-        const QString gap = !fixedText && !InpTypeCode::IsTemperatureInput(t) ? QStringLiteral(" ") : QString();
-        return LangErr[0] + bound + gap + InpUnitStr + LangErr[15];
-    };
 
     if (lo < SensMin[i])
         return fail(LangErr[2] + limitText(SensMin[i]) + InpUnitStr + LangErr[13], Ctl::Txt_Min);
@@ -167,33 +206,14 @@ void Validation::sensorLimits()
             fail(LangErr[1] + limitText(SensMax[i]) + InpUnitStr + LangErr[14], Ctl::Txt_Max);
         return;
     }
-    const float width = hi - lo;
-    const int model = CurConf.TransType;
-    if (InpTypeCode::IsStandardThermocouple(t)) {
-        // The EMF span (the custom thermocouple has its own rule); 1.98 mV passes, as the message's 2 mV was meant to.
-        const float emf = Calc_SensorSignal(hi, false) - Calc_SensorSignal(lo, false);
-        if (emf < 1.98f)
-            fail(LangMsg[18], Ctl::Txt_Max);
+    if (!spanRules)
         return;
+    for (const SpanFinding& finding : InputSpan_Findings(lo, hi)) {
+        if (finding.warning)
+            warn(finding.message);
+        else
+            fail(finding.message, finding.focus);
     }
-    const float minSpan = SensMinSpan[i];
-    if (t == InpTypeCode::Resistance && model > 100) {
-        if (width < 5)
-            fail(span(QStringLiteral("5 "), true));
-    } else if (t == InpTypeCode::Cu10 && model >= 101 && model <= 104) {
-        if (width < minSpan)
-            fail(span(spanText(minSpan), false));
-        else if (width < minSpan + 17)
-            warn(IsDegF() ? LangErr[116] : LangErr[115]);
-    } else if (t == InpTypeCode::Cu10) {
-        if (width < minSpan + 17)
-            fail(span(spanText(minSpan + 17), false), Ctl::Txt_Max);
-    } else if (width < minSpan) {
-        fail(span(spanText(minSpan), false), Ctl::Txt_Max);
-    }
-    // Above 2000 ohm model 4 needs 100 ohm of span, also after a failed span rule.
-    if (model == 4 && t == InpTypeCode::Resistance && hi > 2000 && width < 100)
-        fail(span(QStringLiteral("100 "), true));
 }
 
 void Validation::sensorErrors()
@@ -446,9 +466,9 @@ void Validation::outputSide()
 
 } // namespace
 
-bool Get_EditConf(EditorFields& f, bool ShowMsg)
+bool Get_EditConf(EditorFields& f, bool ShowMsg, SpanRules span)
 {
-    Validation v(f, ShowMsg);
+    Validation v(f, ShowMsg, span == SpanRules::Apply);
     v.inputSide();
     v.outputSide();
     return v.valid;

@@ -168,7 +168,7 @@ void mnuFilOpe_Click() { form_main_mnuFilOpe_Click(); }
 void mnuFilSav_Click() { form_main_mnuFilSav_Click(); }
 void mnuFilSas_Click() { form_main_mnuFilSas_Click(); }
 void mnuFilExp_Click() { Export_CurConfToDatabase(); }
-void mnuFilExi_Click() { End_Program(true); }
+void mnuFilExi_Click() { Exit_Program(); }
 // Unlike File > Exit it leaves the USB interface as it is.
 void mnuPolyFilExi_Click() { End_Program(false); }
 
@@ -420,7 +420,7 @@ void Cmd_Exit_Click()
 {
     if (ToolbarOff == -1)
         return;
-    End_Program(true);
+    Exit_Program();
 }
 
 void Cmd_Save_Click() { form_main::mnuFilSav_Click(); }

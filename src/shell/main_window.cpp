@@ -189,10 +189,13 @@ void FormMain::RefreshCaption(const QString& caption) { setWindowTitle(caption);
 
 void FormMain::closeEvent(QCloseEvent* event)
 {
-    // Closing the main window ends the program without a question (query-unload, unload).
+    // Closing the main window is the way out of File > Exit: unsaved changes are offered for
+    // saving first, and the window stays open when the user chooses to stay.
+    if (!ProgramEnded && !form_main::MDIForm_QueryUnload()) {
+        event->ignore();
+        return;
+    }
     event->accept();
-    if (!ProgramEnded)
-        form_main::MDIForm_QueryUnload();
 }
 
 } // namespace calvex

@@ -98,6 +98,14 @@ void End_Program(bool shutdownUsb)
         QCoreApplication::exit(0);
 }
 
+bool Exit_Program()
+{
+    if (!ProgramEnded && !Offer_SaveBeforeExit())
+        return false;
+    End_Program(true);
+    return true;
+}
+
 // ---- form_Icon --------------------------------------------------------------------------------
 
 namespace form_Icon {
@@ -320,7 +328,7 @@ void MDIForm_Load(FormMain& window)
     Clear_PolyTexts();
 }
 
-void MDIForm_QueryUnload() { End_Program(true); }
+bool MDIForm_QueryUnload() { return Exit_Program(); }
 void MDIForm_Unload() { End_Program(true); }
 void MDIForm_Terminate() { End_Program(true); }
 

@@ -20,6 +20,10 @@ extern bool ProgramEnded;
 // Ends the program at once: with shutdownUsb the USB interface is shut down first (when
 // connected); the serial port is released, every window closes and the event loops end.
 void End_Program(bool shutdownUsb);
+// The user's way out (File > Exit, the tool bar's Exit, closing the main window): unsaved
+// changes of the configuration are offered for saving first, then the program ends as
+// End_Program(true). False when the user chose to stay.
+bool Exit_Program();
 // Replaces what ending does after the state is set (tests); nullptr: QCoreApplication::exit(0).
 using ProgramExitFn = void (*)();
 void Set_ProgramExit(ProgramExitFn exitFn);
@@ -69,8 +73,9 @@ void MDIForm_Load(FormMain& window);
 // Closes and reopens the serial port of AppSettings.ComPort at "2400,N,8,2"; a port that does
 // not open gives LangErr[84] and ComPort 0 in memory.
 void Main_InitComm2400();
-// The shutdown events: all end the program.
-void MDIForm_QueryUnload();
+// The shutdown events. The query before the main window closes offers unsaved changes for
+// saving first and is false when the user chose to stay; the others end the program at once.
+bool MDIForm_QueryUnload();
 void MDIForm_Unload();
 void MDIForm_Terminate();
 } // namespace form_main

@@ -431,6 +431,35 @@ TEST_F(FileCommands, SaveUnderUNTITLEDInCapitalsAsksForAName)
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("save/untitled.kyb"))));
 }
 
+TEST_F(FileCommands, SaveAfterTheDefaultWasReloadedAsksForANameAndKeepsTheFileLastSaved)
+{
+    // Saved under a name, then the default reloaded (the settings' OK, the temperature unit).
+    write(path(QStringLiteral("app/untitled.kyb")), fileOf(sampleConf()));
+    CurConf = sampleConf();
+    CurConf.InpMax = 250;
+    const QString p = path(QStringLiteral("save/fileA.kyb"));
+    fakes().files.results.push_back(p);
+    form_main_mnuFilSas_Click();
+    const QByteArray saved = read(p);
+    ASSERT_EQ(saved.size(), 1490);
+    ASSERT_TRUE(Load_DefaultConf());
+    EXPECT_TRUE(ConfFileLastPath.isEmpty());
+
+    // A changed default: Save asks for a name as in a fresh session; cancelled, nothing is
+    // written (an overwrite question would be answered Yes).
+    CurConf.InpMax = 350;
+    form_main_mnuFilSav_Click();
+    EXPECT_EQ(fakes().files.requests.size(), 2u);
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(read(p), saved);
+
+    // A default that fails to load keeps the configuration, and with it the file it belongs to.
+    ConfFileLastPath = p;
+    QFile::remove(path(QStringLiteral("app/untitled.kyb")));
+    EXPECT_FALSE(Load_DefaultConf());
+    EXPECT_EQ(ConfFileLastPath, p);
+}
+
 TEST_F(FileCommands, SaveWritesToTheFullPathOfTheFileLastOpened)
 {
     QDir(dir_.path()).mkpath(QStringLiteral("elsewhere"));

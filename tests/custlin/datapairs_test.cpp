@@ -82,7 +82,7 @@ TEST_F(DatapairLoad, UnchangedOkStoresTheTableAgain)
     const std::vector<std::vector<std::pair<float, float>>> tables = {
         {{0, 0}, {250, 10.1532f}, {500, 20.6443f}, {750, 31.2134f}, {1000, 41.2763f}},
         {{-12.3456789f, -0.4561237f}, {0.1f, 0.0039f}, {33.33333f, 1.3579113f}, {100.00001f, 4.0961234f}},
-        {{-50, 1e-7f}, {17.77777f, 2.0000002f}, {99.99999f, 3.1415927f}, {100.000015f, 3.1415929f}, {400.1f, 499.99997f}},
+        {{-50, 1e-7f}, {17.77777f, 0.20000002f}, {99.99999f, 3.1415927f}, {100.000015f, 3.1415929f}, {400.1f, 499.99997f}},
     };
     CurConf.CustCJC = {-1.9f, -0.95f, 0, 0.9876543f, 2.0f, 3.0f, 4.1f};
     for (int unit : {1, 0}) {
@@ -262,6 +262,37 @@ TEST_F(DatapairChecks, ValuesTheEditorRefusesNameTheirRow)
         EXPECT_EQ(editor.Txt_Max, editorBefore.Txt_Max);
         EXPECT_EQ(CustLinDefined, 0);
     }
+}
+
+TEST_F(DatapairChecks, TableWhoseInputSpanIsTooSmallIsRefusedWithTheSpanRule)
+{
+    // 0/0, 50/0.5, 100/1 mV give the input range 0..1 mV, below the 2 mV the editor allows.
+    for (std::int16_t type : {InpTypeCode::MilliVolt, InpTypeCode::TcCustom}) {
+        SCOPED_TRACE(type);
+        ClearShown();
+        CurConf.InpType = type;
+        const TransConfRecord before = CurConf;
+        const EditorRangeTexts editorBefore = editor;
+        const float linInMax = LinInMax;
+        DatapairBoxes b = BoxesOf({{"0", "0"}, {"50", "0.5"}, {"100", "1"}});
+        const CheckResult r = Accept_Datapairs(b, editor);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.focus, (BoxRef{CustBox::Y, 2}));
+        EXPECT_EQ(Shown(), QStringList{QStringLiteral("Input Span is too small, 2 mV is minimum allowed Input Span")});
+        EXPECT_EQ(CustLinDefined, 0);
+        EXPECT_EQ(editor.Txt_Max, editorBefore.Txt_Max);
+        // The check alone stores nothing either.
+        EXPECT_FALSE(TestDatapairs(b, editor).ok);
+        EXPECT_EQ(CurConf.CustNoOfPairs, before.CustNoOfPairs);
+        EXPECT_EQ(CurConf.CustY, before.CustY);
+        EXPECT_EQ(LinInMax, linInMax);
+        EXPECT_EQ(editor.Txt_Max, editorBefore.Txt_Max);
+    }
+    // Exactly the minimum span passes.
+    ClearShown();
+    ASSERT_TRUE(TestDatapairs(BoxesOf({{"0", "0"}, {"100", "2"}}), editor).ok);
+    EXPECT_EQ(editor.Txt_Max, QStringLiteral("2"));
+    EXPECT_TRUE(Shown().isEmpty());
 }
 
 TEST_F(DatapairChecks, AcceptedTableStoresEndsAndInputRange)

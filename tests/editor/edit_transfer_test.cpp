@@ -349,6 +349,39 @@ TEST_F(TransferTest, ViewDatabaseStartsTheViewerWithThePathAsOneArgument)
     EXPECT_TRUE(messages()[0].startsWith(LangText[246]));
 }
 
+TEST_F(TransferTest, DatapairsOpenForATableWhoseInputSpanIsTooSmall)
+{
+    // A custom table whose input range, 0..1 mV, is below the 2 mV minimum span, as a file or a
+    // transmitter may hold it: its window opens so that the table can be corrected.
+    edit(101);
+    CurConf.InpType = InpTypeCode::MilliVolt;
+    CurConf.LinType = 3;
+    CurConf.InpMin = 0;
+    CurConf.InpMax = 1;
+    CurConf.EngMin = 0;
+    CurConf.EngMax = 100;
+    CurConf.CustNoOfPairs = 3;
+    CurConf.CustX[0] = 0, CurConf.CustX[1] = 50, CurConf.CustX[2] = 100;
+    CurConf.CustY[0] = 0, CurConf.CustY[1] = 0.5f, CurConf.CustY[2] = 1;
+    open();
+    CustLinDefined = -1;
+    int pairs = 0;
+    const test::HookGuard datapairs(EditConfButtons().Show_EnterDatapairs, [&pairs] { ++pairs; });
+    Cmd_EnterDatapairs_Click(f);
+    EXPECT_EQ(pairs, 1);
+    EXPECT_TRUE(messages().isEmpty());
+    // Everywhere else the span rule holds.
+    EXPECT_FALSE(Get_EditConf(f, true));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Input Span is too small, 2 mV is minimum allowed Input Span")});
+
+    // Any other refusal still keeps the window shut.
+    fakes().messages.shown.clear();
+    f.SetText(Ctl::Txt_Min, QStringLiteral("-11"));
+    Cmd_EnterDatapairs_Click(f);
+    EXPECT_EQ(pairs, 1);
+    EXPECT_EQ(messages().size(), 1);
+}
+
 TEST_F(TransferTest, PolynomialWindowFallsBackToTheSensorRange)
 {
     AppSettings.TemperatureUnit = 0;

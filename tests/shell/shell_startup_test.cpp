@@ -7,7 +7,10 @@
 #include "link/memory_image.h"
 #include "core/default_texts.h"
 #include "dialogs/input_dialog.h"
+#include "editor/edit_conf.h"
+#include "editor/editor_fields.h"
 #include "editor/form_editconf.h"
+#include "core/display_format.h"
 #include "core/lang_tables.h"
 #include "core/language.h"
 #include "core/password.h"
@@ -93,6 +96,14 @@ protected:
         });
         form_main::MDIForm_Load(window);
         return script.done;
+    }
+
+    // The default configuration the editor makes, which its validation accepts.
+    static std::optional<TransConfRecord> validDefault()
+    {
+        Set_DefaultTexts();
+        Init_SensorLimits();
+        return Make_DefaultConf();
     }
 
     QTemporaryDir folder;
@@ -356,6 +367,94 @@ TEST_F(StartupTest, ShutdownPaths)
         // Nothing is asked at the end.
         EXPECT_TRUE(fakes().messages.shown.empty());
     }
+}
+
+// Every way out offers unsaved changes for saving: Cancel stays, No ends without saving, Yes
+// saves first and ends only once the configuration was saved.
+TEST_F(StartupTest, ExitWithUnsavedChangesAsksWhetherToSaveThem)
+{
+    const std::optional<TransConfRecord> def = validDefault();
+    ASSERT_TRUE(def.has_value());
+    const QString chosen = QDir(folder.path()).filePath(QStringLiteral("kept.kyb"));
+    struct Path {
+        const char* name;
+        std::function<void(FormMain&)> end;
+    };
+    const Path paths[] = {
+        {"File > Exit", [](FormMain&) { form_main::Menu_Click(Mnu::mnuFilExi); }},
+        {"tool-bar Exit", [](FormMain&) { ToolBar::Click(Tb::Cmd_Exit); }},
+        {"window closed", [](FormMain& w) { w.close(); }},
+    };
+    struct Answer {
+        const char* name;
+        int answer;
+        std::optional<QString> fileChosen; // the name dialog of Yes; none: cancelled
+        bool ends;
+    };
+    const Answer answers[] = {
+        {"Cancel", platform::AnsCancel, std::nullopt, false},
+        {"No", platform::AnsNo, std::nullopt, true},
+        {"Yes, name dialog cancelled", platform::AnsYes, std::nullopt, false},
+        {"Yes", platform::AnsYes, chosen, true},
+    };
+    for (const Path& p : paths) {
+        for (const Answer& a : answers) {
+            SCOPED_TRACE(std::string(p.name) + ", " + a.name);
+            ProgramEnded = false;
+            ExitCalls() = 0;
+            ToolbarOff = 0; // the tool bar's hold-off after a name dialog is over, as for a user
+            fakes().messages.shown.clear();
+            fakes().files.requests.clear();
+            QFile::remove(chosen);
+            ConfFileLastPath.clear();
+            CurConf = *def;
+            DefConf = *def;
+            CurConf.InpMax = def->InpMax + 50;
+            FormMain window;
+            window.show();
+            fakes().messages.Queue(a.answer);
+            if (a.answer == platform::AnsYes)
+                fakes().files.results.push_back(a.fileChosen);
+            p.end(window);
+            ASSERT_EQ(fakes().messages.shown.size(), 1u);
+            EXPECT_EQ(fakes().messages.shown[0].text, LangErr[69]);
+            EXPECT_EQ(fakes().messages.shown[0].style, platform::YesNoCancel | platform::Question);
+            EXPECT_EQ(ProgramEnded, a.ends);
+            EXPECT_EQ(ExitCalls(), a.ends ? 1 : 0);
+            EXPECT_EQ(window.isVisible(), !a.ends);
+            EXPECT_EQ(QFile::exists(chosen), a.fileChosen.has_value());
+            EXPECT_EQ(CurConf.InpMax, def->InpMax + 50);
+            EXPECT_EQ(Test_ConfUnchanged(), a.fileChosen.has_value());
+        }
+    }
+}
+
+// With the editor open, what its boxes show is what counts.
+TEST_F(StartupTest, ExitReadsTheOpenEditorBeforeItAsks)
+{
+    const std::optional<TransConfRecord> def = validDefault();
+    ASSERT_TRUE(def.has_value());
+    CurConf = *def;
+    DefConf = *def;
+    FormMain window;
+    window.show();
+    Show_EditConf();
+    EditorFields* fields = EditConf_Fields();
+    ASSERT_NE(fields, nullptr);
+    // Unchanged boxes: nothing is asked.
+    form_main::Menu_Click(Mnu::mnuFilExi);
+    EXPECT_TRUE(ProgramEnded);
+    EXPECT_TRUE(fakes().messages.shown.empty());
+
+    ProgramEnded = false;
+    const std::optional<float> shownMax = Parse_Single(fields->Text(Ctl::Txt_Max));
+    ASSERT_TRUE(shownMax.has_value());
+    fields->SetText(Ctl::Txt_Max, SingleText(*shownMax + 10));
+    fakes().messages.Queue(platform::AnsCancel);
+    form_main::Menu_Click(Mnu::mnuFilExi);
+    EXPECT_FALSE(ProgramEnded);
+    EXPECT_EQ(fakes().messages.texts(), QStringList{LangErr[69]});
+    EXPECT_GT(CurConf.InpMax, def->InpMax);
 }
 
 TEST_F(StartupTest, ExitButtonIsHeldOffLikeTheOthers)
