@@ -168,7 +168,7 @@ TEST_F(TextFitTest, ShellWindows)
     const std::pair<QString, QString> prompts[] = {
         {LangCtrlText[80], QLatin1Char(' ') + LangCtrlText[80] + QLatin1Char(':')},
         {LangCtrlText[81], QLatin1Char(' ') + LangCtrlText[81] + QLatin1Char(':')},
-        {LangCtrlText[93], QLatin1Char(' ') + LangCtrlText[89] + QLatin1Char(':')},
+        {LangCtrlText[93], QLatin1Char(' ') + LangCtrlText[89] + QStringLiteral(" (°F):")},
         {LangCtrlText[93], QLatin1Char(' ') + LangCtrlText[90] + QLatin1Char(':')},
         {QStringLiteral("Print units for display"), QStringLiteral("Enter custom unit:")},
     };
