@@ -350,6 +350,12 @@ TEST_F(TextFitTest, LiveViewsWithTheirAlarmsInBothUnits)
     FormViewLineprinter* chart = ViewLineprinterWindow().Ptr();
     ASSERT_NE(chart, nullptr);
     Check(chart, QStringLiteral("chart"));
+    // All six time labels, as a chart running for a while shows them.
+    for (QLabel* l : chart->Lbl_XAxis) {
+        l->setText(Chart_TimeStamp(QDateTime(QDate(2026, 5, 28), QTime(23, 58, 58))));
+        l->show();
+    }
+    Check(chart, QStringLiteral("chart time labels"));
     CheckModal([chart] { chart->Cmd_Graph_Click(); }, QStringLiteral("chart graph settings"));
     chart->Cmd_Exit_Click();
     QCoreApplication::processEvents();
