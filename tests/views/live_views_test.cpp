@@ -78,6 +78,18 @@ protected:
         return true;
     }
 
+    // Opens the chart recorder through its settings dialog, its log file in `dir`.
+    static FormViewLineprinter* openChart(const QTemporaryDir& dir)
+    {
+        Toggle_ViewLineprinter();
+        FormLogInpConf* settings = LogInpConfWindow().Ptr();
+        if (!settings)
+            return nullptr;
+        settings->Txt_FileName->setText(dir.filePath(QStringLiteral("chart.log")));
+        settings->Cmd_OK_Click();
+        return ViewLineprinterWindow().Ptr();
+    }
+
     test::SimTransmitter sim;
     test::ScopedSimSerial line{sim};
 };
@@ -561,12 +573,7 @@ TEST_F(LiveViews, FirstGenerationInputViewReadsTheSimulatedTransmitter)
 TEST_F(LiveViews, ChartRereadsOnceAfterATransferAndClosesOnALostReply)
 {
     QTemporaryDir dir;
-    Toggle_ViewLineprinter();
-    FormLogInpConf* settings = LogInpConfWindow().Ptr();
-    ASSERT_NE(settings, nullptr);
-    settings->Txt_FileName->setText(dir.filePath(QStringLiteral("chart.log")));
-    settings->Cmd_OK_Click();
-    FormViewLineprinter* chart = ViewLineprinterWindow().Ptr();
+    FormViewLineprinter* chart = openChart(dir);
     ASSERT_NE(chart, nullptr);
     EXPECT_TRUE(Menu_Checked(Mnu::mnuVieLin));
     const int setUps = g_setUps;
@@ -601,12 +608,7 @@ TEST_F(LiveViews, ChartRereadsOnceAfterATransferAndClosesOnALostReply)
 TEST_F(LiveViews, ChartTimeLabelsNeverOverlap)
 {
     QTemporaryDir dir;
-    Toggle_ViewLineprinter();
-    FormLogInpConf* settings = LogInpConfWindow().Ptr();
-    ASSERT_NE(settings, nullptr);
-    settings->Txt_FileName->setText(dir.filePath(QStringLiteral("chart.log")));
-    settings->Cmd_OK_Click();
-    FormViewLineprinter* chart = ViewLineprinterWindow().Ptr();
+    FormViewLineprinter* chart = openChart(dir);
     ASSERT_NE(chart, nullptr);
     // The time of day without the time zone, over the short date.
     const QLocale locale;
