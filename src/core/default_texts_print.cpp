@@ -249,6 +249,7 @@ const Entry kLangTextListed[] = {
     {214, "Transmitter Description"},
     // Texts of this program that language files do not carry (past the file's entries).
     {216, "The stored password is damaged. Enter the installation's master code, then set a new password."},
+    {220, "The connected transmitter is a model that the configuration editor cannot edit: nothing was read, and the editor keeps its configuration. Configuration > View only shows the transmitter's configuration."},
     {230, "These points give no correction: a divisor of the computation is zero (the same reading at both points, or a reading equal to the output at the range minimum). The configuration is unchanged."},
     {231, "The service file could not be written:"},
     {232, "Error correction is possible only for temperature sensors with a standard characteristic."},

@@ -18,6 +18,10 @@ int Get_TransType(int listIndex);
 // The list index at which a model code is shown; nothing when the code has no position. An index
 // one past the last item is possible when the code's own position is not in this edition.
 std::optional<int> Get_TransListIndex(int modelCode);
+// Whether filling the editor with a configuration of this model keeps the model: its position is
+// in this edition's list (a variant counts as the model it is edited as), or the list holds
+// nothing at or after it. False for a model the list would replace by another one.
+bool Model_KeptByList(int modelCode);
 void UpdatePicture(EditorFields& f, int modelCode);
 void SetFeatures(EditorFields& f, int modelCode);
 void Cmb_Tra_Click(EditorFields& f);

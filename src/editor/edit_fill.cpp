@@ -196,6 +196,29 @@ std::optional<int> Get_TransListIndex(int modelCode)
     return std::nullopt;
 }
 
+bool Model_KeptByList(int modelCode)
+{
+    const std::optional<int> index = Get_TransListIndex(modelCode);
+    if (!index)
+        return false;
+    int present = 0;
+    for (int p = 1; p <= kModelPositions; ++p) {
+        if (Model_PositionPresent(p))
+            ++present;
+    }
+    if (*index >= present)
+        return true;
+    const int shown = Get_TransType(*index);
+    if (shown == modelCode)
+        return true;
+    for (int p = 1; p <= kModelPositions; ++p) {
+        const ModelPosition& pos = Model_Position(p);
+        if (pos.code == shown)
+            return pos.otherCode == modelCode;
+    }
+    return false;
+}
+
 void UpdatePicture(EditorFields& f, int modelCode)
 {
     for (int c = static_cast<int>(Ctl::Ulvo2); c <= static_cast<int>(Ctl::UlvoLP); ++c)

@@ -7,6 +7,7 @@
 #include "editor/edit_buttons.h"
 #include "editor/edit_conf.h"
 
+#include "core/display_format.h"
 #include "core/file_commands.h"
 #include "core/lang_tables.h"
 #include "core/shared_state.h"
@@ -123,6 +124,11 @@ void Cmd_ReadTrans_Click(EditorFields& f)
             // The switch could not be read: reported below as a communication error.
         } else if (sw != 0) {
             exclamation(LangMsg[27] + QString::fromLatin1(Byte2HexText(sw & 0xFF)));
+        } else if (!Model_KeptByList(ConnectedTransType)) {
+            // A model this edition's list does not offer: filling the editor would show another
+            // model in its place, so nothing is read and the editor keeps what it holds.
+            exclamation(LangText[220] + QLatin1Char('\n') + LangCaption[13].trimmed() + QLatin1Char(' ') +
+                        Get_ModelName(ConnectedTransType));
         } else if (Ask_ReadFromTrans()) {
             if (!Read_ConfigWithStatus(ConnectedTransType)) {
                 // Data this program cannot interpret: the editor keeps what it shows.

@@ -367,7 +367,7 @@ void Ulvo_StartCalibration()
 void CalStep_A4()
 {
     const bool rotary = Rotary();
-    AskEntry(LangCtrlText[93], LangCtrlText[89]);
+    AskEntry(LangCtrlText[93], CalTermTemp_Label());
     if (InputCancelled != 0) {
         CalAbort = -1;
         SendOrAbort(kFrameCancelStep);
@@ -385,8 +385,8 @@ void CalStep_A4()
         t = DegFToC(t);
     CalEntryValue = static_cast<float>(t);
     const float temp = CalEntryValue;
-    if (!(15.0f < temp && temp < 35.0f)) {
-        Warn(LangErr[48]);
+    if (!CalTermTemp_Accepted(temp)) {
+        Warn(CalTermTemp_RangeText());
         CalMsgAnswer = 1;
         SendOrAbort(kFrameA4);
         return;

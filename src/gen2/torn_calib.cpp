@@ -43,9 +43,8 @@ constexpr int kFilterByte = 864;
 constexpr int kCalFilterCode = 9;
 
 constexpr int kReadings = 25;
-// Cold junction: the entry window (both ends excluded), the configuration words, the offset of
-// the readings from firmware version 14 on and the lowest accepted average.
-constexpr float kTermTempLow = 15.0f, kTermTempHigh = 35.0f;
+// Cold junction: the configuration words, the offset of the readings from firmware version 14 on
+// and the lowest accepted average.
 constexpr char kWordCjc[] = "99150060";
 constexpr char kWordCjcBefore14[] = "15050060";
 constexpr char kWordCjcRejected[] = "14040060";
@@ -446,7 +445,7 @@ void Torn_EnterCalMode()
 
 void Torn_CalCjc()
 {
-    AskEntry(LangCtrlText[93], LangCtrlText[89]);
+    AskEntry(LangCtrlText[93], CalTermTemp_Label());
     if (InputCancelled == -1) {
         Send_FixedFrame(kFrameCancelStep);
         CalAbort = -1;
@@ -457,8 +456,8 @@ void Torn_CalCjc()
             if (IsDegF())
                 t = static_cast<float>(DegFToC(t));
             CalEntryValue = t;
-            if (!(kTermTempLow < t && t < kTermTempHigh)) {
-                Warn(LangErr[48]);
+            if (!CalTermTemp_Accepted(t)) {
+                Warn(CalTermTemp_RangeText());
                 rejected = true;
             }
         } else {

@@ -1,5 +1,6 @@
 #include "link/transfer_state.h"
 
+#include "core/domain_rules.h"
 #include "core/lang_tables.h"
 #include "link/frames.h"
 #include "link/identify.h"
@@ -29,6 +30,26 @@ void Confirm_BasicCalibration(int icon)
         return;
     }
     CalProceed = -1;
+}
+
+QString CalTermTemp_Label() { return LangCtrlText[89] + QStringLiteral(" (") + DegreeText() + QLatin1Char(')'); }
+
+bool CalTermTemp_Accepted(float degC) { return 15.0f < degC && degC < 35.0f; }
+
+QString CalTermTemp_RangeText()
+{
+    QString text = LangErr[48];
+    if (!IsDegF())
+        return text;
+    // The message names the range in degC ("... 15-35 °C"): the same limits in degF.
+    const QString fahrenheit = DegreeText();
+    if (!text.contains(QLatin1String("15-35")))
+        return text + QStringLiteral(" (59-95 ") + fahrenheit + QLatin1Char(')');
+    text.replace(QLatin1String("15-35"), QLatin1String("59-95"));
+    text.replace(QStringLiteral("°C"), fahrenheit);
+    if (!text.contains(fahrenheit))
+        text += QStringLiteral(" (") + fahrenheit + QLatin1Char(')');
+    return text;
 }
 
 void Reset_TransferState()

@@ -2,6 +2,7 @@
 // state shared by the calibration steps of both generations and the calibration windows.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 namespace calvex {
@@ -26,6 +27,15 @@ extern double DacCorrection;
 // CalProceed -1 when both were answered Yes and ":D" went through; a failed ":I" or ":D" sets
 // CalAbort -1 (after a failed ":D" CalProceed stays 0).
 void Confirm_BasicCalibration(int icon);
+
+// The terminal temperature that a basic calibration of either generation asks for, in the unit of
+// the temperature setting. The prompt's label names that unit ("Terminal temperature (°F)").
+QString CalTermTemp_Label();
+// Accepted strictly between 15 and 35 degC (the typed value converted to degC first).
+bool CalTermTemp_Accepted(float degC);
+// The refusal of a value outside that range, with the range in the unit it was typed in (59-95 °F
+// under degF).
+QString CalTermTemp_RangeText();
 
 // Start-of-run values.
 void Reset_TransferState();

@@ -104,9 +104,10 @@ QString sensorBreakText(const TransConfRecord& c, const QString& unit)
 
 QString lowIsolationText(const TransConfRecord& c, const QString& unit)
 {
-    // Only where the transmitter monitors the isolation: an older file can hold a value for an
-    // input that is not monitored.
-    if (c.LowIsoOut < 0 || !InpTypeCode::IsIsolationMonitored(c.InpType, c.Connection, c.CjcMode))
+    // The stored value whenever there is one, whether or not the input is monitored: the
+    // database's readers take the field as the configuration holds it (the editor, the view and
+    // the report show it only where the transmitter monitors the isolation).
+    if (c.LowIsoOut < 0)
         return QStringLiteral("N/A");
     return SingleText(c.LowIsoOut) + QLatin1Char(' ') + unit + QStringLiteral(" @ ") + SingleText(c.IsoResLimit) +
            QStringLiteral(" kOhm");

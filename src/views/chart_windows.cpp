@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -33,6 +34,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
+#include <algorithm>
 
 namespace calvex {
 
@@ -65,12 +67,74 @@ QString TimeOfDay(const QDateTime& now)
     format.remove(QLatin1Char('t')).replace(QStringLiteral("  "), QStringLiteral(" "));
     return QLocale().toString(now.time(), format.trimmed());
 }
-QString TimeStamp(const QDateTime& now)
+
+// The time labels under the chart, in twips: the newest (label 0) ends at the chart's right
+// edge, labels 1 to 4 stand centred under their grid lines, the oldest (label 5) starts at the
+// window's left edge.
+constexpr int kTimeTop = 4935, kTimeHeight = 435;
+constexpr int kTimeRight = 8415;
+constexpr int kTimeCentres[4] = {6675, 4995, 3420, 1740};
+// Pixels kept free between the texts of two neighbouring labels.
+constexpr int kTimeGap = 6;
+
+// The widest text a time label gives one of its lines: whatever the month, morning or afternoon.
+int WidestTimeStamp(const QFontMetrics& fm)
+{
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month) {
+        for (const QTime time : {QTime(11, 58, 58), QTime(23, 58, 58)}) {
+            const QString stamp = Chart_TimeStamp(QDateTime(QDate(2028, month, 28), time));
+            for (const QString& line : stamp.split(QStringLiteral("\r\n")))
+                widest = std::max(widest, fm.horizontalAdvance(line));
+        }
+    }
+    return widest;
+}
+
+} // namespace
+
+QString Chart_TimeStamp(const QDateTime& now)
 {
     return TimeOfDay(now) + QStringLiteral("\r\n") + QLocale().toString(now.date(), QLocale::ShortFormat);
 }
 
-} // namespace
+int Chart_TimeLabelRoom()
+{
+    // Label 0 is right-aligned, label 5 left-aligned and the others centred: between an end label
+    // and its neighbour a text and a half must fit, between two centred labels one text.
+    const int right = Twips(kTimeRight);
+    int room = (right - Twips(kTimeCentres[0]) - kTimeGap) * 2 / 3;
+    room = std::min(room, (Twips(kTimeCentres[3]) - kTimeGap) * 2 / 3);
+    for (int k = 0; k < 3; ++k)
+        room = std::min(room, Twips(kTimeCentres[k]) - Twips(kTimeCentres[k + 1]) - kTimeGap);
+    return room;
+}
+
+QRect Chart_TimeLabelRect(int k)
+{
+    const int room = Chart_TimeLabelRoom();
+    int left = 0;
+    if (k == 0)
+        left = Twips(kTimeRight) - room;
+    else if (k >= 1 && k <= 4)
+        left = Twips(kTimeCentres[k - 1]) - room / 2;
+    return {left, Twips(kTimeTop), room, Twips(kTimeHeight)};
+}
+
+QFont Chart_TimeLabelFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setBold(true);
+    // 8.25 point where the widest time and date fit their room, else the largest size that does
+    // (the font standing in for the design's is often wider).
+    const int room = Chart_TimeLabelRoom();
+    for (double size = 8.25; size >= 6.0; size -= 0.25) {
+        font.setPointSizeF(size);
+        if (WidestTimeStamp(QFontMetrics(font)) <= room)
+            break;
+    }
+    return font;
+}
 
 // ---- chart area -------------------------------------------------------------------------------
 
@@ -161,17 +225,16 @@ FormViewLineprinter::FormViewLineprinter(QWidget* parent)
         Lbl_YAxis[k]->setStyleSheet(QStringLiteral("color: #0000ff"));
         Lbl_Output[k]->setStyleSheet(QStringLiteral("color: #ff0000"));
     }
-    // The end labels are as wide as the others (a date in this font needs it); the right one
-    // keeps its right edge.
-    const int lefts[6] = {7035, 5985, 4305, 2730, 1050, 0};
-    const int widths[6] = {1380, 1380, 1380, 1380, 1380, 1380};
-    QFont timeFont(QStringLiteral("MS Sans Serif"));
-    timeFont.setBold(true);
-    timeFont.setPointSizeF(8.25);
+    // Each time label is as wide as a text may be without reaching its neighbour's, so they
+    // never overlap; the font is chosen so that every time and date fits that width.
+    const QFont timeFont = Chart_TimeLabelFont();
     for (int k = 0; k < 6; ++k) {
         const Qt::Alignment a = k == 0 ? Qt::AlignRight : (k == 5 ? Qt::AlignLeft : Qt::AlignHCenter);
-        QLabel* l = MakeLabel(this, "Lbl_XAxis", lefts[k], 4935, widths[k], 435, a | Qt::AlignTop);
+        auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("Lbl_XAxis(%1)").arg(k));
+        l->setTextFormat(Qt::PlainText);
+        l->setAlignment(a | Qt::AlignTop);
+        l->setGeometry(Chart_TimeLabelRect(k));
         l->setFont(timeFont);
         Lbl_XAxis[static_cast<std::size_t>(k)] = l;
     }
@@ -340,7 +403,7 @@ void FormViewLineprinter::ViewLin_UpDateScreen()
     reading.output = LiveValues.LiveOutputValue;
     reading.sensorBroken = LiveValues.SensorBroken != 0;
     reading.lowIsolation = LiveValues.LowIsoMonitor != 0 && LiveValues.LowIsoAlarm != 0;
-    reading.timeStamp = TimeStamp(now);
+    reading.timeStamp = Chart_TimeStamp(now);
     const ChartModel::SampleResult r = Model.Sample(reading);
     LiveValues.LiveInputValue = reading.input;
     SyncScroll();

@@ -5,7 +5,10 @@
 #include "dialogs/window_holder.h"
 #include "views/chart_model.h"
 
+#include <QDateTime>
 #include <QDialog>
+#include <QFont>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -19,6 +22,17 @@ class QScrollBar;
 class QToolButton;
 
 namespace calvex {
+
+// A time label's text: the time of day over the date, as the system writes them.
+QString Chart_TimeStamp(const QDateTime& when);
+// The width in pixels of every time label under the chart: the widest a text may be so that no
+// two neighbouring labels' texts come closer than a few pixels.
+int Chart_TimeLabelRoom();
+// Where time label k (0 the newest, at the right, to 5 the oldest) stands in the window.
+QRect Chart_TimeLabelRect(int k);
+// Their font: bold, 8.25 point, or the largest size down to 6 point at which the widest time and
+// date of the user's locale fit that width.
+QFont Chart_TimeLabelFont();
 
 // The chart area: the fixed grid and the two traces of the frame it is given.
 class ChartWidget final : public QWidget {

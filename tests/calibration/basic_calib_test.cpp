@@ -4,9 +4,12 @@
 #include "calibration/basic_calib.h"
 #include "calib_test_support.h"
 #include "core/command_state.h"
+#include "core/default_texts.h"
 #include "core/display_format.h"
+#include "core/lang_tables.h"
 #include "core/password.h"
 #include "gen1/ulvo_calib.h"
+#include "link/transfer_state.h"
 #include "shell/commands.h"
 #include "sim/sim_offer.h"
 #include "views/view_commands.h"
@@ -311,9 +314,13 @@ TEST_F(BasicCalib, TerminalTemperatureOutsideItsRangeAsksAgain)
         float stored;
     };
     const Case cases[] = {
-        {0, "95", false, 0}, {0, "59", false, 0}, {0, "77", true, 25}, {1, "15", false, 0},
-        {1, "35", false, 0}, {1, "34.9", true, 34.9f}, {1, "abc", false, 0},
+        {0, "95", false, 0}, {0, "59", false, 0}, {0, "77", true, 25},       {0, "25", false, 0},
+        {1, "15", false, 0}, {1, "35", false, 0}, {1, "34.9", true, 34.9f}, {1, "abc", false, 0},
     };
+    // The prompt and the refusal name the unit the value is typed in.
+    const QString prompts[] = {QStringLiteral(" Terminal temperature (°F):"), QStringLiteral(" Terminal temperature (°C):")};
+    const QString refusals[] = {QStringLiteral("Terminal temperature must be in the range 59-95 °F"),
+                                QStringLiteral("Terminal temperature must be in the range 15-35 °C")};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         test::InstallFreshFakes();
@@ -326,15 +333,30 @@ TEST_F(BasicCalib, TerminalTemperatureOutsideItsRangeAsksAgain)
         user.Type(QString::fromLatin1(c.typed));
         CalStep_A4();
         EXPECT_EQ(user.captions, QStringList{LangCtrlText[93]});
-        EXPECT_EQ(user.prompts, QStringList{" " + LangCtrlText[89] + ":"});
+        EXPECT_EQ(user.prompts, QStringList{prompts[c.unit]});
         EXPECT_EQ(CalConst.CalTermTemp, c.stored);
         EXPECT_EQ(CalMsgAnswer, 1);
         EXPECT_EQ(CalAbort, 0);
         if (!c.accepted) {
             EXPECT_EQ(Received(), QStringList{kA4});
-            EXPECT_EQ(Shown(), QStringList{Is_Numeric(c.typed) ? LangErr[48] : LangErr[49]});
+            EXPECT_EQ(Shown(), QStringList{Is_Numeric(c.typed) ? refusals[c.unit] : LangErr[49]});
         }
     }
+}
+
+TEST_F(BasicCalib, TerminalTemperatureRefusalOfALanguageFile)
+{
+    // A language file's wording keeps its words; under degF the range follows in degF.
+    AppSettings.TemperatureUnit = 0;
+    LangErr[48] = QStringLiteral("Klemmentemperatur 15-35 °C");
+    EXPECT_EQ(CalTermTemp_RangeText(), QStringLiteral("Klemmentemperatur 59-95 °F"));
+    LangErr[48] = QStringLiteral("Klemmentemperatur 15-35");
+    EXPECT_EQ(CalTermTemp_RangeText(), QStringLiteral("Klemmentemperatur 59-95 (°F)"));
+    LangErr[48] = QStringLiteral("Klemmentemperatur falsch");
+    EXPECT_EQ(CalTermTemp_RangeText(), QStringLiteral("Klemmentemperatur falsch (59-95 °F)"));
+    AppSettings.TemperatureUnit = 1;
+    EXPECT_EQ(CalTermTemp_RangeText(), LangErr[48]);
+    Set_DefaultTexts();
 }
 
 TEST_F(BasicCalib, CancelledEntryCancelsThePendingStep)

@@ -304,7 +304,7 @@ TEST_F(TornCalib, WholeRunPerFirmware)
             EXPECT_EQ(user.saveCaption, LangCtrlText[113]);
             EXPECT_EQ(J(user.captions), J((QStringList{LangCtrlText[93], LangCtrlText[91], LangCtrlText[92]})));
             const QString meter = " " + LangCtrlText[90] + ":";
-            EXPECT_EQ(J(user.prompts), J({" " + LangCtrlText[89] + ":", meter, meter}));
+            EXPECT_EQ(J(user.prompts), J({QStringLiteral(" Terminal temperature (°C):"), meter, meter}));
         }
         const QString cjc = A25(firmware >= 14 ? "99150060" : "15050060");
         QStringList expected{kI, kD};
@@ -385,9 +385,12 @@ TEST_F(TornCalib, TerminalTemperature)
         const char* typed;
         QString message; // empty: accepted
     };
+    // Under degF the refusal names the range in degF.
+    const QString inF = QStringLiteral("Terminal temperature must be in the range 59-95 °F");
     const Case cases[] = {
         {1, "15", LangErr[48]},   {1, "35", LangErr[48]},   {1, "15.1", {}},          {1, "34.9", {}},
-        {0, "77", {}},            {0, "59", LangErr[48]},   {1, "x", LangErr[49]},    {1, "", LangErr[49]},
+        {0, "77", {}},            {0, "59", inF},           {0, "25", inF},           {1, "x", LangErr[49]},
+        {1, "", LangErr[49]},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.unit << " " << c.typed);

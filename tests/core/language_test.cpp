@@ -189,15 +189,15 @@ TEST(DefaultTexts, EveryTableHasItsListedTexts)
             n += t[i].isEmpty() ? 0 : 1;
         return n;
     };
-    // LangText holds twelve texts of the program that no language file carries (indexes 216,
-    // 230..237, 240, 245, 246).
+    // LangText holds thirteen texts of the program that no language file carries (indexes 216,
+    // 220, 230..237, 240, 245, 246).
     const Count counts[] = {
         {"LangMisc", 2, filled(LangMisc)},         {"LangFieldCal", 4, filled(LangFieldCal)},
         {"LangVoltCal", 9, filled(LangVoltCal)},   {"LangVoltOut", 17, filled(LangVoltOut)},
         {"LangSensorErr", 2, filled(LangSensorErr)}, {"LangLinErr", 4, filled(LangLinErr)},
         {"LangCaption", 20, filled(LangCaption)},  {"LangMsg", 46, filled(LangMsg)},
         {"LangCtrlText", 109, filled(LangCtrlText)}, {"LangErr", 95, filled(LangErr)},
-        {"LangPrint", 19, filled(LangPrint)},      {"LangText", 227, filled(LangText)},
+        {"LangPrint", 19, filled(LangPrint)},      {"LangText", 228, filled(LangText)},
         {"LangErrCorr", 19, filled(LangErrCorr)},  {"LangCalZero", 2, filled(LangCalZero)},
     };
     for (const Count& c : counts)

@@ -161,6 +161,51 @@ TEST_F(TransferTest, ReadOfAPresetRangeShowsTheSwitch)
     expectReleased();
 }
 
+TEST_F(TransferTest, ReadOfAModelTheListLacksKeepsTheEditor)
+{
+    // Models 0, 3 and 4 answer, but the edition's list has no place for them: filling the editor
+    // would show model 101 in their place.
+    for (int model : {0, 3, 4}) {
+        SCOPED_TRACE(model);
+        connect(model);
+        edit(1);
+        Cmd_ReadTrans_Click(f);
+        EXPECT_EQ(messages(), QStringList{LangText[220] + QStringLiteral("\nTransmitter Type: ") + Get_ModelName(model)});
+        EXPECT_EQ(CurConf.TransType, 1);
+        EXPECT_EQ(CurConf.InpType, 0);
+        EXPECT_EQ(CurConf.InpMax, 150.0f);
+        EXPECT_EQ(CurConf.TagNo.trimmed(), QStringLiteral("PC-TAG"));
+        EXPECT_EQ(f.ListIndex(Ctl::Cmb_Tra), 0);
+        EXPECT_EQ(f.Text(Ctl::Txt_Max), QStringLiteral("150"));
+        expectReleased();
+    }
+    // Offered by the edition, the same model reads as itself.
+    enableModels({3});
+    connect(3);
+    edit(1);
+    Cmd_ReadTrans_Click(f);
+    EXPECT_EQ(messages(), (QStringList{LangMsg[20], LangCaption[11]}));
+    EXPECT_EQ(CurConf.TransType, 3);
+    EXPECT_EQ(CurConf.TagNo.trimmed(), QStringLiteral("SIM-TT"));
+}
+
+TEST(ModelList, KeptByListFollowsTheEditionsPositions)
+{
+    Init_Edition();
+    struct Case { int code; bool kept; };
+    // The edition offers models 1 (with its variant 11) and 101; 102..104 fall past the end of
+    // the list and keep their model.
+    const Case cases[] = {{1, true},   {11, true},  {101, true},  {102, true}, {104, true}, {0, false},
+                          {2, false},  {3, false},  {4, false},   {10, false}, {12, false}, {21, false},
+                          {26, false}, {27, false}, {200, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Model_KeptByList(c.code), c.kept) << c.code;
+    EditionStrings.ModelList[static_cast<std::size_t>(ModelIndexOfCode(10))].Enabled = -1;
+    EXPECT_TRUE(Model_KeptByList(0));  // edited as model 10
+    EXPECT_TRUE(Model_KeptByList(10));
+    Init_Edition();
+}
+
 TEST_F(TransferTest, DeviceCheckRestartsAnInterfaceWithoutATransmitter)
 {
     connect(1);

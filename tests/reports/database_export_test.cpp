@@ -91,10 +91,17 @@ TEST_F(DatabaseExport, FieldRules)
              c.IsoResLimit = 100;
          },
          10, "3.6 mA @ 100 kOhm"},
-        // A value an older file holds for an input the transmitter does not monitor.
-        {"low isolation not monitored", [](auto& c) { c.Connection = 3; c.LowIsoOut = 3.6f; }, 10, "N/A"},
-        {"low isolation differential", [](auto& c) { c.Connection = 6; c.CjcMode = 3; c.LowIsoOut = 3.6f; }, 10,
-         "N/A"},
+        // A stored value exports as it stands, also for an input the transmitter does not monitor.
+        {"low isolation not monitored", [](auto& c) { c.Connection = 3; c.LowIsoOut = 3.6f; c.IsoResLimit = 50; },
+         10, "3.6 mA @ 50 kOhm"},
+        {"low isolation differential",
+         [](auto& c) {
+             c.Connection = 6;
+             c.CjcMode = 3;
+             c.LowIsoOut = 0;
+             c.IsoResLimit = 100;
+         },
+         10, "0 mA @ 100 kOhm"},
     };
     for (const Case& c : cases) {
         conf = test::Pt100Conf();

@@ -168,7 +168,7 @@ TEST_F(TextFitTest, ShellWindows)
     const std::pair<QString, QString> prompts[] = {
         {LangCtrlText[80], QLatin1Char(' ') + LangCtrlText[80] + QLatin1Char(':')},
         {LangCtrlText[81], QLatin1Char(' ') + LangCtrlText[81] + QLatin1Char(':')},
-        {LangCtrlText[93], QLatin1Char(' ') + LangCtrlText[89] + QLatin1Char(':')},
+        {LangCtrlText[93], QLatin1Char(' ') + LangCtrlText[89] + QStringLiteral(" (°F):")},
         {LangCtrlText[93], QLatin1Char(' ') + LangCtrlText[90] + QLatin1Char(':')},
         {QStringLiteral("Print units for display"), QStringLiteral("Enter custom unit:")},
     };
@@ -350,6 +350,12 @@ TEST_F(TextFitTest, LiveViewsWithTheirAlarmsInBothUnits)
     FormViewLineprinter* chart = ViewLineprinterWindow().Ptr();
     ASSERT_NE(chart, nullptr);
     Check(chart, QStringLiteral("chart"));
+    // All six time labels, as a chart running for a while shows them.
+    for (QLabel* l : chart->Lbl_XAxis) {
+        l->setText(Chart_TimeStamp(QDateTime(QDate(2026, 5, 28), QTime(23, 58, 58))));
+        l->show();
+    }
+    Check(chart, QStringLiteral("chart time labels"));
     CheckModal([chart] { chart->Cmd_Graph_Click(); }, QStringLiteral("chart graph settings"));
     chart->Cmd_Exit_Click();
     QCoreApplication::processEvents();

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -75,6 +76,18 @@ protected:
                 return false;
         }
         return true;
+    }
+
+    // Opens the chart recorder through its settings dialog, its log file in `dir`.
+    static FormViewLineprinter* openChart(const QTemporaryDir& dir)
+    {
+        Toggle_ViewLineprinter();
+        FormLogInpConf* settings = LogInpConfWindow().Ptr();
+        if (!settings)
+            return nullptr;
+        settings->Txt_FileName->setText(dir.filePath(QStringLiteral("chart.log")));
+        settings->Cmd_OK_Click();
+        return ViewLineprinterWindow().Ptr();
     }
 
     test::SimTransmitter sim;
@@ -560,12 +573,7 @@ TEST_F(LiveViews, FirstGenerationInputViewReadsTheSimulatedTransmitter)
 TEST_F(LiveViews, ChartRereadsOnceAfterATransferAndClosesOnALostReply)
 {
     QTemporaryDir dir;
-    Toggle_ViewLineprinter();
-    FormLogInpConf* settings = LogInpConfWindow().Ptr();
-    ASSERT_NE(settings, nullptr);
-    settings->Txt_FileName->setText(dir.filePath(QStringLiteral("chart.log")));
-    settings->Cmd_OK_Click();
-    FormViewLineprinter* chart = ViewLineprinterWindow().Ptr();
+    FormViewLineprinter* chart = openChart(dir);
     ASSERT_NE(chart, nullptr);
     EXPECT_TRUE(Menu_Checked(Mnu::mnuVieLin));
     const int setUps = g_setUps;
@@ -593,6 +601,46 @@ TEST_F(LiveViews, ChartRereadsOnceAfterATransferAndClosesOnALostReply)
     EXPECT_EQ(LiveViewOpen, 0);
     for (Mnu m : kViewItems)
         EXPECT_TRUE(Menu_Enabled(m));
+}
+
+// Measured with the labels' own font: whatever the month and the hour, the six time labels under
+// the chart show their texts whole and no two texts touch.
+TEST_F(LiveViews, ChartTimeLabelsNeverOverlap)
+{
+    QTemporaryDir dir;
+    FormViewLineprinter* chart = openChart(dir);
+    ASSERT_NE(chart, nullptr);
+    // The time of day without the time zone, over the short date.
+    const QLocale locale;
+    const QString timeFormat = locale.timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
+    for (int month = 1; month <= 12; ++month) {
+        for (const QTime time : {QTime(11, 58, 58), QTime(23, 58, 58)}) {
+            const QStringList lines{locale.toString(time, timeFormat),
+                                    locale.toString(QDate(2026, month, 28), QLocale::ShortFormat)};
+            SCOPED_TRACE(lines.join(QLatin1Char(' ')).toStdString());
+            // Where each label inks its text in the window, by its alignment.
+            std::array<QRect, 6> ink;
+            for (std::size_t k = 0; k < 6; ++k) {
+                QLabel* l = chart->Lbl_XAxis[k];
+                l->setText(lines.join(QStringLiteral("\r\n")));
+                const QFontMetrics fm(l->font());
+                const int width = std::max(fm.horizontalAdvance(lines[0]), fm.horizontalAdvance(lines[1]));
+                const QRect r = l->geometry();
+                int left = r.left();
+                if (l->alignment() & Qt::AlignRight)
+                    left = r.right() + 1 - width;
+                else if (l->alignment() & Qt::AlignHCenter)
+                    left = r.left() + (r.width() - width) / 2;
+                ink[k] = QRect(left, r.top(), width, 2 * fm.lineSpacing());
+                EXPECT_TRUE(r.contains(QRect(left, r.top(), width, r.height()))) << "label " << k << " cuts its text";
+                EXPECT_TRUE(l->font().bold());
+            }
+            for (std::size_t k = 0; k + 1 < 6; ++k)
+                EXPECT_LT(ink[k + 1].right(), ink[k].left() - 2) << "labels " << k << " and " << k + 1;
+        }
+    }
+    chart->Cmd_Exit_Click();
+    QCoreApplication::processEvents();
 }
 
 TEST_F(LiveViews, SecondGenerationViewsReadTheSimulatedTransmitter)
