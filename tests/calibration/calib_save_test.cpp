@@ -182,3 +182,27 @@ TEST_F(CalibSave, SecondGenerationSavesThroughItsDriver)
     EXPECT_EQ(lastProgress, "100 ");
     EXPECT_EQ(CurConf.TransType, 101);
 }
+
+// The cable out for a whole pass of the second-generation save, back in before the user asks to
+// try once more: the next pass saves at once, frame by frame at the first attempt.
+TEST_F(CalibSave, ARetryAfterAPassWithTheCableOutSaves)
+{
+    sim = test::SimTransmitter::Gen2(101);
+    line = std::make_unique<test::ScopedSimSerial>(sim);
+    TransConf.TransType = ConnectedTransType = 101;
+    CalDac4 = 8192;
+    CalDac20 = 40960;
+    CalResB = {1040000, 1041000, 1042000, 1043000, 1044000, 1045000};
+    CalMv = {1030000, 1031000, 1032000, 1033000, 1034000};
+    CalCjc = 300001;
+    sim.SetFault(test::SimFault::Silence, 2); // the pass's first frame goes unheard, both times
+    fakes().messages.Queue(platform::AnsOk);
+    LoadAndSave();
+    EXPECT_EQ(Shown(), (QStringList{LangErr[78], LangErr[79]}));
+    EXPECT_EQ(sim.memD[37] | sim.memD[38] << 8 | sim.memD[39] << 16, 300001);
+    // Every frame of the second pass went out once.
+    const QStringList frames = Received();
+    EXPECT_EQ(frames.at(0), frames.at(1));
+    for (qsizetype k = 3; k < frames.size(); ++k)
+        EXPECT_NE(frames.at(k), frames.at(k - 1)) << k;
+}

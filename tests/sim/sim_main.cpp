@@ -37,7 +37,9 @@ void usage()
                  "  --letter L      answer letter of the identification (default m, or n for --gen 2)\n"
                  "  --calibration   answer as a transmitter busy in calibration (letter y)\n"
                  "  --timing        deliver characters at 2400 baud\n"
-                 "  --port N        name the terminal as the device of serial port N (1..15) in the settings\n",
+                 "  --port N        name the terminal as the device of serial port N (1..15) in the settings\n"
+                 "While it serves, the signal USR1 (kill -USR1 PID) pulls the cable out: the transmitter hears\n"
+                 "nothing until the next USR1 puts it back.\n",
                  modelList(1).constData(), modelList(2).constData());
 }
 
@@ -107,6 +109,7 @@ int main(int argc, char** argv)
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     test::PtySim pty(std::move(sim));
@@ -127,8 +130,23 @@ int main(int argc, char** argv)
     std::printf("simulated %s-generation transmitter ready; Ctrl+C ends\n", gen == 2 ? "second" : "first");
     std::fflush(stdout);
 
-    int sig = 0;
-    sigwait(&stopSignals, &sig);
+    // SIGUSR1 pulls the cable out (the transmitter hears nothing) or puts it back.
+    bool cableOut = false;
+    for (;;) {
+        int sig = 0;
+        sigwait(&stopSignals, &sig);
+        if (sig != SIGUSR1)
+            break;
+        cableOut = !cableOut;
+        pty.With([cableOut](test::SimTransmitter& t) {
+            if (cableOut)
+                t.SetFault(test::SimFault::Silence, -1);
+            else
+                t.ClearFault();
+        });
+        std::printf("%s\n", cableOut ? "cable out: the transmitter hears nothing" : "cable back in");
+        std::fflush(stdout);
+    }
     pty.Stop();
     return 0;
 }
