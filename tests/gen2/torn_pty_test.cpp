@@ -239,12 +239,11 @@ std::vector<QByteArray> CleanWriteBlocks()
     return BlockFrames(clean.received);
 }
 
-} // namespace
-
-// On the fake clock, in process, the cut lands on its side of the time-out every time: the
-// repeat takes none of the cut reply's characters. With the repeat answered the write is that
-// of a clean line; with every ":P" reply cut so, the write fails and writes no block.
-TEST(Gen2CutReply, AVersionReplyCutByTheTimeOutIsNeverFinishedByTheRepeat)
+// Runs a write with the first ":P" reply cut, then one with every ":P" reply cut: write(everyReplyCut,
+// blocks) sets up its line, writes the edited configuration and checks what it sent against the
+// blocks of a clean line.
+template <typename Write>
+void ForFirstAndEveryReplyCut(Write write)
 {
     const std::vector<QByteArray> expectedBlocks = CleanWriteBlocks();
     ASSERT_FALSE(expectedBlocks.empty());
@@ -252,6 +251,18 @@ TEST(Gen2CutReply, AVersionReplyCutByTheTimeOutIsNeverFinishedByTheRepeat)
         SCOPED_TRACE(everyReplyCut);
         EditPt100();
         TransVersion = 0;
+        write(everyReplyCut, expectedBlocks);
+    }
+}
+
+} // namespace
+
+// On the fake clock, in process, the cut lands on its side of the time-out every time: the
+// repeat takes none of the cut reply's characters. With the repeat answered the write is that
+// of a clean line; with every ":P" reply cut so, the write fails and writes no block.
+TEST(Gen2CutReply, AVersionReplyCutByTheTimeOutIsNeverFinishedByTheRepeat)
+{
+    ForFirstAndEveryReplyCut([](bool everyReplyCut, const std::vector<QByteArray>& expectedBlocks) {
         test::SimTransmitter sim = test::SimTransmitter::Gen2(101);
         test::ScopedSimSerial line(sim);
         CutVersionReplies(sim, everyReplyCut);
@@ -265,7 +276,7 @@ TEST(Gen2CutReply, AVersionReplyCutByTheTimeOutIsNeverFinishedByTheRepeat)
             EXPECT_EQ(TransVersion, 14);
             EXPECT_EQ(BlockFrames(sim.received), expectedBlocks);
         }
-    }
+    });
 }
 
 // The same through the real port: on a busy machine a reply meant to be cut may land whole
@@ -273,12 +284,7 @@ TEST(Gen2CutReply, AVersionReplyCutByTheTimeOutIsNeverFinishedByTheRepeat)
 // write of a clean line with firmware version 14, or a reported failure that wrote no block.
 TEST(Gen2LateReplyPty, AVersionReplyNearTheTimeOutGivesTheRightWriteOrAFailureWithNoBlock)
 {
-    const std::vector<QByteArray> expectedBlocks = CleanWriteBlocks();
-    ASSERT_FALSE(expectedBlocks.empty());
-    for (const bool everyReplyCut : {false, true}) {
-        SCOPED_TRACE(everyReplyCut);
-        EditPt100();
-        TransVersion = 0;
+    ForFirstAndEveryReplyCut([](bool everyReplyCut, const std::vector<QByteArray>& expectedBlocks) {
         test::PtyPortSession session{test::SimTransmitter::Gen2(101)};
         QString error;
         ASSERT_TRUE(session.Start(&error)) << error.toStdString();
@@ -294,7 +300,7 @@ TEST(Gen2LateReplyPty, AVersionReplyNearTheTimeOutGivesTheRightWriteOrAFailureWi
                 EXPECT_TRUE(BlockFrames(t.received).empty());
             }
         });
-    }
+    });
 }
 
 // Identification between late replies: the late reply of the frame before it is no answer of
