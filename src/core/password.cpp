@@ -15,6 +15,7 @@
 namespace calvex {
 
 std::int16_t PasswordCancelled = 0;
+int PasswordIterations = kPasswordIterations;
 
 namespace {
 

@@ -45,12 +45,15 @@ bool Check_Password();
 constexpr int kMaxPasswordLength = 10;
 // PBKDF2 rounds of a newly stored password.
 constexpr int kPasswordIterations = 100000;
+// The rounds the digests made from now on take (kPasswordIterations). The test programs set
+// fewer where the round count is not what a test checks; start-of-run state leaves it alone.
+extern int PasswordIterations;
 
 // The stored form of a password text set by the user: "" when it is empty or "0" (no
 // password), else a fresh digest.
 QString Password_StoredForm(const QString& text);
 // A fresh digest of text with a random salt.
-QString Make_PasswordDigest(const QString& text, int iterations = kPasswordIterations);
+QString Make_PasswordDigest(const QString& text, int iterations = PasswordIterations);
 // True when stored is a digest this program can check.
 bool Is_PasswordDigest(const QString& stored);
 // True when the entry's digest under the stored salt equals the stored digest (constant-time

@@ -13,6 +13,7 @@
 #include "shell/commands.h"
 #include "views/view_commands.h"
 #include "views/view_windows.h"
+#include "support/waits.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -389,7 +390,7 @@ TEST_F(ForceOutputTest, TickWhileAFrameIsOnItsWayIsSkipped)
     EXPECT_TRUE(Received().isEmpty());
     w.Timer1_Timer();
     EXPECT_EQ(Received(), QStringList{ForceFrame(24000)});
-    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.Unloaded(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.Unloaded(); }, test::kComesByItselfMs));
     EXPECT_EQ(Received().back(), QString::fromLatin1(kRelease));
     EXPECT_FALSE(w.Timer1->isActive());
 }
@@ -439,10 +440,10 @@ TEST_F(ForceOutputTest, EntryBoxesSelectTheirTextOnFocus)
 {
     FormForceTorn& w = Window();
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, test::kComesByItselfMs));
     for (QLineEdit* e : {w.Txt_OutFixed, w.Txt_HighOut, w.Txt_MidOut, w.Txt_LowOut, w.Txt_Period}) {
         e->deselect();
         e->setFocus();
-        EXPECT_TRUE(QTest::qWaitFor([e] { return e->selectedText() == e->text(); }, 1000)) << e->objectName().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([e] { return e->selectedText() == e->text(); }, test::kComesByItselfMs)) << e->objectName().toStdString();
     }
 }

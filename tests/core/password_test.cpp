@@ -4,6 +4,7 @@
 #include "core/password.h"
 #include "core/shared_state.h"
 #include "support/fakes.h"
+#include "support/hook_guard.h"
 
 #include <gtest/gtest.h>
 #include <deque>
@@ -57,6 +58,7 @@ TEST_F(PasswordTest, StoredFormIsASaltedDigest)
     EXPECT_FALSE(Verify_PasswordDigest(QStringLiteral("ABC"), a));
     EXPECT_FALSE(Verify_PasswordDigest(QStringLiteral("abcd"), a));
     EXPECT_FALSE(Is_PlainPassword(a));
+    const test::HookGuard<int> production(PasswordIterations, kPasswordIterations);
     EXPECT_TRUE(Make_PasswordDigest(QStringLiteral("abc")).startsWith(QStringLiteral("pbkdf2-sha256$100000$")));
 }
 

@@ -6,6 +6,7 @@
 #include "custlin/editor_range.h"
 #include "custlin_fixture.h"
 #include "support/hook_guard.h"
+#include "support/waits.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -31,7 +32,7 @@ inline void WithModal(const std::function<void()>& show, const std::function<voi
             ran = true;
             poll.stop();
             window->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(window, 2000));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window, test::kComesByItselfMs));
             body(*window);
             if (window->isVisible())
                 window->reject();

@@ -1,4 +1,6 @@
-// A second-generation write and read back through the real serial port on a pseudo-terminal.
+// A second-generation write and read back through the real serial port on a pseudo-terminal, and
+// late replies there. A case that needs a reply on one side of a time-out runs on the fake clock in
+// process as well; through the real port it asks only what holds on either side.
 #include "core/default_texts.h"
 #include "core/shared_state.h"
 #include "gen2/torn_const.h"
@@ -201,59 +203,104 @@ INSTANTIATE_TEST_SUITE_P(
         LateCase{"LateGBeforeTheBlocks", 0, {1, 2, 3}}),
     [](const ::testing::TestParamInfo<LateCase>& info) { return std::string(info.param.name); });
 
+namespace {
+
 // The firmware version's reply begun just before the time-out and ended after it, at the line's
-// speed: the repeat takes none of its characters. With the repeat answered the write is that of
-// a clean line; with every ":P" reply cut so, the write fails and writes no block.
-TEST(Gen2LateReplyPty, AVersionReplyCutByTheTimeOutIsNeverFinishedByTheRepeat)
+// speed (":" about 3.94 s after the request, "!" about 4.02 s after it): the first ":P" reply is
+// cut so, or every one is; all other requests are answered at once.
+void CutVersionReplies(test::SimTransmitter& t, bool everyReplyCut)
+{
+    auto versions = std::make_shared<int>(0);
+    const test::SimTransmitter::Handler before = t.HandlerFor('P');
+    t.SetHandler('P', [before, versions, everyReplyCut](test::SimTransmitter& sim, const test::SimFrame& f) {
+        const bool cut = everyReplyCut || (*versions)++ == 0;
+        sim.lineTiming = cut;
+        sim.replyDelayMs = cut ? 3860 : 0;
+        return before ? before(sim, f) : sim.DefaultAnswer(f);
+    });
+    for (const char letter : QByteArray("GIDBFHJC")) {
+        const test::SimTransmitter::Handler other = t.HandlerFor(letter);
+        t.SetHandler(letter, [other](test::SimTransmitter& sim, const test::SimFrame& f) {
+            sim.lineTiming = false;
+            sim.replyDelayMs = 0;
+            return other ? other(sim, f) : sim.DefaultAnswer(f);
+        });
+    }
+}
+
+// The blocks a write of EditPt100() sends to a transmitter that answers every frame at once.
+std::vector<QByteArray> CleanWriteBlocks()
 {
     EditPt100();
-    std::vector<QByteArray> expectedBlocks;
-    {
-        test::SimTransmitter clean = test::SimTransmitter::Gen2(101);
-        test::ScopedSimSerial line(clean);
-        Torn_WriteConfig();
-        ASSERT_EQ(CommError, 0);
-        expectedBlocks = BlockFrames(clean.received);
-    }
+    test::SimTransmitter clean = test::SimTransmitter::Gen2(101);
+    test::ScopedSimSerial line(clean);
+    Torn_WriteConfig();
+    EXPECT_EQ(CommError, 0);
+    return BlockFrames(clean.received);
+}
+
+// Runs a write with the first ":P" reply cut, then one with every ":P" reply cut: write(everyReplyCut,
+// blocks) sets up its line, writes the edited configuration and checks what it sent against the
+// blocks of a clean line.
+template <typename Write>
+void ForFirstAndEveryReplyCut(Write write)
+{
+    const std::vector<QByteArray> expectedBlocks = CleanWriteBlocks();
+    ASSERT_FALSE(expectedBlocks.empty());
     for (const bool everyReplyCut : {false, true}) {
         SCOPED_TRACE(everyReplyCut);
         EditPt100();
         TransVersion = 0;
+        write(everyReplyCut, expectedBlocks);
+    }
+}
+
+} // namespace
+
+// On the fake clock, in process, the cut lands on its side of the time-out every time: the
+// repeat takes none of the cut reply's characters. With the repeat answered the write is that
+// of a clean line; with every ":P" reply cut so, the write fails and writes no block.
+TEST(Gen2CutReply, AVersionReplyCutByTheTimeOutIsNeverFinishedByTheRepeat)
+{
+    ForFirstAndEveryReplyCut([](bool everyReplyCut, const std::vector<QByteArray>& expectedBlocks) {
+        test::SimTransmitter sim = test::SimTransmitter::Gen2(101);
+        test::ScopedSimSerial line(sim);
+        CutVersionReplies(sim, everyReplyCut);
+        Torn_WriteConfig();
+        if (everyReplyCut) {
+            EXPECT_EQ(CommError, -1);
+            EXPECT_NE(TransVersion, 14);
+            EXPECT_TRUE(BlockFrames(sim.received).empty());
+        } else {
+            EXPECT_EQ(CommError, 0);
+            EXPECT_EQ(TransVersion, 14);
+            EXPECT_EQ(BlockFrames(sim.received), expectedBlocks);
+        }
+    });
+}
+
+// The same through the real port: on a busy machine a reply meant to be cut may land whole
+// before the program looks at the time-out, so either outcome is right, and nothing else: the
+// write of a clean line with firmware version 14, or a reported failure that wrote no block.
+TEST(Gen2LateReplyPty, AVersionReplyNearTheTimeOutGivesTheRightWriteOrAFailureWithNoBlock)
+{
+    ForFirstAndEveryReplyCut([](bool everyReplyCut, const std::vector<QByteArray>& expectedBlocks) {
         test::PtyPortSession session{test::SimTransmitter::Gen2(101)};
         QString error;
         ASSERT_TRUE(session.Start(&error)) << error.toStdString();
-        session.Pty().With([everyReplyCut](test::SimTransmitter& t) {
-            auto versions = std::make_shared<int>(0);
-            const test::SimTransmitter::Handler before = t.HandlerFor('P');
-            t.SetHandler('P', [before, versions, everyReplyCut](test::SimTransmitter& sim, const test::SimFrame& f) {
-                // ":" about 3.94 s after the request, "!" about 4.02 s after it.
-                const bool cut = everyReplyCut || (*versions)++ == 0;
-                sim.lineTiming = cut;
-                sim.replyDelayMs = cut ? 3860 : 0;
-                return before ? before(sim, f) : sim.DefaultAnswer(f);
-            });
-            for (const char letter : QByteArray("GIDBFHJC")) {
-                const test::SimTransmitter::Handler other = t.HandlerFor(letter);
-                t.SetHandler(letter, [other](test::SimTransmitter& sim, const test::SimFrame& f) {
-                    sim.lineTiming = false;
-                    sim.replyDelayMs = 0;
-                    return other ? other(sim, f) : sim.DefaultAnswer(f);
-                });
-            }
-        });
+        session.Pty().With([everyReplyCut](test::SimTransmitter& t) { CutVersionReplies(t, everyReplyCut); });
         Torn_WriteConfig();
         session.Pty().With([&](const test::SimTransmitter& t) {
-            if (everyReplyCut) {
-                EXPECT_EQ(CommError, -1);
-                EXPECT_NE(TransVersion, 14);
-                EXPECT_TRUE(BlockFrames(t.received).empty());
-            } else {
-                EXPECT_EQ(CommError, 0);
+            if (CommError == 0) {
                 EXPECT_EQ(TransVersion, 14);
                 EXPECT_EQ(BlockFrames(t.received), expectedBlocks);
+            } else {
+                EXPECT_EQ(CommError, -1);
+                EXPECT_TRUE(TransVersion == 0 || TransVersion == 14) << TransVersion;
+                EXPECT_TRUE(BlockFrames(t.received).empty());
             }
         });
-    }
+    });
 }
 
 // Identification between late replies: the late reply of the frame before it is no answer of

@@ -181,6 +181,8 @@ TEST_F(Pty, UnpluggedLineFailsWithoutWaitingOutTheTimeOuts)
     timer.start();
     SendFrame();
     EXPECT_EQ(CommError, -1);
+    // Found gone, not timed out: the reason names the device (a time-out gives none).
+    EXPECT_TRUE(Link_FailureReason().contains(pty.Path())) << Link_FailureReason().toStdString();
     EXPECT_LT(timer.elapsed(), kReplyTimeoutMs);
     EXPECT_FALSE(platform::serialPort().IsOpen());
 }

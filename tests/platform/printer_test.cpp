@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 #include "support/fakes.h"
+#include "support/waits.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -30,7 +31,7 @@ QString pdfText(const QString& path)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+    if (!p.waitForFinished(test::kComesByItselfMs) || p.exitCode() != 0)
         return QStringLiteral("<pdftotext failed>");
     return QString::fromUtf8(p.readAllStandardOutput());
 }

@@ -9,6 +9,7 @@
 #include "custlin/polynomial_window.h"
 #include "custlin/windows_fixture.h"
 #include "support/hook_guard.h"
+#include "support/waits.h"
 
 #include <QFile>
 #include <QToolButton>
@@ -202,7 +203,7 @@ TEST_F(CustLinPage, DatapairPageAsPdf)
     ASSERT_TRUE(ok) << platform::Printer().ErrorText().toStdString();
     QProcess p;
     p.start(pdftotext, {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(test::kComesByItselfMs));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     for (const char* s : {"Datapairs", "Sensor linearization", "Process", "Transmitter output", "CJC"})
         EXPECT_TRUE(text.contains(QLatin1String(s))) << s;

@@ -5,6 +5,7 @@
 #include "core/shared_state.h"
 #include "platform/printer.h"
 #include "support/fakes.h"
+#include "support/waits.h"
 
 #include <QFile>
 #include <QProcess>
@@ -84,7 +85,7 @@ protected:
             QFile::copy(path, qEnvironmentVariable("CALVEX_KEEP_PDF"));
         QProcess p;
         p.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        if (!p.waitForFinished(20000))
+        if (!p.waitForFinished(test::kComesByItselfMs))
             return QStringLiteral("<pdftotext failed>");
         return QString::fromUtf8(p.readAllStandardOutput());
     }

@@ -8,6 +8,7 @@
 #include "sim/sim_line.h"
 #include "sim/sim_transmitter.h"
 #include "support/fakes.h"
+#include "support/waits.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,7 +31,7 @@ TEST(AboutServiceControls, KeysRightAfterOpeningTheBoxRunNothing)
     FormAboutBox box;
     box.Form_Load();
     box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, test::kComesByItselfMs));
     ASSERT_NE(ServicePanelOf(&box), nullptr);
     QTest::keyClick(&box, Qt::Key_Space);
     QTest::keyClick(&box, Qt::Key_Tab);

@@ -15,6 +15,7 @@
 #include "support/fake_usb_adapter.h"
 #include "support/fakes.h"
 #include "support/hook_guard.h"
+#include "support/waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -108,7 +109,7 @@ private:
         if (steps_.empty()) {
             if (!idle_.isValid())
                 idle_.start();
-            if (idle_.elapsed() > 2000) {
+            if (idle_.elapsed() > kComesByItselfMs) {
                 unexpected << w->objectName();
                 last_ = w;
                 if (auto* d = qobject_cast<QDialog*>(w))

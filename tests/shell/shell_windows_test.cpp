@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -224,11 +225,17 @@ TEST_F(WindowsTest, ToolBarClicksAreHeldOffAroundAFileDialog)
     // Clicks queued while the dialog closed arrive after the wait began and are ignored too;
     // the hold-off ends with the first tick of TimerMain.
     QMetaObject::invokeMethod(w.ToolButton(Tb::Cmd_Help), "click", Qt::QueuedConnection);
+    QElapsedTimer sinceWait;
+    sinceWait.start();
     form_main::WaitToolbarOn();
     QCoreApplication::processEvents();
-    EXPECT_EQ(ToolbarOff, -1);
+    // On a busy machine the tick may have come in the same pass, after the click: the click is
+    // ignored either way, and the hold-off lasts while the tick cannot have come.
+    if (sinceWait.elapsed() < form_main::kTimerMainIntervalMs) {
+        EXPECT_EQ(ToolbarOff, -1);
+    }
     EXPECT_TRUE(fakes().help.shown.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(ToolbarOff, std::int16_t(0), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ToolbarOff, std::int16_t(0), test::kComesByItselfMs);
     EXPECT_EQ(form_main::WaitTicks, 0);
     EXPECT_TRUE(fakes().help.shown.isEmpty());
     // Menus keep working during the hold-off.
@@ -236,7 +243,7 @@ TEST_F(WindowsTest, ToolBarClicksAreHeldOffAroundAFileDialog)
     form_main::Menu_Click(Mnu::mnuHelCon);
     EXPECT_EQ(fakes().help.shown.size(), 1);
     form_main::WaitToolbarOn();
-    QTRY_COMPARE_WITH_TIMEOUT(ToolbarOff, std::int16_t(0), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ToolbarOff, std::int16_t(0), test::kComesByItselfMs);
     // Afterwards clicks work again.
     w.ToolButton(Tb::Cmd_Help)->click();
     EXPECT_EQ(fakes().help.shown.size(), 2);
@@ -270,7 +277,7 @@ TEST_F(WindowsTest, ToolBarTickOfAnEarlierWaitDoesNotEndALaterHoldOff)
     QTest::qWait(3 * form_main::kTimerMainIntervalMs);
     EXPECT_EQ(ToolbarOff, -1);
     form_main::WaitToolbarOn();
-    QTRY_COMPARE_WITH_TIMEOUT(ToolbarOff, std::int16_t(0), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ToolbarOff, std::int16_t(0), test::kComesByItselfMs);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Test main: the offscreen platform and a temporary settings folder are chosen before the
-// application object exists; every test starts from the start-of-run state with fresh fakes,
-// and a test that left a scripted message-box answer unused fails.
+// application object exists; every test starts from the start-of-run state with fresh fakes
+// and cheap password digests, and a test that left a scripted message-box answer unused fails.
 #include "app/program_state.h"
+#include "core/password.h"
 #include "support/fakes.h"
 
 #include <QApplication>
@@ -17,6 +18,9 @@ public:
     {
         calvex::Reset_ProgramState();
         calvex::test::InstallFreshFakes();
+        // Few rounds for the digests the program makes: the tests check what a digest says, not
+        // what it costs (a test of the round count sets it back).
+        calvex::PasswordIterations = 1000;
     }
     void OnTestEnd(const testing::TestInfo&) override
     {
