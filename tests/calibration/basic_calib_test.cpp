@@ -653,6 +653,42 @@ TEST_F(BasicCalib, AFailedStepExchangeEndsTheRunWithTheCommunicationError)
     }
 }
 
+// One frame of the run lost on the line (its first sending unheard, the repeat answered): that
+// exchange costs one repeat, every frame after it goes out once, and the run saves as a clean one.
+TEST_F(BasicCalib, ALostFrameCostsOneRepeatAndTheRunGoesOn)
+{
+    const QStringList typed{"25", "3.9", "4", "19.9", "20"};
+    QStringList frames, shown;
+    {
+        Use(1);
+        test::CalibUser user;
+        for (const QString& t : typed)
+            user.Type(t);
+        Run_BasicCalibration();
+        ASSERT_EQ(user.saveWindows, 1);
+        frames = Received();
+        shown = Shown();
+    }
+    const qsizetype first = frames.indexOf(QStringLiteral(":G00000000000000!"));
+    const qsizetype end = frames.lastIndexOf(QStringLiteral(":h00000000000000!"));
+    ASSERT_GT(first, 0);
+    for (qsizetype at = first; at <= end; ++at) {
+        SCOPED_TRACE(testing::Message() << "frame " << at << " " << frames.at(at).toStdString() << " lost once");
+        test::InstallFreshFakes();
+        Use(1);
+        sim.SetFault(test::SimFault::Silence, 1, static_cast<int>(at));
+        test::CalibUser user;
+        for (const QString& t : typed)
+            user.Type(t);
+        Run_BasicCalibration();
+        EXPECT_EQ(user.saveWindows, 1);
+        QStringList expected = frames;
+        expected.insert(at, frames.at(at));
+        EXPECT_EQ(Received(), expected);
+        EXPECT_EQ(Shown(), shown);
+    }
+}
+
 TEST_F(BasicCalib, MistypedTerminalTemperatureRepeatsTheFirstStep)
 {
     Use(2);
