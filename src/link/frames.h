@@ -11,15 +11,16 @@
 //
 // A reply is a whole frame: the 17 characters from a ":" to its "!". Characters before a ":"
 // (line noise, the tail of a frame whose start was missed) and a frame cut short are no reply.
-// The link keeps no account of earlier exchanges. An attempt takes the first whole frame that
+// The link owes no reply to earlier exchanges: it remembers only which frame went out before the
+// current one. An attempt takes the first whole frame that
 //   - began after the attempt went out: what arrived before it (late replies, the tail of a reply
 //     cut by the time-out, a repeated reply) is dropped, so a repeat never finishes a reply begun
 //     for the first attempt; and
 //   - can be the reply to its request by what the transmitter's replies repeat of it:
-//     identification ("x") any frame but the echo (letter and address) of the request sent before
-//     it; the calibration steps the step their reply names ("a", "e":
-//     letter and digit; "f": letter; "g": letter and whether the digit is "1") and, for the trims
-//     "g" and "e", the DAC word; every other request its letter and address, and ":N" its data too.
+//     identification ("x") any frame but the echo (letter and address) of the request sent
+//     before it; the calibration steps the step their reply names ("a", "e": letter and digit;
+//     "f": letter; "g": letter and whether the digit is "1") and, for the trims "g" and "e", the
+//     DAC word; every other request its letter and address, and ":N" its data too.
 // Any other frame is dropped and the wait goes on until the time-out. A reply that comes so late
 // that it lands in a later attempt of an identical frame carries what that attempt asks, and is
 // taken: on the line it cannot be told from the transmitter having missed the first sending.
