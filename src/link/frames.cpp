@@ -11,10 +11,8 @@
 #include "core/shared_state.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <utility>
-#include <vector>
 
 namespace calvex {
 

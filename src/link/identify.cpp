@@ -69,18 +69,6 @@ bool acceptedForMemoryLetter(char letter, int model, int configured)
 
 } // namespace
 
-bool Is_IdentifyAnswerLetter(char letter)
-{
-    if (letter == 'y' || memoryLetterAddress(letter) >= 0)
-        return true;
-    const QString letterText(cp1252::DecodeChar(static_cast<unsigned char>(letter)));
-    for (const ModelEntry& m : EditionStrings.ModelList) {
-        if (!m.Letter.isEmpty() && m.Letter == letterText)
-            return true;
-    }
-    return false;
-}
-
 void Identify_Transmitter()
 {
     const ExchangeGuard guard;

@@ -37,9 +37,6 @@ inline constexpr char kFrameJ[] = ":J00000000000000!";
 // Sets ConnectedTransType, TypeMatch, CalModeActive and CommError (-1 only when the transmitter
 // did not answer, or its memory could not be read after a memory letter). Shows nothing.
 void Identify_Transmitter();
-// A letter with which a transmitter answers the identification request: a model letter of the
-// edition's list, "y" (calibration mode) or a memory letter ("l", "m", "n").
-[[nodiscard]] bool Is_IdentifyAnswerLetter(char letter);
 
 // TransConf.RotarySwitch := the first data byte of the reply to the switch read (0 = the stored
 // configuration applies). After a failed exchange CommError is -1 and the value is that of the
