@@ -11,9 +11,14 @@
 #include "gen1/ulvo_calib.h"
 #include "link/transfer_state.h"
 #include "shell/commands.h"
+#include "platform/usb_adapter.h"
+#include "sim/pty_sim.h"
 #include "sim/sim_offer.h"
 #include "views/view_commands.h"
 #include "views/view_windows.h"
+
+#include <algorithm>
+#include <vector>
 
 using namespace calvex;
 using test::fakes;
@@ -687,6 +692,35 @@ TEST_F(BasicCalib, ALostFrameCostsOneRepeatAndTheRunGoesOn)
         EXPECT_EQ(Received(), expected);
         EXPECT_EQ(Shown(), shown);
     }
+}
+
+// The same through the real serial port on a pseudo-terminal: the first sending of the 200 ohm
+// request unheard. The run goes through to its save window and that frame went out again at once
+// after the time-out. (Any other frame would go out twice only when the machine kept its
+// immediate reply past 4 s, which the run survives as well.)
+TEST_F(BasicCalib, ALostFrameOverThePtyCostsARepeatAndTheRunGoesOn)
+{
+    line.reset();
+    test::SimTransmitter t = test::SimTransmitter::Gen1(1);
+    test::Gen1_CalibrationMode(t).silentRequests["a1"] = {1};
+    test::PtyPortSession session{std::move(t)};
+    QString error;
+    ASSERT_TRUE(session.Start(&error)) << error.toStdString();
+    TransConf.TransType = 1;
+    {
+        test::CalibUser user;
+        for (const char* typed : {"25", "3.9", "4", "19.9", "20"})
+            user.Type(QString::fromLatin1(typed));
+        Run_BasicCalibration();
+        EXPECT_EQ(user.saveWindows, 1) << session.Received();
+    }
+    const std::vector<QByteArray> frames = session.Pty().With([](const test::SimTransmitter& s) { return s.received; });
+    const auto a1 = std::find(frames.begin(), frames.end(), QByteArray(kA1));
+    ASSERT_NE(a1, frames.end());
+    ASSERT_NE(a1 + 1, frames.end());
+    EXPECT_EQ(*(a1 + 1), QByteArray(kA1));
+    // The program lets go of the terminal before the simulator does.
+    platform::ResetLinkDevices();
 }
 
 TEST_F(BasicCalib, MistypedTerminalTemperatureRepeatsTheFirstStep)
