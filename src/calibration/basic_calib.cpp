@@ -85,6 +85,7 @@ void Ulvo_Calibrate()
     // Every step that rejects its input asks again while the last answer was OK; the first one
     // too, whatever an earlier run left here.
     CalMsgAnswer = 1;
+    Cal_MarkReadingsStart();
     while (CalLoopDone != -1) {
         const CalStepFn step = CalStep_ForReply(static_cast<char>(ReplyCode(2)), static_cast<char>(ReplyCode(3)));
         if (!step) {
@@ -129,6 +130,7 @@ void Torn_Calibrate()
     // The version read or the entry into calibration mode unanswered: as a failed step.
     bool commFailed = StartFailedOnComm();
     CalStep = 0;
+    Cal_MarkReadingsStart();
     while (CalLoopDone != -1) {
         if (const TornCalStepFn step = Torn_CalStepRoutine(CalStep)) {
             step();

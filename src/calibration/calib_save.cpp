@@ -167,6 +167,15 @@ void FormViewCalibTime::Command3D1_Click()
     platform::SetBusy(true);
     Pnl_Rubrik->setText(QStringLiteral(" ") + LangCtrlText[112]);
     Pnl_Time->setText(QStringLiteral(" 0"));
+    // Readings taken while the line was out of step with the requests are not saved: the run ends
+    // with the communication error, as a failed step does.
+    if (!Cal_ReadingsInStep()) {
+        CalAbort = -1;
+        platform::SetBusy(false);
+        form_main::SetMouseTo0();
+        accept();
+        return;
+    }
     CurConf.TransType = TransConf.TransType;
     const CalibProgress progress = [this](const QString& text) {
         Pnl_Time->setText(text);

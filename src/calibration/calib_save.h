@@ -1,5 +1,6 @@
 // The end of every completed basic calibration: the window that saves the results into the
-// transmitter or drops them (second generation: Torn_WriteCalibration), and the two
+// transmitter or drops them (second generation: Torn_WriteCalibration), saving only readings
+// taken while every reply on the line was taken by its own request (Cal_ReadingsInStep), and the two
 // first-generation save sequences. The sequences report
 // through CalMsgAnswer: 0 after a pass that went through, 2 when the user gave up retrying.
 #pragma once

@@ -30,7 +30,8 @@ int HexLo = 0;
 
 namespace {
 
-// The longest the USB wait blocks between two passes of the event loop.
+// The longest the USB wait, and the wait for a quiet line, block between two passes of the event
+// loop.
 constexpr int kUsbWaitSliceMs = 20;
 // One character on the serial line: 11 bits (start, 8 data, 2 stop) at 2400 baud.
 constexpr double kCharMs = 11.0 * 1000.0 / 2400.0;
@@ -91,6 +92,8 @@ std::uint64_t g_lastAttempt = 0;    // attempts are numbered in the order they a
 QByteArray g_lastRequest;           // the frame last sent
 QByteArray g_requestBefore;         // the frame sent before the request of the attempt under way
 QString g_lineId;                   // the transport and device the frame under way came on
+std::uint64_t g_untakenFrames = 0;  // whole frames that no attempt took
+std::int64_t g_lastActivityMs = 0;  // when the last frame went out or the last character came in
 
 // The frame under way belongs to one line: another transport or device starts afresh.
 void useLine(const QString& id)
@@ -106,6 +109,7 @@ void useLine(const QString& id)
 // it.
 std::uint64_t noteSent(const QByteArray& request)
 {
+    g_lastActivityMs = platform::NowMs();
     if (request != g_lastRequest)
         g_requestBefore = std::exchange(g_lastRequest, request);
     return ++g_lastAttempt;
@@ -117,6 +121,7 @@ std::uint64_t noteSent(const QByteArray& request)
 // not "!", ends a broken frame that answers nothing.
 std::optional<QByteArray> lineCharacter(char c)
 {
+    g_lastActivityMs = platform::NowMs();
     if (c == ':') {
         g_lineFrame = QByteArray(1, ':');
         g_lineFrameSince = g_lastAttempt;
@@ -131,6 +136,14 @@ std::optional<QByteArray> lineCharacter(char c)
     if (c == '!' && frame.size() == kFrameLength)
         return frame;
     return std::nullopt;
+}
+
+// Takes a character that no attempt waits for onto the line: a frame it completes is one that no
+// attempt took.
+void lineCharacterUntaken(char c)
+{
+    if (lineCharacter(c))
+        ++g_untakenFrames;
 }
 
 // What an attempt has received: the reply it takes, or after a time-out what came since the last
@@ -158,6 +171,7 @@ bool takeCharacter(Attempt& a, char c, std::uint64_t number, const QByteArray& r
         a.received = *frame;
         return true;
     }
+    ++g_untakenFrames;
     a.received.clear();
     return false;
 }
@@ -197,8 +211,20 @@ void dropSerialBacklog(platform::SerialPort& port)
         return;
     for (QByteArray chunk = port.Read(256); !chunk.isEmpty(); chunk = port.Read(256)) {
         for (const char c : chunk)
-            lineCharacter(c);
+            lineCharacterUntaken(c);
     }
+}
+
+// The same on the USB adapter.
+void dropUsbBacklog(platform::UsbAdapter& usb)
+{
+    while (usb.ByteWaiting())
+        lineCharacterUntaken(static_cast<char>(usb.ReadByte()));
+}
+
+QString usbLineId(platform::UsbAdapter& usb)
+{
+    return QStringLiteral("usb:%1:").arg(reinterpret_cast<quintptr>(&usb)) + usb.PortName();
 }
 
 // One attempt on an open serial line: send the request, then gather characters until the reply is
@@ -241,9 +267,8 @@ Attempt serialAttempt(platform::SerialPort& port, const QByteArray& request, int
 Attempt usbAttempt(platform::UsbAdapter& usb, int limitMs)
 {
     Attempt a;
-    useLine(QStringLiteral("usb:%1:").arg(reinterpret_cast<quintptr>(&usb)) + usb.PortName());
-    while (usb.ByteWaiting())
-        lineCharacter(static_cast<char>(usb.ReadByte()));
+    useLine(usbLineId(usb));
+    dropUsbBacklog(usb);
     const QByteArray request = bytesOf(SendBuf);
     QByteArray frame = request;
     const bool sent = usb.SendFrame(frame);
@@ -452,6 +477,44 @@ QByteArray Exchange_OnLine(platform::SerialPort& line, const QByteArray& frame, 
     return a.complete ? a.received : QByteArray();
 }
 
+std::uint64_t Link_UntakenFrames() { return g_untakenFrames; }
+
+void Link_AwaitQuietLine(int quietMs, int limitMs)
+{
+    const ExchangeGuard guard;
+    if (!guard.Granted())
+        return;
+    const bool usb = usbCarriesFrames();
+    platform::UsbAdapter& adapter = platform::usbAdapter();
+    platform::SerialPort& port = platform::serialPort();
+    if (!usb && !port.IsOpen())
+        return; // no line: nothing can come
+    useLine(usb ? usbLineId(adapter) : serialLineId(port));
+    const std::int64_t end = platform::NowMs() + limitMs;
+    for (;;) {
+        if (usb)
+            dropUsbBacklog(adapter);
+        else
+            dropSerialBacklog(port);
+        const std::int64_t left = std::min(g_lastActivityMs + quietMs, end) - platform::NowMs();
+        if (left <= 0)
+            return;
+        const int slice = static_cast<int>(std::min<std::int64_t>(left, kUsbWaitSliceMs));
+        const platform::WaitResult r = usb ? adapter.WaitForByte(slice) : port.WaitForInput(slice);
+        if (r == platform::WaitResult::Gone)
+            return; // nothing more can come on a line that went away
+        YieldToEvents();
+    }
+}
+
+void Link_FailOutOfStep()
+{
+    CommError = -1;
+    g_failureReason = QStringLiteral(
+        "The transmitter's replies were out of step with the requests (a reply came twice, or after "
+        "its time-out), so the readings taken cannot be trusted.");
+}
+
 FrameReply Parse_Reply(const QByteArray& received)
 {
     FrameReply r;
@@ -513,6 +576,8 @@ void Reset_FrameState()
     g_lastAttempt = 0;
     g_lastRequest.clear();
     g_requestBefore.clear();
+    g_untakenFrames = 0;
+    g_lastActivityMs = 0;
 }
 
 } // namespace calvex

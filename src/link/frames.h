@@ -21,7 +21,10 @@
 //     before it; the calibration steps the step their reply names ("a", "e": letter and digit;
 //     "f": letter; "g": letter and whether the digit is "1") and, for the trims "g" and "e", the
 //     DAC word; every other request its letter and address, and ":N" its data too.
-// Any other frame is dropped and the wait goes on until the time-out. A reply that comes so late
+// Any other frame is dropped and the wait goes on until the time-out; it counts as a frame that no
+// exchange took (Link_UntakenFrames), as does every frame dropped before an attempt went out. On a
+// good line there is none: each whole frame that comes is the reply of the exchange under way.
+// A reply that comes so late
 // that it lands in a later attempt of an identical frame carries what that attempt asks, and is
 // taken: on the line it cannot be told from the transmitter having missed the first sending.
 // No reply checksum is checked.
@@ -95,6 +98,20 @@ bool Send_FixedFrame(const char* frame, FrameWait wait = FrameWait::Normal);
 // sends it once and waits up to limitMs for its reply by the same rule; the reply frame, or ""
 // when none came. Leaves the buffers and flags above alone; the caller holds the link.
 [[nodiscard]] QByteArray Exchange_OnLine(platform::SerialPort& line, const QByteArray& frame, int limitMs);
+
+// The whole frames that came on the line and that no exchange took since the frame layer was
+// reset: a reply that came twice, a reply after its time-out, a frame that answers nothing sent.
+// Some of them cannot be told from a reply on the wire (a copy of a measuring reply answers the
+// next measuring frame as well as its own), so a run of readings that saw one anywhere cannot
+// trust them: which exchange took which reply is no longer known.
+[[nodiscard]] std::uint64_t Link_UntakenFrames();
+// Waits, holding the link, until nothing has been sent or received for quietMs (at most limitMs
+// in all), with window events handled; what arrives meanwhile is taken onto the line, so that a
+// reply still on its way counts among the frames no exchange took. Returns at once without a line.
+void Link_AwaitQuietLine(int quietMs, int limitMs);
+// Fails the current work on the line: CommError := -1, with the reason that the replies were out
+// of step with the requests (Comm_ErrorText tells it).
+void Link_FailOutOfStep();
 
 // Waits more than ms milliseconds on the monotonic clock while window events are handled (at
 // least twice), without spinning a core.

@@ -6,6 +6,8 @@
 #include "link/identify.h"
 #include "platform/platform.h"
 
+#include <optional>
+
 namespace calvex {
 
 std::int16_t WriteRefused = 0;
@@ -15,6 +17,11 @@ std::int16_t CalProceed = 0;
 std::int16_t CalLoopDone = 0;
 float CalEntryValue = 0;
 double DacCorrection = 0;
+
+namespace {
+// The line's count of frames no exchange took when the readings of the calibration began.
+std::optional<std::uint64_t> g_untakenAtReadings;
+} // namespace
 
 void Confirm_BasicCalibration(int icon)
 {
@@ -52,8 +59,22 @@ QString CalTermTemp_RangeText()
     return text;
 }
 
+void Cal_MarkReadingsStart() { g_untakenAtReadings = Link_UntakenFrames(); }
+
+bool Cal_ReadingsInStep()
+{
+    if (!g_untakenAtReadings)
+        return true;
+    Link_AwaitQuietLine(kReplyTimeoutMs, kReplyTimeoutLongMs);
+    if (Link_UntakenFrames() == *g_untakenAtReadings)
+        return true;
+    Link_FailOutOfStep();
+    return false;
+}
+
 void Reset_TransferState()
 {
+    g_untakenAtReadings.reset();
     WriteRefused = 0;
     CalAbort = 0;
     CalMsgAnswer = 0;

@@ -147,15 +147,20 @@ TEST_F(BasicCalib, EveryModelOfTheSimulatorPlaysItsCalibrationThrough)
             AppSettings.FiftyHz = 1;
             SetRefFile(QStringLiteral("/nonexistent/cal411.txt"));
             Connect(test::Sim_Served(gen, model));
-            test::CalibUser user;
-            user.Type("25").Type("4").Type("20");
-            if (model == 4)
-                user.Type("2").Type("10");
-            Run_BasicCalibration();
-            EXPECT_EQ(user.saveWindows, 1);
+            {
+                test::CalibUser user;
+                user.save = test::CalibUser::SaveChoice::Save;
+                user.Type("25").Type("4").Type("20");
+                if (model == 4)
+                    user.Type("2").Type("10");
+                Run_BasicCalibration();
+                EXPECT_EQ(user.saveWindows, 1);
+            }
             EXPECT_EQ(CalAbort, 0);
             EXPECT_FALSE(Shown().contains(LangErr[76]));
             EXPECT_EQ(TransConf.TransType, model);
+            // Every reply was taken by its own request: the results are saved.
+            EXPECT_EQ(Shown().back(), LangErr[79]);
         }
     }
 }
@@ -664,15 +669,19 @@ TEST_F(BasicCalib, ALostFrameCostsOneRepeatAndTheRunGoesOn)
 {
     const QStringList typed{"25", "3.9", "4", "19.9", "20"};
     QStringList frames, shown;
+    std::array<std::uint8_t, 65536> saved{};
     {
         Use(1);
         test::CalibUser user;
+        user.save = test::CalibUser::SaveChoice::Save;
         for (const QString& t : typed)
             user.Type(t);
         Run_BasicCalibration();
         ASSERT_EQ(user.saveWindows, 1);
         frames = Received();
         shown = Shown();
+        ASSERT_EQ(shown.back(), LangErr[79]);
+        saved = sim.memD;
     }
     const qsizetype first = frames.indexOf(QStringLiteral(":G00000000000000!"));
     const qsizetype end = frames.lastIndexOf(QStringLiteral(":h00000000000000!"));
@@ -683,6 +692,7 @@ TEST_F(BasicCalib, ALostFrameCostsOneRepeatAndTheRunGoesOn)
         Use(1);
         sim.SetFault(test::SimFault::Silence, 1, static_cast<int>(at));
         test::CalibUser user;
+        user.save = test::CalibUser::SaveChoice::Save;
         for (const QString& t : typed)
             user.Type(t);
         Run_BasicCalibration();
@@ -691,6 +701,7 @@ TEST_F(BasicCalib, ALostFrameCostsOneRepeatAndTheRunGoesOn)
         expected.insert(at, frames.at(at));
         EXPECT_EQ(Received(), expected);
         EXPECT_EQ(Shown(), shown);
+        EXPECT_TRUE(sim.memD == saved);
     }
 }
 
@@ -735,4 +746,51 @@ TEST_F(BasicCalib, MistypedTerminalTemperatureRepeatsTheFirstStep)
     EXPECT_EQ(user.captions.mid(0, 3), QStringList(3, LangCtrlText[93]));
     EXPECT_EQ(Shown().mid(2, 2), (QStringList{LangErr[49], LangErr[48]}));
     EXPECT_EQ(CalConst.CalTermTemp, 25.0f);
+}
+
+// A 100 ohm reply that comes 5 to 9 s late, out of turn, while the run has gone on: it begins like
+// every reply of the a5 measurement (":a0"), so an a5 frame that waits when it comes takes it
+// (here from 7.5 s on, with a5 answering in 3 s), and the steps after that run one reply behind. The save then writes what a clean run writes, or the
+// run ends with the communication error and writes nothing; never other constants with the
+// success message.
+TEST_F(BasicCalib, ALateReplyNeverBecomesASavedConstant)
+{
+    const auto run = [this](int model, int lateSending, double lateMs) {
+        test::InstallFreshFakes();
+        Use(model);
+        if (lateSending > 0) {
+            sim.replyTiming = [lateSending, lateMs, a0 = 0](const test::SimFrame& f) mutable {
+                if (f.raw == kA0 && ++a0 == lateSending)
+                    return test::SimReplyTiming{lateMs, true, std::nullopt};
+                if (f.raw == kA5Measure)
+                    return test::SimReplyTiming{3000, false, std::nullopt}; // a5 answers in 3 s
+                return test::SimReplyTiming{};
+            };
+        }
+        const auto before = sim.memD;
+        {
+            test::CalibUser user;
+            user.save = test::CalibUser::SaveChoice::Save;
+            user.Type("25").Type("4").Type("20");
+            if (model == 4)
+                user.Type("2").Type("10");
+            Run_BasicCalibration();
+            EXPECT_EQ(user.saveWindows, 1);
+        }
+        return std::make_pair(before, sim.memD);
+    };
+    for (const int model : {1, 4}) {
+        const auto clean = run(model, 0, 0).second;
+        ASSERT_TRUE(Shown().contains(LangErr[79])) << model;
+        // The a0 frame goes out three times at the end of the cold-junction step, then twice to
+        // measure.
+        for (const int sending : {1, 3, 4, 5}) {
+            for (const double lateMs : {5000.0, 6000.0, 7500.0, 9000.0}) {
+                SCOPED_TRACE(testing::Message() << "model " << model << ", sending " << sending << " of the a0 frame "
+                                                << lateMs << " ms late");
+                const auto [before, after] = run(model, sending, lateMs);
+                test::ExpectSavedAsCleanOrNothing(Shown(), before, after, clean, 256);
+            }
+        }
+    }
 }

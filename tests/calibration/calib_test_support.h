@@ -189,4 +189,29 @@ protected:
     Gen2CalScript* script2 = nullptr;
 };
 
+// The end of a calibration run saved on a line that may have been out of step: either the save
+// went through (its success message shown) and wrote what a clean run wrote, or the run ended with
+// the communication error and "terminated", and the memory is as before the run. Compares the
+// first `size` bytes of the D area.
+inline void ExpectSavedAsCleanOrNothing(const QStringList& shown, const std::array<std::uint8_t, 65536>& before,
+                                        const std::array<std::uint8_t, 65536>& after,
+                                        const std::array<std::uint8_t, 65536>& clean, int size)
+{
+    const auto differences = [size](const auto& a, const auto& b) {
+        QStringList out;
+        for (int i = 0; i < size; ++i)
+            if (a[static_cast<std::size_t>(i)] != b[static_cast<std::size_t>(i)])
+                out << QStringLiteral("D%1: %2 not %3").arg(i).arg(a[static_cast<std::size_t>(i)]).arg(b[static_cast<std::size_t>(i)]);
+        return out.join(QStringLiteral(", ")).toStdString();
+    };
+    if (shown.contains(LangErr[79])) {
+        EXPECT_EQ(differences(after, clean), "") << "saved with the success message";
+    } else {
+        ASSERT_GE(shown.size(), 2);
+        EXPECT_TRUE(shown.at(shown.size() - 2).startsWith(LangErr[80])) << shown.at(shown.size() - 2).toStdString();
+        EXPECT_EQ(shown.back(), LangErr[66]);
+        EXPECT_EQ(differences(after, before), "") << "written without the success message";
+    }
+}
+
 } // namespace calvex::test

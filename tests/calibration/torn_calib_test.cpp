@@ -789,3 +789,109 @@ TEST_F(TornCalib, DecliningSendsNothing)
         EXPECT_EQ(static_cast<std::size_t>(Shown().size()), answers.size());
     }
 }
+
+// A measuring reply that comes twice on the line, the copy out of turn: no measuring reply repeats
+// its configuration word, so the copy answers the measuring frame waiting when it comes as well as
+// its own did, and the steps after it run one reading behind until the line drains. The save then
+// writes what a clean run writes, or the run ends with the communication error and writes
+// nothing; never other constants with the success message. The transmitter takes 20 ms to answer;
+// instruction boxes are answered at once.
+TEST_F(TornCalib, AReplyThatComesTwiceNeverBecomesASavedConstant)
+{
+    struct Case {
+        const char* what;
+        const char* word; // the step's configuration word; its 25th reading comes twice
+        int request;      // of the word in the run
+        double copyAfterMs;
+        bool lineTiming;  // 2400 baud
+    };
+    const auto run = [this](const Case* c) {
+        test::InstallFreshFakes();
+        fakes().clock.localNow = QDateTime(QDate(2026, 12, 15), QTime(10, 30)); // the save's time stamp
+        UseGen2(14);
+        // Set A reads 700 counts above set B, so that a reading of one set taken for the other
+        // changes a constant.
+        for (const char* word : {"24640060", "23630060", "22620060", "21610060", "20600060"})
+            script2->Queue(word, test::Gen2_DefaultReading(word, 1, 14) + 700);
+        script2->Queue("25650060", 3000);
+        script2->Queue("25650060", test::Gen2_DefaultReading("25650060", 26, 14) + 700);
+        sim.replyDelayMs = 20;
+        if (c) {
+            sim.lineTiming = c->lineTiming;
+            sim.replyTiming = [c, n = 0](const test::SimFrame& f) mutable {
+                if (f.letter == 'a' && f.raw.mid(6, 8) == c->word && ++n == c->request)
+                    return test::SimReplyTiming{0, false, c->copyAfterMs};
+                return test::SimReplyTiming{};
+            };
+        }
+        auto before = sim.memD;
+        before[864] = 9; // the measuring filter that the run itself puts in place
+        {
+            test::CalibUser user;
+            user.save = test::CalibUser::SaveChoice::Save;
+            user.Type("25").Type("4").Type("20");
+            Run_BasicCalibration();
+            EXPECT_EQ(user.saveWindows, 1);
+        }
+        return std::make_pair(before, sim.memD);
+    };
+    const auto clean = run(nullptr).second;
+    ASSERT_TRUE(Shown().contains(LangErr[79]));
+    const Case cases[] = {
+        {"1600 ohm set A, copy 50 ms later, no box before 3200 ohm", "21610060", 25, 50, false},
+        {"1600 ohm set A, copy 300 ms later", "21610060", 25, 300, false},
+        {"1600 ohm set A, copy 2 s later", "21610060", 25, 2000, false},
+        {"1600 ohm set A at line speed, copy 50 ms later", "21610060", 25, 50, true},
+        {"1600 ohm set A at line speed, copy 2 s later", "21610060", 25, 2000, true},
+        {"100 ohm set B, then set A with no box", "35650060", 25, 50, false},
+        {"400 ohm set B at line speed, then set A", "33630060", 25, 300, true},
+        {"zero ohm, then the 100 ohm box", "25650060", 25, 50, false},
+        {"3200 ohm set A, then the zero-mV box", "20600060", 25, 50, false},
+        {"zero mV, then the 35 mV box", "65050060", 25, 300, false},
+        {"the last reading of the run", "61010060", 25, 50, false},
+        {"the last reading of the run, copy 2 s later", "61010060", 25, 2000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto [before, after] = run(&c);
+        test::ExpectSavedAsCleanOrNothing(Shown(), before, after, clean, 1025);
+    }
+}
+
+// One frame of the run that is repeated when unanswered (all but ":G", ":K" and the steps' own
+// measuring and trim frames, which wait 30 s once) lost on the line, its repeat answered: the
+// exchange costs one repeat and the run saves as a clean one.
+TEST_F(TornCalib, ALostFrameCostsOneRepeatAndTheRunSavesAsACleanOne)
+{
+    const auto run = [this](int lost) {
+        test::InstallFreshFakes();
+        fakes().clock.localNow = QDateTime(QDate(2026, 12, 15), QTime(10, 30)); // the save's time stamp
+        UseGen2(14);
+        if (lost >= 0)
+            sim.SetFault(test::SimFault::Silence, 1, lost);
+        test::CalibUser user;
+        user.save = test::CalibUser::SaveChoice::Save;
+        user.Type("25").Type("4").Type("20");
+        Run_BasicCalibration();
+        EXPECT_EQ(user.saveWindows, 1);
+    };
+    run(-1);
+    const QStringList frames = Received();
+    const QStringList shown = Shown();
+    ASSERT_EQ(shown.back(), LangErr[79]);
+    const auto saved = sim.memD;
+    const qsizetype first = frames.indexOf(kP);
+    const qsizetype end = frames.lastIndexOf(kH);
+    ASSERT_GT(first, 0);
+    for (qsizetype at = first; at <= end; ++at) {
+        if (QByteArrayView("GKag").contains(frames.at(at).at(1).toLatin1()))
+            continue;
+        SCOPED_TRACE(testing::Message() << "frame " << at << " " << frames.at(at).toStdString() << " lost once");
+        run(static_cast<int>(at));
+        QStringList expected = frames;
+        expected.insert(at, frames.at(at));
+        EXPECT_EQ(J(Received()), J(expected));
+        EXPECT_EQ(Shown(), shown);
+        EXPECT_TRUE(sim.memD == saved);
+    }
+}

@@ -280,8 +280,10 @@ TEST(Gen2CutReply, AVersionReplyCutByTheTimeOutIsNeverFinishedByTheRepeat)
 }
 
 // The same through the real port: on a busy machine a reply meant to be cut may land whole
-// before the program looks at the time-out, so either outcome is right, and nothing else: the
-// write of a clean line with firmware version 14, or a reported failure that wrote no block.
+// before the program looks at the time-out. With only the first reply cut the write goes through
+// either way (the reply taken whole, or the repeat answered at once) and is that of a clean line.
+// With every reply cut either outcome is right, and nothing else: the write of a clean line with
+// firmware version 14, or a reported failure that wrote no block.
 TEST(Gen2LateReplyPty, AVersionReplyNearTheTimeOutGivesTheRightWriteOrAFailureWithNoBlock)
 {
     ForFirstAndEveryReplyCut([](bool everyReplyCut, const std::vector<QByteArray>& expectedBlocks) {
@@ -290,6 +292,9 @@ TEST(Gen2LateReplyPty, AVersionReplyNearTheTimeOutGivesTheRightWriteOrAFailureWi
         ASSERT_TRUE(session.Start(&error)) << error.toStdString();
         session.Pty().With([everyReplyCut](test::SimTransmitter& t) { CutVersionReplies(t, everyReplyCut); });
         Torn_WriteConfig();
+        if (!everyReplyCut) {
+            EXPECT_EQ(CommError, 0) << session.Received();
+        }
         session.Pty().With([&](const test::SimTransmitter& t) {
             if (CommError == 0) {
                 EXPECT_EQ(TransVersion, 14);

@@ -205,7 +205,9 @@ TEST_F(Exchange, RepliesOfOtherFramesAreDroppedWhereTheRequestNamesItsAnswer)
         int addr;
         QByteArray first;
         bool firstTaken;
+        const char* data = "00000000";
     };
+    const QByteArray setAReading = SimTransmitter::MakeFrame('a', 0, SimTransmitter::CountData(491811));
     const Case cases[] = {
         // Another letter answers another frame: the found case, ":I" taken for the version.
         {'P', 0, reply('I', 0), false},
@@ -228,6 +230,10 @@ TEST_F(Exchange, RepliesOfOtherFramesAreDroppedWhereTheRequestNamesItsAnswer)
         // The calibration steps: the step their reply names, and the trims' DAC word.
         {'a', 0x0000, reply('a', 0x5000), false},
         {'a', 0x0000, reply('a', 0x0100), true},
+        // A second-generation measuring reply repeats no configuration word: the copy of a set-A
+        // reading answers the set-B frame after it. The line knows it only afterwards, when the
+        // frame's own reply is left over.
+        {'a', 0x0000, setAReading, true, "30600060"},
         {'f', 0, reply('a', 0x3000), false},
         {'f', 0, reply('f', 0x3000), true},
         {'g', 0x1000, reply('g', 0), false},
@@ -242,8 +248,9 @@ TEST_F(Exchange, RepliesOfOtherFramesAreDroppedWhereTheRequestNamesItsAnswer)
         {'x', 0x2300, ":m0000!", false},
     };
     for (const Case& c : cases) {
-        const QByteArray request = frameFor(c.letter, c.addr, "00000000");
+        const QByteArray request = frameFor(c.letter, c.addr, c.data);
         SCOPED_TRACE(request.toStdString() + " <- " + c.first.toStdString());
+        const std::uint64_t untaken = Link_UntakenFrames();
         // The request's own reply: its echo, a memory letter for identification.
         const QByteArray own = c.letter == 'x' ? reply('m', c.addr) : request;
         const QByteArray first = c.first;
@@ -255,7 +262,46 @@ TEST_F(Exchange, RepliesOfOtherFramesAreDroppedWhereTheRequestNamesItsAnswer)
         EXPECT_EQ(sim.received.back(), request);
         EXPECT_EQ(ReplyBuf, c.firstTaken ? first : own);
         clock.now += 1000;
+        // Of the two, the whole frame that the exchange did not take is known as one no exchange
+        // took; characters that make no whole frame are not.
+        Link_AwaitQuietLine(0, 0);
+        const bool firstWhole = c.first.size() == 17 && c.first.startsWith(':') && c.first.endsWith('!');
+        EXPECT_EQ(Link_UntakenFrames() - untaken, firstWhole ? 1u : 0u);
     }
+}
+
+// Before readings are trusted the line is given time to go quiet: a copy of a reply still on its
+// way is taken onto the line then and counted; the wait ends once nothing has come for the quiet
+// time, or at its limit on a line that never goes quiet, and at once without a line.
+TEST_F(Exchange, AwaitingAQuietLineCountsAReplyStillOnItsWay)
+{
+    const QByteArray read = frameFor('D', 176, "00000000");
+    sim.replyTiming = [](const test::SimFrame&) { return test::SimReplyTiming{0, false, 2500.0}; };
+    const std::int64_t sent = clock.now;
+    send(read.constData());
+    ASSERT_EQ(CommError, 0);
+    const std::uint64_t untaken = Link_UntakenFrames();
+    Link_AwaitQuietLine(kReplyTimeoutMs, kReplyTimeoutLongMs);
+    EXPECT_EQ(Link_UntakenFrames() - untaken, 1u);
+    // Quiet for the whole quiet time after the copy came.
+    EXPECT_GE(clock.now - sent, 2500 + kReplyTimeoutMs);
+    EXPECT_LT(clock.now - sent, 2500 + kReplyTimeoutMs + 100);
+
+    // A line that babbles: a copy every second, ended by the limit.
+    sim.replyTiming = [n = 0](const test::SimFrame&) mutable {
+        return test::SimReplyTiming{static_cast<double>(1000 * n++), true, std::nullopt};
+    };
+    const std::int64_t start = clock.now;
+    for (int k = 0; k < 10; ++k)
+        line.port.line().Send(":I00000000000000!"); // replies out of turn, one a second
+    Link_AwaitQuietLine(2000, 5000);
+    EXPECT_GE(clock.now - start, 5000);
+    EXPECT_LT(clock.now - start, 5100);
+
+    line.port.Close();
+    const std::int64_t closed = clock.now;
+    Link_AwaitQuietLine(kReplyTimeoutMs, kReplyTimeoutLongMs);
+    EXPECT_EQ(clock.now, closed);
 }
 
 // A request that went unanswered (the transmitter did not hear it) leaves nothing behind: the next

@@ -98,11 +98,8 @@ void PtySim::Unplug()
 
 void PtySim::serve()
 {
-    struct Out {
-        SteadyClock::time_point at;
-        char c;
-    };
-    std::vector<Out> out;
+    SimReplyQueue<SteadyClock::time_point> queue;
+    auto& out = queue.bytes;
     char buf[512];
     while (!stop_) {
         // Sleep until a request arrives, a reply byte is due or Stop() wakes us.
@@ -123,16 +120,11 @@ void PtySim::serve()
             if (got > 0) {
                 const auto t0 = SteadyClock::now();
                 std::lock_guard<std::mutex> lock(mu_);
-                // The transmitter answers in order: a reply never overtakes a late one before it.
                 for (const SimReply& r : sim_.Feed(QByteArray(buf, static_cast<qsizetype>(got)))) {
-                    for (qsizetype k = 0; k < r.bytes.size(); ++k) {
-                        const double ms = r.firstByteMs + static_cast<double>(k + 1) * r.charMs;
-                        auto at = t0 + std::chrono::duration_cast<SteadyClock::duration>(
-                                           std::chrono::duration<double, std::milli>(ms));
-                        if (!out.empty())
-                            at = std::max(at, out.back().at);
-                        out.push_back({at, r.bytes.at(k)});
-                    }
+                    queue.Put(r, t0, [](SteadyClock::time_point t, double ms) {
+                        return t + std::chrono::duration_cast<SteadyClock::duration>(
+                                       std::chrono::duration<double, std::milli>(ms));
+                    });
                 }
             }
         } else if (fds[0].revents & (POLLHUP | POLLERR)) {

@@ -16,26 +16,20 @@ double now() { return static_cast<double>(platform::NowMs()); }
 void SimLine::Send(const QByteArray& bytes)
 {
     const double t0 = now();
-    // The transmitter answers in order: a reply never overtakes a late one before it.
-    for (const SimReply& r : sim_->Feed(bytes)) {
-        for (qsizetype k = 0; k < r.bytes.size(); ++k) {
-            double at = t0 + r.firstByteMs + static_cast<double>(k + 1) * r.charMs;
-            if (!queue_.empty())
-                at = std::max(at, queue_.back().at);
-            queue_.push_back({at, r.bytes.at(k)});
-        }
-    }
+    for (const SimReply& r : sim_->Feed(bytes))
+        queue_.Put(r, t0, [](double t, double ms) { return t + ms; });
 }
 
-bool SimLine::Ready() const { return !queue_.empty() && queue_.front().at <= now(); }
+bool SimLine::Ready() const { return !queue_.bytes.empty() && queue_.bytes.front().at <= now(); }
 
 QByteArray SimLine::Take(int maxBytes)
 {
     QByteArray out;
     const double t = now();
-    while (!queue_.empty() && out.size() < maxBytes && queue_.front().at <= t) {
-        out += queue_.front().c;
-        queue_.erase(queue_.begin());
+    auto& q = queue_.bytes;
+    while (!q.empty() && out.size() < maxBytes && q.front().at <= t) {
+        out += q.front().c;
+        q.erase(q.begin());
     }
     return out;
 }
@@ -43,8 +37,8 @@ QByteArray SimLine::Take(int maxBytes)
 void SimLine::Discard()
 {
     const double t = now();
-    queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [t](const Byte& b) { return b.at <= t; }),
-                 queue_.end());
+    auto& q = queue_.bytes;
+    q.erase(std::remove_if(q.begin(), q.end(), [t](const auto& b) { return b.at <= t; }), q.end());
 }
 
 platform::WaitResult SimLine::Wait(int ms)
@@ -52,8 +46,9 @@ platform::WaitResult SimLine::Wait(int ms)
     if (Ready())
         return platform::WaitResult::Ready;
     const double t = now();
-    if (!queue_.empty() && queue_.front().at <= t + ms) {
-        platform::SleepMs(static_cast<int>(std::ceil(queue_.front().at - t)));
+    const auto& q = queue_.bytes;
+    if (!q.empty() && q.front().at <= t + ms) {
+        platform::SleepMs(static_cast<int>(std::ceil(q.front().at - t)));
         return platform::WaitResult::Ready;
     }
     platform::SleepMs(ms);

@@ -33,12 +33,8 @@ public:
     platform::WaitResult Wait(int ms);
 
 private:
-    struct Byte {
-        double at;
-        char c;
-    };
     SimTransmitter* sim_;
-    std::vector<Byte> queue_; // in order of arrival
+    SimReplyQueue<double> queue_; // in order of arrival
 };
 
 class SimSerialPort final : public platform::SerialPort {

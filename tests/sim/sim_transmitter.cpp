@@ -296,6 +296,19 @@ std::vector<SimReply> SimTransmitter::Feed(const QByteArray& bytes)
         case SimFault::Partial: r.bytes.truncate(partialLength); break;
         default: break;
         }
+        if (replyTiming) {
+            const SimReplyTiming timing = replyTiming(*f);
+            r.firstByteMs += timing.delayMs;
+            r.outOfTurn = timing.outOfTurn;
+            if (timing.copyAfterMs) {
+                SimReply copy = r;
+                copy.firstByteMs += *timing.copyAfterMs;
+                copy.outOfTurn = true;
+                out.push_back(r);
+                out.push_back(copy);
+                continue;
+            }
+        }
         out.push_back(r);
     }
     return out;

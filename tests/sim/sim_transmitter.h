@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -34,11 +35,80 @@ struct SimFrame {
 };
 
 // One reply as the line delivers it: byte k has arrived firstByteMs + (k + 1) x charMs after the
-// request was handed to the line.
+// request was handed to the line. A transmitter answers in order: its reply never overtakes one
+// it gave before. A reply out of turn (a copy made on the way, a line that reorders) comes at its
+// own time, between the others.
 struct SimReply {
     QByteArray bytes;
     double firstByteMs = 0;
     double charMs = 0;
+    bool outOfTurn = false;
+};
+
+// The timing of single replies, for tests of a line out of step with its requests: an extra delay
+// of the reply, whether it comes out of turn, and a copy of it that comes once more, out of turn,
+// copyAfterMs after it.
+struct SimReplyTiming {
+    double delayMs = 0;
+    bool outOfTurn = false;
+    std::optional<double> copyAfterMs;
+};
+
+// The reply bytes on their way, earliest first, each with the time it arrives. Replies never
+// interleave: one that is due while another is under way waits for its end.
+template <typename Time>
+class SimReplyQueue {
+public:
+    struct Byte {
+        Time at;
+        char c;
+        std::uint64_t reply;
+    };
+    // Puts a reply that the transmitter gave at t0; at(t0, ms) is the time ms after t0.
+    template <typename At>
+    void Put(const SimReply& r, Time t0, At at)
+    {
+        if (r.bytes.isEmpty())
+            return;
+        const std::uint64_t id = ++replies_;
+        // A reply in turn comes after the transmitter's reply before it, wherever that one waits.
+        std::optional<Time> notBefore;
+        auto pos = bytes.begin();
+        if (!r.outOfTurn) {
+            notBefore = lastInTurn_;
+            const auto before = std::find_if(bytes.rbegin(), bytes.rend(),
+                                             [this](const Byte& b) { return b.reply == lastInTurnReply_; });
+            if (before != bytes.rend()) {
+                notBefore = before->at;
+                pos = before.base();
+            }
+        }
+        const auto timeOf = [&](qsizetype k) {
+            const Time t = at(t0, r.firstByteMs + static_cast<double>(k + 1) * r.charMs);
+            return notBefore ? std::max(t, *notBefore) : t;
+        };
+        // After every byte due by then, and never inside another reply.
+        pos = std::upper_bound(pos, bytes.end(), timeOf(0), [](const Time& t, const Byte& b) { return t < b.at; });
+        while (pos != bytes.begin() && pos != bytes.end() && pos->reply == std::prev(pos)->reply)
+            ++pos;
+        const std::size_t from = static_cast<std::size_t>(pos - bytes.begin());
+        for (qsizetype k = 0; k < r.bytes.size(); ++k)
+            bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(from + static_cast<std::size_t>(k)),
+                         Byte{timeOf(k), r.bytes.at(k), id});
+        // One byte at a time on the line: what comes after waits for what is before it.
+        for (std::size_t j = std::max<std::size_t>(from, 1); j < bytes.size(); ++j)
+            bytes[j].at = std::max(bytes[j].at, bytes[j - 1].at);
+        if (!r.outOfTurn) {
+            lastInTurnReply_ = id;
+            lastInTurn_ = bytes[from + static_cast<std::size_t>(r.bytes.size()) - 1].at;
+        }
+    }
+    std::vector<Byte> bytes;
+
+private:
+    std::uint64_t replies_ = 0;
+    std::uint64_t lastInTurnReply_ = 0;
+    std::optional<Time> lastInTurn_;
 };
 
 // The calibration constants of a simulated second-generation transmitter.
@@ -112,6 +182,8 @@ public:
     // 17 characters and each reply character take kCharMs on the line).
     double replyDelayMs = 0;
     bool lineTiming = false;
+    // When set, the timing of each reply given (after the fault below).
+    std::function<SimReplyTiming(const SimFrame&)> replyTiming;
 
     // Faults: the next `after` requests are answered normally, then `count` requests (-1: all
     // from then on) get the fault. A new call replaces the plan.
