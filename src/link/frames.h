@@ -23,10 +23,10 @@
 //     DAC word; every other request its letter and address, and ":N" its data too.
 // Any other frame is dropped and the wait goes on until the time-out; it counts as a frame that no
 // exchange took (Link_UntakenFrames), as does every frame dropped before an attempt went out. On a
-// good line there is none: each whole frame that comes is the reply of the exchange under way.
-// A reply that comes so late
-// that it lands in a later attempt of an identical frame carries what that attempt asks, and is
-// taken: on the line it cannot be told from the transmitter having missed the first sending.
+// good line there is none: each whole frame that comes is the reply of the exchange under way. A
+// reply that comes so late that it lands in a later attempt of an identical frame carries what
+// that attempt asks, and is taken: on the line it cannot be told from the transmitter having
+// missed the first sending.
 // No reply checksum is checked.
 #pragma once
 
