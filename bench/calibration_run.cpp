@@ -13,6 +13,7 @@
 #include "dialogs/input_dialog.h"
 #include "link/frames.h"
 #include "link/link_setup.h"
+#include "platform/usb_adapter.h"
 #include "sim/pty_sim.h"
 #include "sim/sim_gen1.h"
 #include "sim/sim_gen2.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
