@@ -13,6 +13,7 @@
 #include "dialogs/input_dialog.h"
 #include "link/frames.h"
 #include "link/link_setup.h"
+#include "platform/serial_port.h"
 #include "platform/usb_adapter.h"
 #include "sim/pty_sim.h"
 #include "sim/sim_gen1.h"
@@ -103,13 +104,19 @@ void BM_CalibrationRunOverPty(benchmark::State& state)
             state.SkipWithError(qPrintable(error));
             return;
         }
+        const platform::SerialOpenResult opened = platform::serialPort().Open(session.Pty().Path());
+        if (!opened.ok()) {
+            state.SkipWithError(qPrintable(opened.message));
+            return;
+        }
         TransConf.TransType = static_cast<std::int16_t>(gen == 1 ? 1 : 101);
         User user({QStringLiteral("25"), QStringLiteral("4"), QStringLiteral("20")}, readMs);
         const auto t0 = std::chrono::steady_clock::now();
         Run_BasicCalibration();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (!test::fakes().messages.texts().contains(LangErr[79])) {
-            state.SkipWithError("the calibration was not saved");
+        const QStringList shown = test::fakes().messages.texts();
+        if (!shown.contains(LangErr[79])) {
+            state.SkipWithError(qPrintable(QStringLiteral("not saved: ") + shown.join(QStringLiteral(" | "))));
             break;
         }
         platform::ResetLinkDevices();
