@@ -78,6 +78,9 @@ void Ulvo_Calibrate()
     Ulvo_ConfirmCalibration();
     if (CalAbort != 0 || CalProceed != -1)
         return;
+    // From calibration mode on every reply must be its own request's: the first step's request
+    // goes out with the start frames.
+    Cal_MarkReadingsStart();
     Ulvo_StartCalibration();
     CalLoopDone = CalAbort == -1 ? -1 : 0;
     // A start frame that went unanswered (":G", ":K" or the first step's) is a failed step.
@@ -85,7 +88,6 @@ void Ulvo_Calibrate()
     // Every step that rejects its input asks again while the last answer was OK; the first one
     // too, whatever an earlier run left here.
     CalMsgAnswer = 1;
-    Cal_MarkReadingsStart();
     while (CalLoopDone != -1) {
         const CalStepFn step = CalStep_ForReply(static_cast<char>(ReplyCode(2)), static_cast<char>(ReplyCode(3)));
         if (!step) {
@@ -123,6 +125,7 @@ void Torn_Calibrate()
             CalAbort = -1;
     }
     if (CalAbort == 0) {
+        Cal_MarkReadingsStart();
         Torn_SetCalFilter();
         Torn_EnterCalMode();
     }
@@ -130,7 +133,6 @@ void Torn_Calibrate()
     // The version read or the entry into calibration mode unanswered: as a failed step.
     bool commFailed = StartFailedOnComm();
     CalStep = 0;
-    Cal_MarkReadingsStart();
     while (CalLoopDone != -1) {
         if (const TornCalStepFn step = Torn_CalStepRoutine(CalStep)) {
             step();

@@ -93,6 +93,7 @@ QByteArray g_lastRequest;           // the frame last sent
 QByteArray g_requestBefore;         // the frame sent before the request of the attempt under way
 QString g_lineId;                   // the transport and device the frame under way came on
 std::uint64_t g_untakenFrames = 0;  // whole frames that no attempt took
+std::uint64_t g_timedOutAttempts = 0; // attempts whose reply did not come in time
 std::int64_t g_lastActivityMs = 0;  // when the last frame went out or the last character came in
 
 // The frame under way belongs to one line: another transport or device starts afresh.
@@ -354,6 +355,8 @@ Attempt exchange(int limitMs, int maxAttempts)
         }
         if (!a.reason.isEmpty())
             g_failureReason = a.reason;
+        if (a.timedOut)
+            ++g_timedOutAttempts;
         ++attempts;
     } while (a.failed && attempts < maxAttempts);
     ReplyBuf = a.received;
@@ -478,6 +481,7 @@ QByteArray Exchange_OnLine(platform::SerialPort& line, const QByteArray& frame, 
 }
 
 std::uint64_t Link_UntakenFrames() { return g_untakenFrames; }
+std::uint64_t Link_TimedOutAttempts() { return g_timedOutAttempts; }
 
 void Link_AwaitQuietLine(int quietMs, int limitMs)
 {
@@ -577,6 +581,7 @@ void Reset_FrameState()
     g_lastRequest.clear();
     g_requestBefore.clear();
     g_untakenFrames = 0;
+    g_timedOutAttempts = 0;
     g_lastActivityMs = 0;
 }
 

@@ -105,6 +105,9 @@ bool Send_FixedFrame(const char* frame, FrameWait wait = FrameWait::Normal);
 // next measuring frame as well as its own), so a run of readings that saw one anywhere cannot
 // trust them: which exchange took which reply is no longer known.
 [[nodiscard]] std::uint64_t Link_UntakenFrames();
+// The attempts whose reply did not come in time, since the frame layer was reset. Such a reply may
+// still come, at any later moment.
+[[nodiscard]] std::uint64_t Link_TimedOutAttempts();
 // Waits, holding the link, until nothing has been sent or received for quietMs (at most limitMs
 // in all), with window events handled; what arrives meanwhile is taken onto the line, so that a
 // reply still on its way counts among the frames no exchange took. Returns at once without a line.

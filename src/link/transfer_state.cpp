@@ -19,8 +19,12 @@ float CalEntryValue = 0;
 double DacCorrection = 0;
 
 namespace {
-// The line's count of frames no exchange took when the readings of the calibration began.
-std::optional<std::uint64_t> g_untakenAtReadings;
+// What the line had shown when the readings of the calibration began.
+struct LineMark {
+    std::uint64_t untaken = 0;
+    std::uint64_t timedOut = 0;
+};
+std::optional<LineMark> g_lineAtReadings;
 } // namespace
 
 void Confirm_BasicCalibration(int icon)
@@ -59,14 +63,19 @@ QString CalTermTemp_RangeText()
     return text;
 }
 
-void Cal_MarkReadingsStart() { g_untakenAtReadings = Link_UntakenFrames(); }
+void Cal_MarkReadingsStart() { g_lineAtReadings = LineMark{Link_UntakenFrames(), Link_TimedOutAttempts()}; }
 
 bool Cal_ReadingsInStep()
 {
-    if (!g_untakenAtReadings)
+    if (!g_lineAtReadings)
         return true;
-    Link_AwaitQuietLine(kReplyTimeoutMs, kReplyTimeoutLongMs);
-    if (Link_UntakenFrames() == *g_untakenAtReadings)
+    // A transmitter answers in order, so the reply that a run out of step leaves over has come
+    // before the reply of the run's last frame. Only a reply that did not come in time may still
+    // be on its way, overtaken by the replies after it: the line is then given the reply
+    // time-out to bring it.
+    if (Link_TimedOutAttempts() != g_lineAtReadings->timedOut)
+        Link_AwaitQuietLine(kReplyTimeoutMs, kReplyTimeoutLongMs);
+    if (Link_UntakenFrames() == g_lineAtReadings->untaken)
         return true;
     Link_FailOutOfStep();
     return false;
@@ -74,7 +83,7 @@ bool Cal_ReadingsInStep()
 
 void Reset_TransferState()
 {
-    g_untakenAtReadings.reset();
+    g_lineAtReadings.reset();
     WriteRefused = 0;
     CalAbort = 0;
     CalMsgAnswer = 0;

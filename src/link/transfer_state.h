@@ -40,10 +40,11 @@ QString CalTermTemp_RangeText();
 // A calibration's readings are taken from here on: from now until its results are saved, every
 // frame that comes on the line must be taken by the exchange it answers.
 void Cal_MarkReadingsStart();
-// Before a calibration's results are saved: waits until the line has been quiet for the reply
-// time-out (a reply still on its way has come by then), then tells whether every frame since the
-// readings began was taken by the exchange it answers. When one was not, the readings cannot be
-// trusted: CommError := -1 with that reason, and false. True when no readings were marked.
+// Before a calibration's results are saved: tells whether every frame since the readings began was
+// taken by the exchange it answers; when a reply did not come in time meanwhile, only after the
+// line has been quiet for the reply time-out (that reply has come by then). When a frame was not
+// taken, the readings cannot be trusted: CommError := -1 with that reason, and false. True when
+// no readings were marked.
 bool Cal_ReadingsInStep();
 
 // Start-of-run values.
