@@ -192,7 +192,11 @@ TEST_F(StartupTest, LaterRunOpensTheStoredPortAndSkipsTheSettings)
         EXPECT_TRUE(Menu_Enabled(m)) << MenuDef(m).name;
     EXPECT_TRUE(Tool_Enabled(Tb::Cmd_Save));
     EXPECT_FALSE(Tool_Enabled(Tb::Cmd_FieldCal2));
+    // This folder has no default configuration file: the blank configuration does not validate,
+    // so the close asks about it; No closes.
+    fakes().messages.Queue(platform::AnsNo);
     Unload_EditConf();
+    ASSERT_FALSE(EditConf_Loaded());
     for (Mnu m : {Mnu::mnuFilSav, Mnu::mnuFilSas, Mnu::mnuPriPC, Mnu::mnuPriLPC, Mnu::mnuFieldCal})
         EXPECT_FALSE(Menu_Enabled(m)) << MenuDef(m).name;
     EXPECT_FALSE(Tool_Enabled(Tb::Cmd_Save));
