@@ -482,25 +482,53 @@ bool Offer_SaveChangedConf()
     return Test_ConfUnchanged();
 }
 
-bool Offer_SaveBeforeExit()
+namespace {
+
+// The editor's boxes read back into CurConf without messages; true when there is no editor to
+// read or every box validated. A box that does not validate stops the reading, so the boxes after
+// it are not compared: such a configuration counts as changed.
+bool editorReadBack()
 {
     const FileCommandHooks& h = fileCommandHooks();
-    // What the open editor shows counts: its boxes are read back, without messages.
-    if (editConfOpen() && h.getEditConf)
-        h.getEditConf(false);
-    if (Test_ConfUnchanged())
-        return true;
+    return !(editConfOpen() && h.getEditConf) || h.getEditConf(false);
+}
+
+// LangErr[69] with Yes, No and Cancel. Yes checks the entries with their messages (the first
+// failed rule's message, the focus to its box) and saves as File > Save does. True when the
+// caller may go on: No, or Yes and saved.
+bool askSaveOrStay()
+{
+    const FileCommandHooks& h = fileCommandHooks();
     const int answer = platform::MsgBox(LangErr[69], platform::YesNoCancel | platform::Question);
     if (answer == platform::AnsNo)
         return true;
     if (answer != platform::AnsYes)
         return false;
-    // Yes: the entries are checked with their messages, then saved; whatever keeps them from
-    // being saved keeps the program open with them.
+    // Whatever keeps the edits from being saved keeps them where they are.
     if (h.getEditConf && !h.getEditConf(true))
         return false;
     Save_Conf();
     return Test_ConfUnchanged();
+}
+
+} // namespace
+
+bool Offer_SaveBeforeExit()
+{
+    if (editorReadBack() && Test_ConfUnchanged())
+        return true;
+    return askSaveOrStay();
+}
+
+EditorCloseAnswer Offer_SaveBeforeEditorClose()
+{
+    const FileCommandHooks& h = fileCommandHooks();
+    if (!h.getEditConf)
+        return EditorCloseAnswer::Close;
+    if (h.getEditConf(false))
+        return Offer_SaveChangedConf() ? EditorCloseAnswer::Close : EditorCloseAnswer::CloseUnsaved;
+    // An entry that does not validate: asked as a change, with Cancel to stay.
+    return askSaveOrStay() ? EditorCloseAnswer::Close : EditorCloseAnswer::Stay;
 }
 
 QString EditConf_FileCaption(const QString& fileTitle)

@@ -66,11 +66,25 @@ void SaveAs_Conf();
 // (the name dialog cancelled, the file refused): the caller must not drop the edits then.
 bool Offer_SaveChangedConf();
 // Before the program ends: when the configuration (the open editor's boxes read back first)
-// differs from the one last loaded or saved, asks LangErr[69] with Yes, No and Cancel. Yes saves
-// as File > Save does, No lets the program end with the edits dropped. False when the program
-// is to stay: Cancel, or Yes with a save that did not happen (an entry refused, the name dialog
-// cancelled, the file not written).
+// differs from the one last loaded or saved, or a box of the open editor does not validate, asks
+// LangErr[69] with Yes, No and Cancel. Yes checks the entries (a refused one shows its message
+// and takes the focus) and saves as File > Save does, No lets the program end with the edits
+// dropped. False when the program is to stay: Cancel, or Yes with a save that did not happen (an
+// entry refused, the name dialog cancelled, the file not written).
 bool Offer_SaveBeforeExit();
+
+// What the save question of the editor's close came to.
+enum class EditorCloseAnswer {
+    Close,        // nothing to save, saved, or the user chose not to save
+    CloseUnsaved, // the user wanted the edits saved and they were not (they stay in CurConf)
+    Stay,         // the editor stays open with its edits
+};
+// When the editor closes (its boxes read back into CurConf, without messages): a configuration
+// whose every box validates and that differs from the one last loaded or saved is offered for
+// saving as Offer_SaveChangedConf does (Yes, No). A box that does not validate counts as a
+// change and is asked as Offer_SaveBeforeExit asks: Yes shows the entry's message and the editor
+// stays, No closes it with the edits dropped, Cancel stays.
+EditorCloseAnswer Offer_SaveBeforeEditorClose();
 
 // True when CurConf equals DefConf in every field the file stores but FormatCode, FileDate and
 // FileName (numbers with the change tolerance, Filter by the tagged-value rules).

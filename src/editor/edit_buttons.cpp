@@ -91,10 +91,22 @@ void Cmd_ViewDatabase_Click()
     // The file is one argument of its own, whatever characters its path holds.
     const QString path = Database_FilePath();
     const QString program = Database_Viewer();
-    platform::ProgramLauncher* launcher = platform::services().launcher;
-    if (!launcher || !launcher->StartDetached(program, {path}))
+    const auto notShown = [program, path] {
         platform::MsgBox(LangText[246] + QLatin1Char('\n') + program + QLatin1Char(' ') + path,
                          platform::OkOnly | platform::Exclamation);
+    };
+    platform::ProgramLauncher* launcher = platform::services().launcher;
+    if (!launcher) {
+        notShown();
+        return;
+    }
+    // The viewer (or the desktop's opener, which may run as long as the application it started)
+    // is not waited for; one that could not start or that ended with an error is reported then:
+    // the desktop's opener ends with a code of its own when no application takes the file.
+    launcher->Start(program, {path}, [notShown](bool ok) {
+        if (!ok)
+            notShown();
+    });
 }
 
 void Cmd_EnterDatapairs_Click(EditorFields& f)

@@ -31,8 +31,9 @@ void Cmd_Save_Click(EditorFields& f);
 // Validates, then appends the configuration to the database file.
 void Cmd_Export_Click(EditorFields& f);
 void Cmd_Open_Click(EditorFields& f);
-// Starts the database viewer on the database file (one argument, never a shell line); a failed
-// start is reported.
+// Starts the database viewer on the database file (one argument, never a shell line) without
+// waiting for it; a viewer that could not start, or that ends with an error (the desktop's opener
+// finding no application for the file), is reported when that is known.
 void Cmd_ViewDatabase_Click();
 // Validates, then opens the data-pair window of the generation (a second-generation custom table
 // whose input span is too small opens as well: its window is where it is corrected).

@@ -432,22 +432,30 @@ void FormEditConf::Form_Load()
     loading_ = false;
 }
 
-void FormEditConf::Form_Unload()
+EditorCloseAnswer FormEditConf::Form_Unload()
 {
     if (unloaded_)
-        return;
+        return EditorCloseAnswer::Close;
+    // The boxes' own checks stay quiet while the question and its dialogs take the focus.
     unloaded_ = true;
     EditConfOpen = 0;
     Update_CommandLocks();
-    // The save question only for a configuration whose every field is valid.
-    const FileCommandHooks& h = fileCommandHooks();
-    if (h.getEditConf && h.getEditConf(false))
-        Offer_SaveChangedConf();
+    const EditorCloseAnswer answer = Offer_SaveBeforeEditorClose();
+    if (answer == EditorCloseAnswer::Stay) {
+        // The user keeps the window and its edits.
+        unloaded_ = false;
+        EditConfOpen = -1;
+        Update_CommandLocks();
+    }
+    return answer;
 }
 
 void FormEditConf::closeEvent(QCloseEvent* event)
 {
-    Form_Unload();
+    if (Form_Unload() == EditorCloseAnswer::Stay) {
+        event->ignore();
+        return;
+    }
     event->accept();
     g_window.Unload();
 }
@@ -758,12 +766,15 @@ void Show_EditConf()
 
 bool EditConf_Loaded() { return g_window.Loaded(); }
 
-void Unload_EditConf()
+EditorCloseAnswer Unload_EditConf()
 {
-    if (FormEditConf* w = g_window.Ptr()) {
-        w->Form_Unload();
+    FormEditConf* w = g_window.Ptr();
+    if (!w)
+        return EditorCloseAnswer::Close;
+    const EditorCloseAnswer answer = w->Form_Unload();
+    if (answer != EditorCloseAnswer::Stay)
         g_window.Unload();
-    }
+    return answer;
 }
 
 FormEditConf* EditConf_Window() { return g_window.Ptr(); }

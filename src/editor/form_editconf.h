@@ -5,6 +5,8 @@
 
 #include "editor/editor_fields.h"
 
+#include "core/file_commands.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -20,8 +22,9 @@ public:
 
     // Opening, after the window was created (steps that fill it and may show messages).
     void Form_Load();
-    // Closing: the menus back, the save question, EditConfOpen := 0. Runs once.
-    void Form_Unload();
+    // Closing: the menus back, the save question, EditConfOpen := 0. Runs once, unless the user
+    // chose to keep the window open (Stay: nothing changed).
+    EditorCloseAnswer Form_Unload();
 
     QWidget* Widget(Ctl c) const { return w_[static_cast<int>(c)]; }
     QTabWidget* Tabs() const { return tab_; }
@@ -85,7 +88,9 @@ private:
 // The one editor window.
 void Show_EditConf();                   // opens it (not modal) when it is not open, else brings it forward
 bool EditConf_Loaded();
-void Unload_EditConf();                 // closes it when it is open
+// Closes it when it is open, after its save question; Stay when the user kept it open (the
+// caller then does not go on with whatever needed it closed).
+EditorCloseAnswer Unload_EditConf();
 FormEditConf* EditConf_Window();        // nullptr while it is not open
 // The fields of the open window, for the hooks of the layers below; nullptr while none is open.
 EditorFields* EditConf_Fields();

@@ -9,8 +9,10 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -204,9 +206,42 @@ public:
 
 class QtLauncher final : public ProgramLauncher {
 public:
-    bool StartDetached(const QString& program, const QStringList& args) override
+    void Start(const QString& program, const QStringList& args, std::function<void(bool)> whenEnded) override
     {
-        return QProcess::startDetached(program, args);
+        // Not parented and not deleted while it runs: deleting a process object ends its
+        // program, and a viewer may be open longer than this program.
+        auto* process = new QProcess;
+        running().insert(process);
+        process->setProgram(program);
+        process->setArguments(args);
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        auto report = [process, whenEnded = std::move(whenEnded)](bool ok) {
+            if (!running().remove(process))
+                return; // told already
+            process->deleteLater();
+            // From the event loop, whichever way the end was seen.
+            QTimer::singleShot(0, QCoreApplication::instance(), [whenEnded, ok] {
+                if (whenEnded)
+                    whenEnded(ok);
+            });
+        };
+        QObject::connect(process, &QProcess::errorOccurred, process, [report](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                report(false);
+        });
+        QObject::connect(process, &QProcess::finished, process, [report](int exitCode, QProcess::ExitStatus status) {
+            report(status == QProcess::NormalExit && exitCode == 0);
+        });
+        process->start();
+    }
+
+private:
+    // The programs started and not yet ended.
+    static QSet<QProcess*>& running()
+    {
+        static QSet<QProcess*> processes;
+        return processes;
     }
 };
 

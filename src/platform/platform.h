@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace calvex::platform {
@@ -115,8 +116,12 @@ public:
 class ProgramLauncher {
 public:
     virtual ~ProgramLauncher() = default;
-    // Starts a program detached, with an argument list (never a shell command line).
-    virtual bool StartDetached(const QString& program, const QStringList& args) = 0;
+    // Starts a program with an argument list (never a shell command line) and returns at once:
+    // the caller does not wait while it runs. whenEnded is told later, from the event loop and
+    // once, whether the program did its work: false when it could not be started, ended with an
+    // exit code other than 0 or crashed. A program still running when this program ends is left
+    // running, and nothing is told.
+    virtual void Start(const QString& program, const QStringList& args, std::function<void(bool ok)> whenEnded) = 0;
 };
 
 struct Services {

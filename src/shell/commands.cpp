@@ -57,13 +57,18 @@ void hourglass() { platform::SetBusy(true); }
 void setTemperatureUnit(bool celsius)
 {
     // The editor's boxes are read back, and its edits saved, in the unit they were filled in, so
-    // it closes (asking its own save question) before the unit changes. Edits the user wanted
-    // saved but that were not are kept rather than replaced by the default.
+    // it closes (asking its own save question) before the unit changes; an editor the user keeps
+    // open keeps the unit as it is. Edits the user wanted saved but that were not are kept rather
+    // than replaced by the default.
     bool keepEdits = false;
-    if (EditConf_Loaded())
-        Unload_EditConf();
-    else
+    if (EditConf_Loaded()) {
+        const EditorCloseAnswer closed = Unload_EditConf();
+        if (closed == EditorCloseAnswer::Stay)
+            return;
+        keepEdits = closed == EditorCloseAnswer::CloseUnsaved;
+    } else {
         keepEdits = !Offer_SaveChangedConf();
+    }
     Apply_TemperatureUnit(celsius, true);
     if (!keepEdits)
         Load_DefaultConf();

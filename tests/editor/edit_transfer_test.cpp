@@ -4,6 +4,7 @@
 #include "editor_test_support.h"
 
 #include "core/lang_tables.h"
+#include "core/settings.h"
 #include "curves/curve_state.h"
 #include "editor/edit_buttons.h"
 #include "editor/edit_transfer.h"
@@ -14,8 +15,12 @@
 #include "support/fake_usb_adapter.h"
 #include "support/fakes.h"
 #include "support/hook_guard.h"
+#include "support/waits.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 using namespace calvex;
@@ -388,10 +393,87 @@ TEST_F(TransferTest, ViewDatabaseStartsTheViewerWithThePathAsOneArgument)
               QStringList{QStringLiteral("/home/my data/share/") + QCoreApplication::applicationName() + QLatin1Char('/')
                           + EditionStrings.DbFileName});
     qunsetenv("XDG_DATA_HOME");
-    fakes().launcher.succeed = false;
     Cmd_ViewDatabase_Click();
+    fakes().launcher.End(false);
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].startsWith(LangText[246]));
+}
+
+// The viewer is not waited for; when it ends with an error (the desktop's opener finding no
+// application for the file ends with 4), or could not start, the user is told as for a viewer
+// that is missing.
+TEST_F(TransferTest, ViewDatabaseTellsAViewerThatEndsWithAnError)
+{
+    Cmd_ViewDatabase_Click();
+    EXPECT_TRUE(messages().isEmpty()) << "nothing is known before the viewer ends";
+    fakes().launcher.End(true);
+    EXPECT_TRUE(messages().isEmpty());
+
+    // The program's own launcher, with viewers that end as the desktop's opener may.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto script = [&dir](const char* name, const QByteArray& body) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n" + body + "\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        return path;
+    };
+    // Told when the real launcher has reported the end.
+    class EndSpy final : public platform::ProgramLauncher {
+    public:
+        explicit EndSpy(platform::ProgramLauncher* real) : real_(real) {}
+        void Start(const QString& program, const QStringList& args, std::function<void(bool)> whenEnded) override
+        {
+            real_->Start(program, args, [this, whenEnded](bool ok) {
+                if (whenEnded)
+                    whenEnded(ok);
+                ++ended;
+            });
+        }
+        int ended = 0;
+
+    private:
+        platform::ProgramLauncher* real_;
+    };
+    const platform::Services faked = platform::services();
+    platform::InstallQtServices();
+    EndSpy spy(platform::services().launcher);
+    platform::services() = faked;
+    platform::services().launcher = &spy;
+    struct Case {
+        const char* name;
+        QString viewer;
+        bool told;
+    };
+    const Case cases[] = {
+        {"no application for the file", script("opener", "exit 4"), true},
+        {"false", QStringLiteral("false"), true},
+        {"crashed", script("crashing", "kill -9 $$"), true},
+        {"cannot start", dir.filePath(QStringLiteral("missing")), true},
+        {"shown", script("viewer", "exit 0"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes().messages.shown.clear();
+        spy.ended = 0;
+        fakes().settings.values.insert(
+            test::FakeSettings::Path(EditionStrings.RegAppName, QStringLiteral("Settings"), QLatin1String(kDatabaseViewerKey)),
+            c.viewer);
+        Cmd_ViewDatabase_Click();
+        EXPECT_TRUE(messages().isEmpty()) << "the click does not wait for the viewer";
+        EXPECT_TRUE(QTest::qWaitFor([&spy] { return spy.ended > 0; }, test::kComesByItselfMs));
+        EXPECT_EQ(spy.ended, 1);
+        if (c.told) {
+            ASSERT_EQ(messages().size(), 1);
+            EXPECT_EQ(messages()[0], LangText[246] + QLatin1Char('\n') + c.viewer + QLatin1Char(' ') + Database_FilePath());
+        } else {
+            EXPECT_TRUE(messages().isEmpty());
+        }
+    }
+    platform::services().launcher = faked.launcher;
 }
 
 TEST_F(TransferTest, DatapairsOpenForATableWhoseInputSpanIsTooSmall)

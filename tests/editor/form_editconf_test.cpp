@@ -6,7 +6,10 @@
 #include "custlin/editor_range.h"
 #include "support/fakes.h"
 #include "support/hook_guard.h"
+#include "support/invalid_entries.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTabWidget>
@@ -96,7 +99,7 @@ TEST_F(EditorWindowTest, Tab4IsRefusedBelowModel100AndReturnsToThePreviousTab)
     EXPECT_EQ(w.CurrentTab(), 4);
 }
 
-TEST_F(EditorWindowTest, ClosingAsksOnlyWhenValidAndChanged)
+TEST_F(EditorWindowTest, ClosingAsksWhenChangedOrAFieldIsInvalid)
 {
     bool valid = true;
     fileCommandHooks().getEditConf = [&](bool messages) {
@@ -111,15 +114,66 @@ TEST_F(EditorWindowTest, ClosingAsksOnlyWhenValidAndChanged)
     window();
     CurConf.TagNo = QStringLiteral("CHANGED");
     valid = false;
-    Unload_EditConf(); // changed but a field is invalid
-    EXPECT_TRUE(fakes().messages.shown.empty());
+    fakes().messages.Queue(platform::AnsNo);
+    Unload_EditConf(); // a field is invalid: asked with Cancel, No closes
+    ASSERT_EQ(fakes().messages.texts(), QStringList{QStringLiteral("Save Configuration to File")});
+    EXPECT_EQ(fakes().messages.shown[0].style, platform::YesNoCancel | platform::Question);
+    EXPECT_FALSE(EditConf_Loaded());
 
+    fakes().messages.shown.clear();
     window();
     valid = true;
     fakes().messages.Queue(platform::AnsNo);
-    Unload_EditConf();
+    Unload_EditConf(); // valid and changed: Yes or No
     ASSERT_EQ(fakes().messages.texts(), QStringList{QStringLiteral("Save Configuration to File")});
+    EXPECT_EQ(fakes().messages.shown[0].style, platform::YesNo | platform::Question);
     EXPECT_FALSE(EditConf_Loaded());
+}
+
+// The editor's own close with a box that does not validate, from its Exit button and from the
+// window's close button: asked as a change; Yes shows what is wrong, with the focus in its box,
+// and the window stays with the edits; No closes it; Cancel stays.
+TEST_F(EditorWindowTest, ClosingWithAnEntryThatDoesNotValidateAsks)
+{
+    fileCommandHooks().getEditConf = [](bool messages) { return Get_EditConf(messages); };
+    const std::optional<TransConfRecord> def = Make_DefaultConf();
+    ASSERT_TRUE(def.has_value());
+    struct Way {
+        const char* name;
+        std::function<void(FormEditConf&)> close;
+    };
+    const Way ways[] = {
+        {"Exit button", [](FormEditConf& w) { static_cast<QAbstractButton*>(w.Widget(Ctl::Cmd_Exit))->click(); }},
+        {"window closed", [](FormEditConf& w) { w.close(); }},
+    };
+    struct Answer {
+        const char* name;
+        int answer;
+        bool closes;
+    };
+    const Answer answers[] = {{"Yes", platform::AnsYes, false}, {"No", platform::AnsNo, true}, {"Cancel", platform::AnsCancel, false}};
+    for (const test::InvalidEntry& e : test::InvalidEntries()) {
+        for (const Way& way : ways) {
+            for (const Answer& a : answers) {
+                SCOPED_TRACE(std::string(e.name) + ", " + way.name + ", " + a.name);
+                fakes().messages.shown.clear();
+                fakes().files.requests.clear();
+                test::LoadEntryBase(e, *def);
+                FormEditConf& w = window();
+                test::MakeEntry(w, e);
+                fakes().messages.Queue(a.answer);
+                way.close(w);
+                test::ExpectAskedAsChange(w, e, a.answer);
+                EXPECT_EQ(EditConf_Loaded(), !a.closes);
+                EXPECT_EQ(EditConfOpen, a.closes ? 0 : -1);
+                EXPECT_EQ(Menu_Enabled(Mnu::mnuConEdi), a.closes);
+                if (!a.closes) {
+                    test::ExpectEditsKept(w, e);
+                    Reset_EditorState();
+                }
+            }
+        }
+    }
 }
 
 TEST_F(EditorWindowTest, NothingIsAskedUntilTheValidationIsThere)

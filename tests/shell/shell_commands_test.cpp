@@ -1,6 +1,7 @@
 // The shell's own commands: mains frequency, temperature unit, serial port, change password,
 // language, help and settings, with their password step.
 #include "shell/commands.h"
+#include "editor/edit_conf.h"
 #include "editor/form_editconf.h"
 #include "core/shared_state.h"
 #include "core/default_texts.h"
@@ -12,6 +13,7 @@
 #include "shell/settings_dialog.h"
 #include "shell/startup.h"
 #include "shell_test_support.h"
+#include "support/invalid_entries.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -207,6 +209,13 @@ TEST_F(CommandsTest, ChangePasswordToNothing)
 
 TEST_F(CommandsTest, TemperatureUnitClosesTheEditorAndReloadsTheDefault)
 {
+    // A configuration whose boxes validate, as the shipped default's do: boxes that do not
+    // validate count as a change, which the close asks about.
+    Init_SensorLimits();
+    const std::optional<TransConfRecord> def = Make_DefaultConf();
+    ASSERT_TRUE(def.has_value());
+    CurConf = *def;
+    DefConf = *def;
     Show_EditConf();
     ASSERT_TRUE(EditConf_Loaded());
     CurConf.TagNo = QStringLiteral("EDITED");
@@ -259,6 +268,60 @@ TEST_F(CommandsTest, TemperatureUnitKeepsEditsWhoseSaveWasCancelled)
     EXPECT_EQ(fakes().files.requests.size(), 1u);
     EXPECT_EQ(CurConf.TagNo.trimmed(), QStringLiteral("EDITED"));
     EXPECT_EQ(AppSettings.TemperatureUnit, 0);
+}
+
+// The unit change closes the editor on the program's behalf: an editor the user keeps open (an
+// entry that does not validate, Yes or Cancel) keeps the unit and its edits; edits whose save was
+// wanted but did not happen are not replaced by the default.
+TEST_F(CommandsTest, TemperatureUnitGoesOnOnlyOnceTheEditorClosed)
+{
+    Set_DefaultTexts();
+    Init_SensorLimits();
+    const std::optional<TransConfRecord> def = Make_DefaultConf();
+    ASSERT_TRUE(def.has_value());
+    AppSettings.SaveDir = folder.path();
+    struct Case {
+        const char* name;
+        bool invalid;         // the input minimum emptied
+        int answer;
+        bool closes;
+        bool defaultReloaded; // else the edits stay in CurConf
+    };
+    const Case cases[] = {
+        {"invalid, Yes", true, platform::AnsYes, false, false},
+        {"invalid, Cancel", true, platform::AnsCancel, false, false},
+        {"invalid, No", true, platform::AnsNo, true, true},
+        {"valid, Yes, name dialog cancelled", false, platform::AnsYes, true, false},
+        {"valid, No", false, platform::AnsNo, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset_EditorState();
+        AppSettings.TemperatureUnit = 1;
+        fakes().messages.shown.clear();
+        CurConf = *def;
+        DefConf = *def;
+        Show_EditConf();
+        FormEditConf& w = *EditConf_Window();
+        w.SetText(Ctl::Txt_Tag, TypedTag());
+        if (c.invalid)
+            w.SetText(Ctl::Txt_Min, QString());
+        fakes().messages.Queue(c.answer);
+        form_main::mnuMisTemF_Click();
+        EXPECT_EQ(fakes().messages.texts().value(0), LangErr[69]);
+        EXPECT_EQ(EditConf_Loaded(), !c.closes);
+        EXPECT_EQ(AppSettings.TemperatureUnit, c.closes ? 0 : 1);
+        if (c.defaultReloaded) {
+            EXPECT_EQ(CurConf.TagNo.trimmed(), QStringLiteral("DEFAULT"));
+        } else if (c.closes) {
+            EXPECT_EQ(CurConf.TagNo.trimmed(), TypedTag());
+        } else {
+            EXPECT_NE(CurConf.TagNo.trimmed(), QStringLiteral("DEFAULT"));
+            EXPECT_EQ(w.Text(Ctl::Txt_Tag).trimmed(), TypedTag());
+            EXPECT_EQ(w.Text(Ctl::Txt_Min), QString());
+        }
+    }
+    Reset_EditorState();
 }
 
 TEST_F(CommandsTest, LanguageMenuLoadsTheLanguageAndSetsCaptions)

@@ -17,6 +17,7 @@
 #include "core/settings.h"
 #include "shell/settings_dialog.h"
 #include "shell_test_support.h"
+#include "support/invalid_entries.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -110,6 +111,17 @@ protected:
     QStringList steps;
 };
 
+// The ways out that ask about unsaved changes.
+struct ExitPath {
+    const char* name;
+    void (*end)(FormMain&);
+};
+const ExitPath kExitPaths[] = {
+    {"File > Exit", [](FormMain&) { form_main::Menu_Click(Mnu::mnuFilExi); }},
+    {"tool-bar Exit", [](FormMain&) { ToolBar::Click(Tb::Cmd_Exit); }},
+    {"window closed", [](FormMain& w) { w.close(); }},
+};
+
 const QString kUsbMessage = QStringLiteral("USB interface is not connected. Please connect Interface and restart program");
 
 TEST_F(StartupTest, FirstRunShowsStartDialogThenUsbMessageThenSettings)
@@ -180,7 +192,11 @@ TEST_F(StartupTest, LaterRunOpensTheStoredPortAndSkipsTheSettings)
         EXPECT_TRUE(Menu_Enabled(m)) << MenuDef(m).name;
     EXPECT_TRUE(Tool_Enabled(Tb::Cmd_Save));
     EXPECT_FALSE(Tool_Enabled(Tb::Cmd_FieldCal2));
+    // This folder has no default configuration file: the blank configuration does not validate,
+    // so the close asks about it; No closes.
+    fakes().messages.Queue(platform::AnsNo);
     Unload_EditConf();
+    ASSERT_FALSE(EditConf_Loaded());
     for (Mnu m : {Mnu::mnuFilSav, Mnu::mnuFilSas, Mnu::mnuPriPC, Mnu::mnuPriLPC, Mnu::mnuFieldCal})
         EXPECT_FALSE(Menu_Enabled(m)) << MenuDef(m).name;
     EXPECT_FALSE(Tool_Enabled(Tb::Cmd_Save));
@@ -376,15 +392,6 @@ TEST_F(StartupTest, ExitWithUnsavedChangesAsksWhetherToSaveThem)
     const std::optional<TransConfRecord> def = validDefault();
     ASSERT_TRUE(def.has_value());
     const QString chosen = QDir(folder.path()).filePath(QStringLiteral("kept.kyb"));
-    struct Path {
-        const char* name;
-        std::function<void(FormMain&)> end;
-    };
-    const Path paths[] = {
-        {"File > Exit", [](FormMain&) { form_main::Menu_Click(Mnu::mnuFilExi); }},
-        {"tool-bar Exit", [](FormMain&) { ToolBar::Click(Tb::Cmd_Exit); }},
-        {"window closed", [](FormMain& w) { w.close(); }},
-    };
     struct Answer {
         const char* name;
         int answer;
@@ -397,7 +404,7 @@ TEST_F(StartupTest, ExitWithUnsavedChangesAsksWhetherToSaveThem)
         {"Yes, name dialog cancelled", platform::AnsYes, std::nullopt, false},
         {"Yes", platform::AnsYes, chosen, true},
     };
-    for (const Path& p : paths) {
+    for (const ExitPath& p : kExitPaths) {
         for (const Answer& a : answers) {
             SCOPED_TRACE(std::string(p.name) + ", " + a.name);
             ProgramEnded = false;
@@ -455,6 +462,50 @@ TEST_F(StartupTest, ExitReadsTheOpenEditorBeforeItAsks)
     EXPECT_FALSE(ProgramEnded);
     EXPECT_EQ(fakes().messages.texts(), QStringList{LangErr[69]});
     EXPECT_GT(CurConf.InpMax, def->InpMax);
+}
+
+// A box that does not validate counts as a change (the reading back stops there, so the boxes
+// after it are never compared): every way out asks. Yes shows what is wrong, with the focus in
+// its box, and the program stays with the edits; No ends; Cancel stays.
+TEST_F(StartupTest, ExitWithAnEntryThatDoesNotValidateAsks)
+{
+    const std::optional<TransConfRecord> def = validDefault();
+    ASSERT_TRUE(def.has_value());
+    struct Answer {
+        const char* name;
+        int answer;
+        bool ends;
+    };
+    const Answer answers[] = {{"Yes", platform::AnsYes, false}, {"No", platform::AnsNo, true}, {"Cancel", platform::AnsCancel, false}};
+    for (const InvalidEntry& e : InvalidEntries()) {
+        for (const ExitPath& p : kExitPaths) {
+            for (const Answer& a : answers) {
+                SCOPED_TRACE(std::string(e.name) + ", " + p.name + ", " + a.name);
+                Reset_EditorState();
+                ProgramEnded = false;
+                ExitCalls() = 0;
+                ToolbarOff = 0;
+                fakes().messages.shown.clear();
+                fakes().files.requests.clear();
+                ConfFileLastPath.clear();
+                LoadEntryBase(e, *def);
+                FormMain window;
+                window.show();
+                Show_EditConf();
+                FormEditConf& w = *EditConf_Window();
+                MakeEntry(w, e);
+                fakes().messages.Queue(a.answer);
+                p.end(window);
+                ExpectAskedAsChange(w, e, a.answer);
+                EXPECT_EQ(ProgramEnded, a.ends);
+                EXPECT_EQ(ExitCalls(), a.ends ? 1 : 0);
+                EXPECT_EQ(window.isVisible(), !a.ends);
+                if (!a.ends)
+                    ExpectEditsKept(w, e);
+                Reset_EditorState();
+            }
+        }
+    }
 }
 
 TEST_F(StartupTest, ExitButtonIsHeldOffLikeTheOthers)

@@ -102,19 +102,30 @@ public:
     bool available = true;
 };
 
+// Records the programs started; each one ends when the test says so (End), as the event loop
+// would tell it later.
 class FakeLauncher final : public platform::ProgramLauncher {
 public:
-    bool StartDetached(const QString& program, const QStringList& args) override
+    void Start(const QString& program, const QStringList& args, std::function<void(bool)> whenEnded) override
     {
-        started.push_back({program, args});
-        return succeed;
+        started.push_back({program, args, std::move(whenEnded)});
     }
-    struct Start {
+    // Ends the program started at index (the last one when negative): ok false stands for one
+    // that could not start or ended with an error. Each program ends once.
+    void End(bool ok, int index = -1)
+    {
+        Launch& l = started.at(index < 0 ? started.size() - 1 : static_cast<std::size_t>(index));
+        std::function<void(bool)> tell = std::move(l.whenEnded);
+        l.whenEnded = nullptr;
+        if (tell)
+            tell(ok);
+    }
+    struct Launch {
         QString program;
         QStringList args;
+        std::function<void(bool)> whenEnded;
     };
-    std::vector<Start> started;
-    bool succeed = true;
+    std::vector<Launch> started;
 };
 
 // The printer dialog: answers from a queue of copy counts (an empty optional is Cancel; nothing
