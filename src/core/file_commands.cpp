@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/settings_actions.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -321,6 +322,13 @@ bool Open_ConfFile(const QString& path)
 
 // ---- writing -----------------------------------------------------------------------------------
 
+bool Ask_OverwriteFile(const QString& path)
+{
+    const QString file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    return platform::MsgBox(LangErr[7] + QLatin1Char('\n') + file, platform::YesNo | platform::Question)
+        == platform::AnsYes;
+}
+
 bool Save_ConfFile(QString& path)
 {
     OverwriteAnswer = platform::AnsYes;
@@ -333,8 +341,7 @@ bool Save_ConfFile(QString& path)
         return false;
     }
     if (QFileInfo::exists(target)) {
-        const int answer = platform::MsgBox(LangErr[7], platform::YesNo | platform::Question);
-        OverwriteAnswer = answer == platform::AnsYes ? std::int16_t(platform::AnsYes) : std::int16_t(platform::AnsNo);
+        OverwriteAnswer = Ask_OverwriteFile(target) ? std::int16_t(platform::AnsYes) : std::int16_t(platform::AnsNo);
         if (OverwriteAnswer != platform::AnsYes)
             return false;
     }

@@ -52,9 +52,13 @@ bool Load_DefaultConf();
 bool Open_ConfFile(const QString& path);
 
 // Writes CurConf to path (replaced by the default name when the file name has no "."), asking
-// before an existing file is replaced, and reads it back into DefConf. Reports failures itself;
+// before an existing file is replaced (Ask_OverwriteFile), and reads it back into DefConf. Reports failures itself;
 // true when the file was written. OverwriteAnswer tells whether the user declined.
 bool Save_ConfFile(QString& path);
+
+// The question before an existing file is replaced: LangErr[7] "Write over existing file" with
+// the file's full path on a line of its own (Yes, No). True on Yes.
+bool Ask_OverwriteFile(const QString& path);
 
 // Saves under the file last opened or saved; asks for a name (Save As) while none has been
 // chosen yet, so the untitled default is never written without one.
