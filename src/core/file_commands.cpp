@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <cmath>
+#include <utility>
 
 namespace calvex {
 
@@ -178,10 +179,9 @@ LoadResult loadDefaultFrom(const QString& folder, ReadStatus* failure)
     // the whole result, also the fields an older layout does not hold (such as the pair count that
     // start-up set in CurConf alone), which the change test compares as well.
     Convert_ConfRecord(*layout, *decoded, CurConf);
-    DefConf = CurConf;
     // The configuration is untitled again: Save asks for a name rather than write the default
     // over the file last opened or saved.
-    ConfFileLastPath.clear();
+    Make_ConfUntitled(CurConf.FileDate);
     return LoadResult::Loaded;
 }
 
@@ -318,6 +318,14 @@ bool Open_ConfFile(const QString& path)
     }
     ConfFileLastPath = QFileInfo(path).absoluteFilePath();
     return true;
+}
+
+void Make_ConfUntitled(TaggedValue fileDate)
+{
+    CurConf.FileName = untitledName();
+    CurConf.FileDate = std::move(fileDate);
+    DefConf = CurConf;
+    ConfFileLastPath.clear();
 }
 
 // ---- writing -----------------------------------------------------------------------------------
@@ -562,7 +570,9 @@ void form_main_mnuFilSav_Click()
     const FileCommandHooks& h = fileCommandHooks();
     if (h.getEditConf && !h.getEditConf(true))
         return;
-    if (Test_ConfUnchanged())
+    // An unchanged untitled configuration (the standard one a calibration left, the default) is
+    // in no file the user chose: saying it is saved would be untrue, so Save asks for a name.
+    if (Test_ConfUnchanged() && !ConfFileLastPath.isEmpty())
         exclamation(LangMsg[42]);
     else
         Save_Conf();

@@ -44,8 +44,16 @@ FileCommandHooks& fileCommandHooks();
 
 // Reads "untitled" + ConfExt in AppSettings.ApplicationPath into CurConf and DefConf. When that
 // fails the folder setting is reset to the program's folder, saved, and the read tried once more.
-// True when a default file was read; the configuration is then untitled (no file to save to).
+// True when a default file was read; the configuration is then untitled (Make_ConfUntitled).
 bool Load_DefaultConf();
+
+// Makes CurConf the untitled configuration, for whatever fills it from somewhere other than a
+// file the user chose (the default configuration read again, the standard working configuration
+// a basic calibration leaves): it is named "untitled" + ConfExt (the editor's caption and the
+// print-out), belongs to no file (Save asks for a name, so the file last opened or saved is never
+// written over with it) and counts as unchanged until it is edited (DefConf takes it). fileDate
+// is the date of file it shows: the default file's own, none for a configuration no file holds.
+void Make_ConfUntitled(TaggedValue fileDate);
 
 // Reads a chosen configuration file into CurConf, FileConf and (current and 1470-byte layouts)
 // DefConf. Reports every failure itself; true when the records were filled.
@@ -93,7 +101,9 @@ bool Check_PolExt(QString& fileName);
 // The editor caption for a file title and the date of CurConf.
 QString EditConf_FileCaption(const QString& fileTitle);
 
-// The File menu commands (also the tool bar's and the editor's Open and Save buttons).
+// The File menu commands (also the tool bar's and the editor's Open and Save buttons). Save says
+// "Configuration is already saved" when the configuration is unchanged and a file holds it; the
+// untitled configuration, which no file the user chose holds, it saves under a name asked for.
 void form_main_mnuFilOpe_Click();
 void form_main_mnuFilSav_Click();
 void form_main_mnuFilSas_Click();

@@ -133,7 +133,9 @@ TEST_F(FileCommands, DefaultFileOfOldLayoutLoadsBothRecordsAndCountsUnchanged)
         EXPECT_EQ(r->OutMin, 4.0f);
         EXPECT_EQ(r->OutMax, 20.0f);
         EXPECT_EQ(r->InpMax, 300.0f);
-        EXPECT_EQ(r->FileName.trimmed(), QStringLiteral("old.kyb"));
+        // Untitled, whatever name the default file stores; the date is that file's.
+        EXPECT_EQ(r->FileName.trimmed(), QStringLiteral("untitled.kyb"));
+        EXPECT_EQ(r->FileDate, TaggedValue::date(36000.0));
     }
     EXPECT_EQ(CurConf.CustNoOfPairs, 40);
     EXPECT_EQ(CurConf.DispMin, -5.0f);
@@ -158,8 +160,10 @@ TEST_F(FileCommands, DefaultFileOfTheCurrentLayoutFillsCurConfAndDefConf)
 {
     write(path(QStringLiteral("app/untitled.kyb")), fileOf(sampleConf()));
     Load_DefaultConf();
-    EXPECT_TRUE(sameRecord(CurConf, sampleConf()));
-    EXPECT_TRUE(sameRecord(DefConf, sampleConf()));
+    TransConfRecord untitled = sampleConf(); // named untitled, whatever name the file stores
+    untitled.FileName = QStringLiteral("untitled.kyb");
+    EXPECT_TRUE(sameRecord(CurConf, untitled));
+    EXPECT_TRUE(sameRecord(DefConf, untitled));
     EXPECT_EQ(fakes().settings.saves, 0);
 }
 
@@ -185,7 +189,8 @@ TEST_F(FileCommands, DefaultFileMissingFromTheFolderSettingIsFoundInTheProgramFo
 {
     write(path(QStringLiteral("prog/untitled.kyb")), fileOf(sampleConf()));
     Load_DefaultConf();
-    EXPECT_TRUE(sameRecord(CurConf, sampleConf()));
+    EXPECT_TRUE(Conf_Unchanged(CurConf, sampleConf()));
+    EXPECT_EQ(CurConf.FileName.trimmed(), QStringLiteral("untitled.kyb"));
     EXPECT_EQ(AppSettings.ApplicationPath.trimmed(), path(QStringLiteral("prog/")));
     EXPECT_GT(fakes().settings.saves, 0);
     EXPECT_EQ(ConfFilePath, path(QStringLiteral("prog/untitled.kyb")));
@@ -445,6 +450,12 @@ TEST_F(FileCommands, SaveAfterTheDefaultWasReloadedAsksForANameAndKeepsTheFileLa
     ASSERT_EQ(saved.size(), 1490);
     ASSERT_TRUE(Load_DefaultConf());
     EXPECT_TRUE(ConfFileLastPath.isEmpty());
+
+    // Unchanged, it is in no file the user chose: Save asks for a name rather than say it is saved.
+    form_main_mnuFilSav_Click();
+    EXPECT_EQ(fakes().files.requests.size(), 2u);
+    EXPECT_TRUE(shown().isEmpty());
+    fakes().files.requests.pop_back();
 
     // A changed default: Save asks for a name as in a fresh session; cancelled, nothing is
     // written (an overwrite question would be answered Yes).
