@@ -2,6 +2,7 @@
 
 #include "calibration/calib_save.h"
 #include "core/command_state.h"
+#include "core/file_commands.h"
 #include "core/lang_tables.h"
 #include "core/shared_state.h"
 #include "core/password.h"
@@ -159,6 +160,12 @@ void Torn_Calibrate()
 
 void Run_BasicCalibration()
 {
+    // The run may replace the configuration with its standard working one: edits not saved to a
+    // file are offered for saving first, and kept, with no calibration, when the user wanted them
+    // saved and they were not.
+    if (!Offer_SaveChangedConf())
+        return;
+    const TransConfRecord before = CurConf;
     Close_LiveViewsForCalibration();
     CalAbort = 0;
     bool commErrorShown = false;
@@ -182,6 +189,12 @@ void Run_BasicCalibration()
         platform::MsgBox(LangErr[66], platform::Exclamation);
     Send_FixedFrame(kFrameF);
     CommError = 0;
+    // Whatever the save put into CurConf, all of it or part (saved, given up, failed), is no
+    // longer the configuration of the file it came from: it becomes the untitled configuration,
+    // which no file holds, so nothing is written over that file unless the user picks it. A run
+    // that ended before its save leaves the configuration and its file as they were.
+    if (!Conf_Unchanged(before, CurConf))
+        Make_ConfUntitled(TaggedValue());
 }
 
 } // namespace calvex

@@ -9,11 +9,13 @@
 #include "core/settings.h"
 #include "core/settings_actions.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
 #include <cmath>
+#include <utility>
 
 namespace calvex {
 
@@ -177,10 +179,9 @@ LoadResult loadDefaultFrom(const QString& folder, ReadStatus* failure)
     // the whole result, also the fields an older layout does not hold (such as the pair count that
     // start-up set in CurConf alone), which the change test compares as well.
     Convert_ConfRecord(*layout, *decoded, CurConf);
-    DefConf = CurConf;
     // The configuration is untitled again: Save asks for a name rather than write the default
     // over the file last opened or saved.
-    ConfFileLastPath.clear();
+    Make_ConfUntitled(CurConf.FileDate);
     return LoadResult::Loaded;
 }
 
@@ -319,7 +320,22 @@ bool Open_ConfFile(const QString& path)
     return true;
 }
 
+void Make_ConfUntitled(TaggedValue fileDate)
+{
+    CurConf.FileName = untitledName();
+    CurConf.FileDate = std::move(fileDate);
+    DefConf = CurConf;
+    ConfFileLastPath.clear();
+}
+
 // ---- writing -----------------------------------------------------------------------------------
+
+bool Ask_OverwriteFile(const QString& path)
+{
+    const QString file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    return platform::MsgBox(LangErr[7] + QLatin1Char('\n') + file, platform::YesNo | platform::Question)
+        == platform::AnsYes;
+}
 
 bool Save_ConfFile(QString& path)
 {
@@ -333,8 +349,7 @@ bool Save_ConfFile(QString& path)
         return false;
     }
     if (QFileInfo::exists(target)) {
-        const int answer = platform::MsgBox(LangErr[7], platform::YesNo | platform::Question);
-        OverwriteAnswer = answer == platform::AnsYes ? std::int16_t(platform::AnsYes) : std::int16_t(platform::AnsNo);
+        OverwriteAnswer = Ask_OverwriteFile(target) ? std::int16_t(platform::AnsYes) : std::int16_t(platform::AnsNo);
         if (OverwriteAnswer != platform::AnsYes)
             return false;
     }
@@ -583,7 +598,9 @@ void form_main_mnuFilSav_Click()
     const FileCommandHooks& h = fileCommandHooks();
     if (h.getEditConf && !h.getEditConf(true))
         return;
-    if (Test_ConfUnchanged())
+    // An unchanged untitled configuration (the standard one a calibration left, the default) is
+    // in no file the user chose: saying it is saved would be untrue, so Save asks for a name.
+    if (Test_ConfUnchanged() && !ConfFileLastPath.isEmpty())
         exclamation(LangMsg[42]);
     else
         Save_Conf();

@@ -44,17 +44,29 @@ FileCommandHooks& fileCommandHooks();
 
 // Reads "untitled" + ConfExt in AppSettings.ApplicationPath into CurConf and DefConf. When that
 // fails the folder setting is reset to the program's folder, saved, and the read tried once more.
-// True when a default file was read; the configuration is then untitled (no file to save to).
+// True when a default file was read; the configuration is then untitled (Make_ConfUntitled).
 bool Load_DefaultConf();
+
+// Makes CurConf the untitled configuration, for whatever fills it from somewhere other than a
+// file the user chose (the default configuration read again, the standard working configuration
+// a basic calibration leaves): it is named "untitled" + ConfExt (the editor's caption and the
+// print-out), belongs to no file (Save asks for a name, so the file last opened or saved is never
+// written over with it) and counts as unchanged until it is edited (DefConf takes it). fileDate
+// is the date of file it shows: the default file's own, none for a configuration no file holds.
+void Make_ConfUntitled(TaggedValue fileDate);
 
 // Reads a chosen configuration file into CurConf, FileConf and (current and 1470-byte layouts)
 // DefConf. Reports every failure itself; true when the records were filled.
 bool Open_ConfFile(const QString& path);
 
 // Writes CurConf to path (replaced by the default name when the file name has no "."), asking
-// before an existing file is replaced, and reads it back into DefConf. Reports failures itself;
+// before an existing file is replaced (Ask_OverwriteFile), and reads it back into DefConf. Reports failures itself;
 // true when the file was written. OverwriteAnswer tells whether the user declined.
 bool Save_ConfFile(QString& path);
+
+// The question before an existing file is replaced: LangErr[7] "Write over existing file" with
+// the file's full path on a line of its own (Yes, No). True on Yes.
+bool Ask_OverwriteFile(const QString& path);
 
 // Saves under the file last opened or saved; asks for a name (Save As) while none has been
 // chosen yet, so the untitled default is never written without one.
@@ -103,7 +115,9 @@ bool Check_PolExt(QString& fileName);
 // The editor caption for a file title and the date of CurConf.
 QString EditConf_FileCaption(const QString& fileTitle);
 
-// The File menu commands (also the tool bar's and the editor's Open and Save buttons).
+// The File menu commands (also the tool bar's and the editor's Open and Save buttons). Save says
+// "Configuration is already saved" when the configuration is unchanged and a file holds it; the
+// untitled configuration, which no file the user chose holds, it saves under a name asked for.
 void form_main_mnuFilOpe_Click();
 void form_main_mnuFilSav_Click();
 void form_main_mnuFilSas_Click();

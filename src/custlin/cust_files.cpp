@@ -337,11 +337,14 @@ bool Open_CustFile(QString chosen, bool polynomial, const std::function<bool(con
 
 bool Save_CustFile(QString chosen, bool polynomial, const std::function<bool(const QString&)>& write)
 {
-    platform::SetBusy(true);
     if (polynomial)
         Check_PolExt(chosen);
     else
         Check_DapExt(chosen);
+    // The file dialog leaves the question to the program: an existing file is replaced only on Yes.
+    if (QFileInfo::exists(chosen) && !Ask_OverwriteFile(chosen))
+        return false;
+    platform::SetBusy(true);
     const bool ok = write(chosen);
     platform::SetBusy(false);
     return ok;

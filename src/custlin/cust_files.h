@@ -45,7 +45,8 @@ QString Polynomial_Filter();
 // The open or save dialog with the kind's filter; nothing when cancelled.
 std::optional<QString> Choose_CustFile(bool save, bool polynomial);
 // The Open command after the dialog: extension added to a name without ".", busy pointer, the
-// missing-file message, then the reader. The Save command likewise with the writer.
+// missing-file message, then the reader. The Save command likewise with the writer, after the
+// overwrite question when the file is there (No: nothing written, false).
 bool Open_CustFile(QString chosen, bool polynomial, const std::function<bool(const QString&)>& read);
 bool Save_CustFile(QString chosen, bool polynomial, const std::function<bool(const QString&)>& write);
 

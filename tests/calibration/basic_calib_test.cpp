@@ -6,6 +6,8 @@
 #include "core/command_state.h"
 #include "core/default_texts.h"
 #include "core/display_format.h"
+#include "core/conf_file.h"
+#include "core/file_commands.h"
 #include "core/lang_tables.h"
 #include "core/password.h"
 #include "gen1/ulvo_calib.h"
@@ -16,6 +18,10 @@
 #include "sim/sim_offer.h"
 #include "views/view_commands.h"
 #include "views/view_windows.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <vector>
@@ -750,9 +756,9 @@ TEST_F(BasicCalib, MistypedTerminalTemperatureRepeatsTheFirstStep)
 
 // A 100 ohm reply that comes 5 to 9 s late, out of turn, while the run has gone on: it begins like
 // every reply of the a5 measurement (":a0"), so an a5 frame that waits when it comes takes it
-// (here from 7.5 s on, with a5 answering in 3 s), and the steps after that run one reply behind. The save then writes what a clean run writes, or the
-// run ends with the communication error and writes nothing; never other constants with the
-// success message.
+// (here from 7.5 s on, with a5 answering in 3 s), and the steps after that run one reply behind.
+// The save then writes what a clean run writes, or the run ends with the communication error and
+// writes nothing; never other constants with the success message.
 TEST_F(BasicCalib, ALateReplyNeverBecomesASavedConstant)
 {
     const auto run = [this](int model, int lateSending, double lateMs) {
@@ -791,6 +797,157 @@ TEST_F(BasicCalib, ALateReplyNeverBecomesASavedConstant)
                 const auto [before, after] = run(model, sending, lateMs);
                 test::ExpectSavedAsCleanOrNothing(Shown(), before, after, clean, 256);
             }
+        }
+    }
+}
+
+// ---- the configuration a run leaves -----------------------------------------------------------
+
+namespace {
+
+// A customer's configuration file opened before the calibration (Pt100 0..150 °C, its own tag):
+// the bytes it holds and what they are now.
+struct CustomerFile {
+    explicit CustomerFile(std::int16_t model)
+    {
+        TransConfRecord c = CurConf;
+        c.TransType = model;
+        c.InpMax = 150;
+        c.TagNo = QStringLiteral("TT-7");
+        c.FileName = QStringLiteral("filea.kyb");
+        c.FileDate = TaggedValue::date(44000.0);
+        bytes = Encode_ConfRecord(c).value_or(QByteArray());
+        path = dir.filePath(QStringLiteral("filea.kyb"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_EQ(f.write(bytes), bytes.size());
+    }
+    QByteArray Now() const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir dir;
+    QString path;
+    QByteArray bytes;
+};
+
+} // namespace
+
+// With a file opened first: whatever the run put into the configuration (its save went through
+// or was given up part-way) is not that file's any more. It is the untitled configuration,
+// unchanged: nothing asks to save it, Save asks for a name, and the file is left as it was. A run
+// that ended before its save leaves the configuration and its file as they were.
+TEST_F(BasicCalib, TheConfigurationARunLeavesIsUntitledAndTheOpenedFileStays)
+{
+    enum class End { Saved, SaveGivenUp, SaveWindowCancelled, EntryCancelled };
+    struct Case {
+        int model;
+        End end;
+    };
+    const Case cases[] = {
+        {4, End::Saved},   {0, End::Saved}, {101, End::Saved}, {4, End::SaveGivenUp}, {4, End::SaveWindowCancelled},
+        {101, End::SaveWindowCancelled}, {101, End::EntryCancelled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "model " << c.model << ", ending " << static_cast<int>(c.end));
+        test::InstallFreshFakes();
+        test::SetPt100Config(1);
+        if (c.model == 101)
+            UseGen2(14);
+        else
+            Use(c.model);
+        const CustomerFile file(static_cast<std::int16_t>(c.model));
+        ASSERT_TRUE(Open_ConfFile(file.path));
+        if (c.end == End::SaveGivenUp) {
+            // The configuration block goes unanswered; the user stops retrying.
+            script->dropWrite = [](const test::SimFrame& f) { return f.addr == 52; };
+            fakes().messages.whileShown = [](const QString& text) {
+                if (text == LangErr[78])
+                    fakes().messages.Queue(platform::AnsCancel);
+            };
+        }
+        {
+            test::CalibUser user;
+            user.save = c.end == End::SaveWindowCancelled ? test::CalibUser::SaveChoice::Cancel
+                                                          : test::CalibUser::SaveChoice::Save;
+            if (c.end == End::EntryCancelled) {
+                user.CancelEntry();
+            } else {
+                user.Type("25").Type("4").Type("20");
+                if (c.model == 4)
+                    user.Type("2").Type("10");
+            }
+            Run_BasicCalibration();
+            EXPECT_EQ(user.saveWindows, c.end == End::EntryCancelled ? 0 : 1);
+        }
+        const bool untitled = c.end == End::Saved || c.end == End::SaveGivenUp;
+        EXPECT_EQ(Shown().back(), c.end == End::Saved ? LangErr[79] : LangErr[66]);
+        EXPECT_TRUE(Test_ConfUnchanged());
+        if (untitled) {
+            EXPECT_TRUE(ConfFileLastPath.isEmpty());
+            EXPECT_EQ(CurConf.FileName.trimmed(), QStringLiteral("untitled.kyb"));
+            EXPECT_TRUE(CurConf.FileDate.isEmpty()); // no file holds it
+            EXPECT_NE(CurConf.InpMax, 150.0f); // the standard range
+        } else {
+            EXPECT_EQ(ConfFileLastPath, QFileInfo(file.path).absoluteFilePath());
+            EXPECT_EQ(Encode_ConfRecord(CurConf).value_or(QByteArray()), file.bytes);
+        }
+        // Exit asks nothing; Save of the untitled configuration asks for a name (cancelled here).
+        const std::size_t shown = fakes().messages.shown.size();
+        EXPECT_TRUE(Offer_SaveBeforeExit());
+        EXPECT_EQ(fakes().messages.shown.size(), shown);
+        if (untitled) {
+            form_main_mnuFilSav_Click();
+            EXPECT_EQ(fakes().files.requests.size(), 1u);
+            EXPECT_EQ(fakes().messages.shown.size(), shown);
+        }
+        EXPECT_EQ(file.Now(), file.bytes);
+    }
+}
+
+// Edits not saved to a file are offered for saving before the run, as the settings' OK does:
+// No drops them to the run, a Yes whose save did not happen keeps them and starts nothing.
+TEST_F(BasicCalib, UnsavedEditsAreOfferedForSavingBeforeTheRunStarts)
+{
+    QTemporaryDir dir;
+    const QString named = dir.filePath(QStringLiteral("edited.kyb"));
+    struct Case {
+        int answer;
+        bool nameGiven; // in the Save As dialog
+        bool runs;
+    };
+    const Case cases[] = {{platform::AnsNo, false, true}, {platform::AnsYes, false, false}, {platform::AnsYes, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "answer " << c.answer << (c.nameGiven ? ", named" : ""));
+        test::InstallFreshFakes();
+        Use(2);
+        ConfFileLastPath.clear();
+        test::SetPt100Config(2);
+        DefConf = CurConf;
+        CurConf.TagNo = QStringLiteral("EDITED"); // not saved
+        fakes().messages.Queue(c.answer);
+        if (c.nameGiven)
+            fakes().files.results.push_back(named);
+        {
+            test::CalibUser user; // the save window: Cancel
+            if (c.runs)
+                user.Type("25").Type("4").Type("20");
+            Run_BasicCalibration();
+            EXPECT_EQ(user.saveWindows, c.runs ? 1 : 0);
+        }
+        ASSERT_FALSE(fakes().messages.shown.empty());
+        EXPECT_EQ(fakes().messages.shown.front().text, LangErr[69]);
+        EXPECT_EQ(fakes().messages.shown.front().style, platform::YesNo | platform::Question);
+        EXPECT_EQ(fakes().files.requests.size(), c.answer == platform::AnsYes ? 1u : 0u);
+        EXPECT_EQ(CurConf.TagNo.trimmed(), QStringLiteral("EDITED"));
+        EXPECT_EQ(Test_ConfUnchanged(), c.nameGiven);
+        EXPECT_EQ(QFile::exists(named), c.nameGiven);
+        if (!c.runs) {
+            EXPECT_EQ(Shown(), QStringList{LangErr[69]});
+            EXPECT_TRUE(Received().isEmpty());
+        } else {
+            EXPECT_FALSE(RunFrames().isEmpty());
         }
     }
 }

@@ -144,6 +144,8 @@ protected:
         Init_SensorLimits();
         SetFixedCalConst();
         SetPt100Config(1);
+        // As saved: a run starts without offering to save it.
+        DefConf = CurConf;
         WriteImage.fill(0);
     }
     void Use(int model)

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
 #include <csignal>
 #include <limits>
 #include <cstring>
@@ -132,7 +133,9 @@ TEST_F(FileCommands, DefaultFileOfOldLayoutLoadsBothRecordsAndCountsUnchanged)
         EXPECT_EQ(r->OutMin, 4.0f);
         EXPECT_EQ(r->OutMax, 20.0f);
         EXPECT_EQ(r->InpMax, 300.0f);
-        EXPECT_EQ(r->FileName.trimmed(), QStringLiteral("old.kyb"));
+        // Untitled, whatever name the default file stores; the date is that file's.
+        EXPECT_EQ(r->FileName.trimmed(), QStringLiteral("untitled.kyb"));
+        EXPECT_EQ(r->FileDate, TaggedValue::date(36000.0));
     }
     EXPECT_EQ(CurConf.CustNoOfPairs, 40);
     EXPECT_EQ(CurConf.DispMin, -5.0f);
@@ -157,8 +160,10 @@ TEST_F(FileCommands, DefaultFileOfTheCurrentLayoutFillsCurConfAndDefConf)
 {
     write(path(QStringLiteral("app/untitled.kyb")), fileOf(sampleConf()));
     Load_DefaultConf();
-    EXPECT_TRUE(sameRecord(CurConf, sampleConf()));
-    EXPECT_TRUE(sameRecord(DefConf, sampleConf()));
+    TransConfRecord untitled = sampleConf(); // named untitled, whatever name the file stores
+    untitled.FileName = QStringLiteral("untitled.kyb");
+    EXPECT_TRUE(sameRecord(CurConf, untitled));
+    EXPECT_TRUE(sameRecord(DefConf, untitled));
     EXPECT_EQ(fakes().settings.saves, 0);
 }
 
@@ -184,7 +189,8 @@ TEST_F(FileCommands, DefaultFileMissingFromTheFolderSettingIsFoundInTheProgramFo
 {
     write(path(QStringLiteral("prog/untitled.kyb")), fileOf(sampleConf()));
     Load_DefaultConf();
-    EXPECT_TRUE(sameRecord(CurConf, sampleConf()));
+    EXPECT_TRUE(Conf_Unchanged(CurConf, sampleConf()));
+    EXPECT_EQ(CurConf.FileName.trimmed(), QStringLiteral("untitled.kyb"));
     EXPECT_EQ(AppSettings.ApplicationPath.trimmed(), path(QStringLiteral("prog/")));
     EXPECT_GT(fakes().settings.saves, 0);
     EXPECT_EQ(ConfFilePath, path(QStringLiteral("prog/untitled.kyb")));
@@ -412,7 +418,7 @@ TEST_F(FileCommands, SaveRightAfterStartUpAsksForANameInTheSaveFolder)
     fakes().messages.shown.clear();
     fakes().messages.Queue(platform::AnsYes);
     form_main_mnuFilSav_Click();
-    EXPECT_EQ(shown(), QStringList{QStringLiteral("Write over existing file")});
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("Write over existing file\n") + QDir::toNativeSeparators(p)});
     EXPECT_EQ(fakes().messages.shown[0].style, platform::YesNo | platform::Question);
     EXPECT_EQ(read(p), fileOf(CurConf));
 }
@@ -444,6 +450,12 @@ TEST_F(FileCommands, SaveAfterTheDefaultWasReloadedAsksForANameAndKeepsTheFileLa
     ASSERT_EQ(saved.size(), 1490);
     ASSERT_TRUE(Load_DefaultConf());
     EXPECT_TRUE(ConfFileLastPath.isEmpty());
+
+    // Unchanged, it is in no file the user chose: Save asks for a name rather than say it is saved.
+    form_main_mnuFilSav_Click();
+    EXPECT_EQ(fakes().files.requests.size(), 2u);
+    EXPECT_TRUE(shown().isEmpty());
+    fakes().files.requests.pop_back();
 
     // A changed default: Save asks for a name as in a fresh session; cancelled, nothing is
     // written (an overwrite question would be answered Yes).
@@ -498,6 +510,50 @@ TEST_F(FileCommands, OverwriteDeclinedInSaveLeadsToSaveAs)
     EXPECT_EQ(read(other), QByteArray("other"));
     EXPECT_EQ(CurConf.FileName.trimmed(), QStringLiteral("sample.kyb"));
     EXPECT_FALSE(Test_ConfUnchanged());
+}
+
+// The overwrite question names the file it would replace, however it is reached; declined, the
+// file stays as it was.
+TEST_F(FileCommands, TheOverwriteQuestionNamesTheFileItWouldReplace)
+{
+    QDir(dir_.path()).mkpath(QStringLiteral("plant"));
+    const QString p = path(QStringLiteral("plant/fileA.kyb"));
+    const QString question = QStringLiteral("Write over existing file\n") + QDir::toNativeSeparators(p);
+    struct Case {
+        const char* name;
+        std::function<void()> command;
+        std::vector<int> answers; // before the overwrite question's No
+    };
+    const Case cases[] = {
+        {"File > Save of the file opened", [] { form_main_mnuFilSav_Click(); }, {}},
+        {"Save As onto the file", [p] {
+             fakes().files.results.push_back(p);
+             form_main_mnuFilSas_Click();
+         }, {}},
+        // A read from the transmitter keeps the file's name: Exit > Yes saves there.
+        {"Exit > Yes after a read", [] { EXPECT_FALSE(Offer_SaveBeforeExit()); }, {platform::AnsYes}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes().messages.shown.clear();
+        fakes().files.requests.clear();
+        write(p, fileOf(sampleConf()));
+        fakes().files.results.push_back(p);
+        form_main_mnuFilOpe_Click();
+        ASSERT_EQ(ConfFileLastPath, p);
+        CurConf.TagNo = QStringLiteral("FROM-TT"); // as the transmitter's configuration read
+        fakes().files.requests.clear();
+        for (int a : c.answers)
+            fakes().messages.Queue(a);
+        fakes().messages.Queue(platform::AnsNo);
+        c.command();
+        ASSERT_FALSE(shown().isEmpty());
+        EXPECT_EQ(shown().back(), question);
+        EXPECT_EQ(fakes().messages.shown.back().style, platform::YesNo | platform::Question);
+        // One name dialog: Save As's own, or the one Save and Exit go on to after the No (cancelled).
+        EXPECT_EQ(fakes().files.requests.size(), 1u);
+        EXPECT_EQ(read(p), fileOf(sampleConf()));
+    }
 }
 
 TEST_F(FileCommands, SaveAsNamesAndExtensions)
@@ -590,7 +646,7 @@ TEST_F(FileCommands, AFailedWriteLeavesTheOldFileAndTheRecordsIntact)
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(ok);
-    EXPECT_EQ(shown(), (QStringList{LangErr[7], LangMsg[41]}));
+    EXPECT_EQ(shown(), (QStringList{LangErr[7] + QLatin1Char('\n') + QDir::toNativeSeparators(p), LangMsg[41]}));
     EXPECT_EQ(read(p), before);
     EXPECT_EQ(QDir(path(QStringLiteral("save"))).entryList(QDir::Files), QStringList{QStringLiteral("plant.kyb")});
     EXPECT_EQ(CurConf.FileName.trimmed(), QStringLiteral("sample.kyb"));

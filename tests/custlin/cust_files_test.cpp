@@ -4,6 +4,7 @@
 #include "core/lang_tables.h"
 #include "custlin_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -291,4 +292,39 @@ TEST_F(PolFile, OpenSaveMessagesAndFailedSave)
     EXPECT_TRUE(Shown()[0].startsWith(QStringLiteral("/proc/version\n")));
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
     EXPECT_EQ(existing.readAll(), before);
+}
+
+// A data-pair or polynomial file picked in the save dialog that is already there is replaced only
+// after the overwrite question, which names it; a new file is written without a question.
+TEST_F(PolFile, SavingOverAnExistingFileAsksNamingIt)
+{
+    QTemporaryDir dir;
+    for (const bool polynomial : {false, true}) {
+        const QString name = polynomial ? QStringLiteral("curve.pol") : QStringLiteral("curve.dap");
+        const QString path = dir.filePath(name);
+        const QString question = LangErr[7] + QLatin1Char('\n') + QDir::toNativeSeparators(path);
+        for (const int answer : {platform::AnsNo, platform::AnsYes}) {
+            SCOPED_TRACE(testing::Message() << name.toStdString() << " answer " << answer);
+            {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write("kept");
+            }
+            ClearShown();
+            test::fakes().messages.Queue(answer);
+            bool written = false;
+            // Chosen without the extension: the question names the file the writer would replace.
+            EXPECT_EQ(Save_CustFile(dir.filePath(QStringLiteral("curve")), polynomial,
+                                    [&](const QString&) { return written = true; }),
+                      answer == platform::AnsYes);
+            ASSERT_EQ(Shown(), QStringList{question});
+            EXPECT_EQ(test::fakes().messages.shown.front().style, platform::YesNo | platform::Question);
+            EXPECT_EQ(written, answer == platform::AnsYes);
+        }
+        // A new file: no question.
+        ClearShown();
+        QFile::remove(path);
+        EXPECT_TRUE(Save_CustFile(path, polynomial, [](const QString&) { return true; }));
+        EXPECT_TRUE(Shown().isEmpty());
+    }
 }
