@@ -67,8 +67,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusOut)
-            static_cast<QLineEdit*>(watched)->setCursorPosition(0);
+        // A box being destroyed loses its focus too, when it is no longer a line edit.
+        if (event->type() == QEvent::FocusOut) {
+            if (auto* box = qobject_cast<QLineEdit*>(watched))
+                box->setCursorPosition(0);
+        }
         return false;
     }
 };
