@@ -60,8 +60,8 @@ void Make_ConfUntitled(TaggedValue fileDate);
 bool Open_ConfFile(const QString& path);
 
 // Writes CurConf to path (replaced by the default name when the file name has no "."), asking
-// before an existing file is replaced (Ask_OverwriteFile), and reads it back into DefConf. Reports failures itself;
-// true when the file was written. OverwriteAnswer tells whether the user declined.
+// before an existing file is replaced (Ask_OverwriteFile), and reads it back into DefConf. Reports
+// failures itself; true when the file was written. OverwriteAnswer tells whether the user declined.
 bool Save_ConfFile(QString& path);
 
 // The question before an existing file is replaced: LangErr[7] "Write over existing file" with
