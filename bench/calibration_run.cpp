@@ -11,8 +11,6 @@
 #include "core/settings.h"
 #include "core/shared_state.h"
 #include "dialogs/input_dialog.h"
-#include "link/frames.h"
-#include "link/link_setup.h"
 #include "platform/serial_port.h"
 #include "platform/usb_adapter.h"
 #include "sim/pty_sim.h"
